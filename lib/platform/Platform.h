@@ -1,0 +1,100 @@
+#pragma once
+// The whole contract between the class library and a backend. A backend owns native
+// windows that show a retained surface exactly as given, reports input and window-system
+// events, and answers questions about the screen. Everything a user sees (frames, buttons,
+// the error box) and every order of events lives in the library, above this line.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "graphics/Surface.h"
+#include "objects/Rect.h"
+
+using TNativeWindow = uintptr_t;  // 0 is no window
+
+// Where a screen point falls on a window, as the library's frame defines it.
+enum class THitArea {
+  Nowhere, Client, Caption, MinimizeBox, MaximizeBox, CloseBox,
+  Left, Right, Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight
+};
+
+// Key codes the library understands; backends translate theirs into these.
+enum TKey : int {
+  VK_NONE = 0, VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_ESCAPE = 27, VK_SPACE = 32,
+  VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40, VK_F4 = 0x73
+};
+enum TShiftBits : int { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
+
+enum class TEventKind {
+  None,
+  MouseDown,      // Button, Clicks (2 for a double click), X/Y
+  MouseUp,        // Button, X/Y
+  MouseMove,      // X/Y
+  KeyDown,        // Key, Shift
+  KeyUp,          // Key, Shift
+  CloseRequest,   // the window system asks Window to close (its close button, Alt+F4)
+  Moved,          // the window system moved Window; X/Y is its new outer top-left
+  Resized,        // the window system sized Window; Width/Height is its new outer size
+  Activated,      // Window got the keyboard focus
+  Deactivated,    // Window lost it
+  Exposed,        // Window must be shown again from its retained surface
+  Minimized,      // the window system iconified Window
+  Restored,       // and showed it again
+  Quit,           // the session ends
+};
+
+struct TPlatformEvent {
+  TEventKind Kind = TEventKind::None;
+  TNativeWindow Window = 0;  // 0: the library finds the window under X/Y
+  int X = 0, Y = 0;          // screen coordinates
+  int Width = 0, Height = 0;
+  int Button = 0;            // 1 left, 2 middle, 3 right
+  int Clicks = 1;
+  int Key = VK_NONE;
+  int Shift = 0;             // TShiftBits
+};
+
+// What a backend may ask the library while it works.
+class IPlatformClient {
+ public:
+  virtual ~IPlatformClient() = default;
+  // Which part of Window lies under the screen point; backends that let the window
+  // system move and size windows use it to answer its hit tests.
+  virtual THitArea HitTest(TNativeWindow Window, TPoint ScreenPoint) = 0;
+};
+
+class IPlatform {
+ public:
+  virtual ~IPlatform() = default;
+
+  virtual void SetClient(IPlatformClient* Client) = 0;
+  virtual TRect ScreenRect() = 0;      // the primary screen, in pixels
+  virtual int PixelsPerInch() = 0;
+
+  // A new native window, hidden, with outer bounds in screen coordinates.
+  virtual TNativeWindow CreateWindow(const TRect& Bounds, const std::string& Title) = 0;
+  virtual void DestroyWindow(TNativeWindow Window) = 0;
+  virtual void SetWindowBounds(TNativeWindow Window, const TRect& Bounds) = 0;
+  virtual void SetWindowTitle(TNativeWindow Window, const std::string& Title) = 0;
+  virtual void SetWindowIcon(TNativeWindow Window, const TSurface& Icon) = 0;
+  virtual void ShowWindow(TNativeWindow Window, bool Visible) = 0;
+  virtual void MinimizeWindow(TNativeWindow Window) = 0;
+  virtual void RaiseWindow(TNativeWindow Window) = 0;  // to the front, with the focus
+  // Shows Pixels (the window's whole outer area, same size as its bounds) in Window.
+  virtual void Present(TNativeWindow Window, const TSurface& Pixels) = 0;
+
+  // True when a window manager carries out moves and sizes started on the frame (the
+  // backend answers its hit tests through the client); otherwise the library drags itself.
+  virtual bool WindowSystemMovesWindows() = 0;
+  // Mouse capture: while on, every mouse event goes to Window, wherever the pointer is.
+  virtual void CaptureMouse(TNativeWindow Window, bool On) = 0;
+
+  // The next event. Block = false returns false at once when none is pending; Block = true
+  // waits, and returns false only when no event can ever come (a finished script).
+  virtual bool NextEvent(TPlatformEvent& Event, bool Block) = 0;
+};
+
+// The backend chosen at start-up; every window of the run uses it.
+IPlatform& Platform();
+void SetPlatform(std::unique_ptr<IPlatform> Backend);
+bool HasPlatform();
