@@ -8,6 +8,7 @@ function(embed_resources out_var dir)
     OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} "-DOUT=${out}" "-DFILES=${files}" -P ${CMAKE_SOURCE_DIR}/cmake/WriteResources.cmake
     DEPENDS ${files} ${CMAKE_SOURCE_DIR}/cmake/WriteResources.cmake
-    COMMENT "Embedding resources")
+    COMMENT "Embedding resources"
+    VERBATIM)
   set(${out_var} ${out} PARENT_SCOPE)
 endfunction()

@@ -1,0 +1,131 @@
+#include "forms/Application.h"
+
+#include <algorithm>
+
+#include "forms/ErrorBox.h"
+
+TESSERA_PLAIN_CLASS(TApplication)
+
+TApplication* Application = nullptr;
+
+void TApplication::Create(TComponent* Owner) {
+  inherited::Create(Owner);
+  FDesktop = std::make_unique<TDesktop>();
+  FTitle = "tessera";
+  Platform().SetClient(FDesktop.get());
+}
+
+TApplication::~TApplication() {
+  MarkDestroying();
+  // The forms go while the desktop they are listed in still exists.
+  DestroyComponents();
+  if (HasPlatform()) Platform().SetClient(nullptr);
+}
+
+void TApplication::Notification(TComponent* Component, TOperation Operation) {
+  if (Operation == TOperation::Remove && Component == FMainForm) FMainForm = nullptr;
+}
+
+void TApplication::Initialize() {}
+
+void TApplication::Run() {
+  if (FMainForm) FMainForm->Show();
+  while (!FTerminated && FMainForm)
+    if (!HandleMessage()) break;
+}
+
+void TApplication::ProcessMessages() {
+  for (;;) {
+    PullPlatformEvents();
+    if (!FQueue.empty()) {
+      TMessage message = FQueue.front();
+      FQueue.pop_front();
+      Dispatch(message);
+    } else if (TForm* form = FDesktop->NextFormToPaint()) {
+      Guarded([form] { form->PaintWindow(); });
+    } else {
+      return;
+    }
+  }
+}
+
+bool TApplication::HandleMessage() {
+  if (FQueue.empty()) PullPlatformEvents();
+  if (!FQueue.empty()) {
+    TMessage message = FQueue.front();
+    FQueue.pop_front();
+    Dispatch(message);
+    return true;
+  }
+  if (TForm* form = FDesktop->NextFormToPaint()) {
+    Guarded([form] { form->PaintWindow(); });
+    return true;
+  }
+  TPlatformEvent event;
+  if (!Platform().NextEvent(event, true)) {
+    // Nothing can ever arrive again (a finished script): end the run instead of hanging.
+    Terminate();
+    return false;
+  }
+  FQueue.push_back(TMessage{event, nullptr});
+  return true;
+}
+
+void TApplication::PullPlatformEvents() {
+  TPlatformEvent event;
+  while (Platform().NextEvent(event, false)) FQueue.push_back(TMessage{event, nullptr});
+}
+
+void TApplication::Dispatch(const TMessage& Message) {
+  if (Message.Release) {
+    TForm* form = Message.Release;
+    Guarded([form] { delete form; });
+    return;
+  }
+  if (Message.Event.Kind == TEventKind::Quit) {
+    Terminate();
+    return;
+  }
+  Guarded([this, &Message] { FDesktop->HandleEvent(Message.Event); });
+}
+
+void TApplication::Guarded(const std::function<void()>& Action) {
+  try {
+    try {
+      Action();
+    } catch (const Exception&) {
+      throw;
+    } catch (...) {
+      throw Exception("");
+    }
+  } catch (const Exception& e) {
+    ShowException(e);
+  }
+}
+
+void TApplication::PostRelease(TForm* Form) {
+  for (const TMessage& message : FQueue)
+    if (message.Release == Form) return;
+  FQueue.push_back(TMessage{TPlatformEvent{}, Form});
+}
+
+void TApplication::CancelMessagesFor(TForm* Form) {
+  FQueue.erase(std::remove_if(FQueue.begin(), FQueue.end(),
+                              [Form](const TMessage& m) { return m.Release == Form; }),
+               FQueue.end());
+}
+
+AnsiString WithPeriod(const AnsiString& Message) {
+  std::string_view text = Message.View();
+  if (text.empty() || static_cast<unsigned char>(text.back()) <= '.') return Message;
+  return Message + ".";
+}
+
+void TApplication::ShowException(const Exception& E) {
+  MessageBox(WithPeriod(E.Message()), FTitle, MB_OK | MB_ICONSTOP);
+}
+
+int TApplication::MessageBox(const AnsiString& Text, const AnsiString& Caption, int Flags) {
+  if (OnMessageBoxShown) OnMessageBoxShown(Caption, Text);
+  return ShowErrorBox(Text, Caption.IsEmpty() ? AnsiString("Error") : Caption);
+}

@@ -1,0 +1,280 @@
+#include "forms/Desktop.h"
+
+#include <algorithm>
+
+#include "forms/Form.h"
+#include "forms/Look.h"
+
+namespace {
+
+constexpr int MinimumWidth = 112;
+constexpr int MinimumHeight = Look::CaptionHeight + 2 * Look::BorderWidth;
+
+int BoxIndex(THitArea Area) {
+  switch (Area) {
+    case THitArea::MinimizeBox: return int(Look::TCaptionBox::Minimize);
+    case THitArea::MaximizeBox: return int(Look::TCaptionBox::Maximize);
+    case THitArea::CloseBox: return int(Look::TCaptionBox::Close);
+    default: return -1;
+  }
+}
+
+bool IsMouseEvent(TEventKind Kind) {
+  return Kind == TEventKind::MouseDown || Kind == TEventKind::MouseUp ||
+         Kind == TEventKind::MouseMove;
+}
+
+TPoint ToWindow(const TForm& Form, TPoint Screen) {
+  return TPoint{Screen.X - Form.Left(), Screen.Y - Form.Top()};
+}
+
+// The deepest visible control under P (client coordinates of Parent), or null.
+TControl* ControlUnder(TWinControl& Parent, TPoint P, TPoint& Local) {
+  TControl* control = Parent.ControlAtPos(P);
+  if (!control) return nullptr;
+  TPoint inner{P.X - control->Left(), P.Y - control->Top()};
+  if (auto* windowed = dynamic_cast<TWinControl*>(control))
+    if (TControl* deeper = ControlUnder(*windowed, inner, Local)) return deeper;
+  Local = inner;
+  return control;
+}
+
+}  // namespace
+
+void TDesktop::Add(TForm* Form) { FZOrder.push_back(Form); }
+
+void TDesktop::Remove(TForm* Form) {
+  FZOrder.erase(std::remove(FZOrder.begin(), FZOrder.end(), Form), FZOrder.end());
+  FModal.erase(std::remove(FModal.begin(), FModal.end(), Form), FModal.end());
+  if (FPressForm == Form) {
+    FPressForm = nullptr;
+    FPressControl = nullptr;
+    FPressArea = THitArea::Nowhere;
+  }
+  if (FActive == Form) {
+    FActive = nullptr;
+    Activate(nullptr);
+  }
+}
+
+void TDesktop::BringToFront(TForm* Form) {
+  auto it = std::find(FZOrder.begin(), FZOrder.end(), Form);
+  if (it == FZOrder.end()) return;
+  FZOrder.erase(it);
+  FZOrder.push_back(Form);
+  if (Form->Handle()) Platform().RaiseWindow(Form->Handle());
+  // Modal windows stay above whatever came to the front.
+  for (TForm* modal : FModal) {
+    if (modal == Form) continue;
+    FZOrder.erase(std::find(FZOrder.begin(), FZOrder.end(), modal));
+    FZOrder.push_back(modal);
+    if (modal->Handle()) Platform().RaiseWindow(modal->Handle());
+  }
+}
+
+void TDesktop::Activate(TForm* Form) {
+  if (!Form) {
+    // The topmost other visible window takes over, as on any desktop.
+    for (auto it = FZOrder.rbegin(); it != FZOrder.rend(); ++it)
+      if (*it != FActive && (*it)->Visible() && (*it)->WindowState() != wsMinimized &&
+          !(*it)->Destroying()) {
+        Form = *it;
+        break;
+      }
+  }
+  if (FActive == Form) return;
+  if (FActive) FActive->SetActive(false);
+  FActive = Form;
+  if (Form) Form->SetActive(true);
+}
+
+TForm* TDesktop::FormAt(TPoint ScreenPoint) const {
+  for (auto it = FZOrder.rbegin(); it != FZOrder.rend(); ++it)
+    if ((*it)->Visible() && (*it)->WindowState() != wsMinimized &&
+        (*it)->BoundsRect().Contains(ScreenPoint))
+      return *it;
+  return nullptr;
+}
+
+TForm* TDesktop::FormOf(TNativeWindow Window) const {
+  for (TForm* form : FZOrder)
+    if (form->Handle() == Window) return form;
+  return nullptr;
+}
+
+TForm* TDesktop::NextFormToPaint() const {
+  for (TForm* form : FZOrder)
+    if (form->NeedsPaint()) return form;
+  return nullptr;
+}
+
+void TDesktop::PushModal(TForm* Form) {
+  FModal.push_back(Form);
+  BringToFront(Form);
+}
+
+void TDesktop::PopModal(TForm* Form) {
+  FModal.erase(std::remove(FModal.begin(), FModal.end(), Form), FModal.end());
+}
+
+void TDesktop::ControlDestroyed(TControl* Control) {
+  if (FPressControl == Control) FPressControl = nullptr;
+}
+
+THitArea TDesktop::HitTest(TNativeWindow Window, TPoint ScreenPoint) {
+  TForm* form = FormOf(Window);
+  if (!form) return THitArea::Nowhere;
+  THitArea area = Look::HitTestFrame(form->Width(), form->Height(), ToWindow(*form, ScreenPoint));
+  // A disabled window must not be dragged away from its modal box; a maximised one fills the
+  // screen and is neither moved nor sized.
+  if (!form->Enabled() && area != THitArea::Nowhere) return THitArea::Client;
+  if (form->WindowState() == wsMaximized && area != THitArea::Caption &&
+      BoxIndex(area) < 0 && area != THitArea::Nowhere)
+    return THitArea::Client;
+  return area;
+}
+
+void TDesktop::HandleEvent(const TPlatformEvent& Event) {
+  TForm* form = Event.Window ? FormOf(Event.Window) : nullptr;
+  if (!form && IsMouseEvent(Event.Kind)) form = FPressForm ? FPressForm : FormAt({Event.X, Event.Y});
+  if (!form && !IsMouseEvent(Event.Kind)) form = FActive;
+  switch (Event.Kind) {
+    case TEventKind::MouseDown:
+      if (form) MouseDown(form, Event);
+      break;
+    case TEventKind::MouseMove: MouseMove(Event); break;
+    case TEventKind::MouseUp: MouseUp(Event); break;
+    case TEventKind::KeyDown:
+    case TEventKind::KeyUp: KeyEvent(Event); break;
+    case TEventKind::CloseRequest:
+      if (form && form->Enabled()) form->Close();
+      break;
+    case TEventKind::Moved:
+      if (form) form->SetBounds(Event.X, Event.Y, form->Width(), form->Height());
+      break;
+    case TEventKind::Resized:
+      if (form) form->SetBounds(form->Left(), form->Top(), Event.Width, Event.Height);
+      break;
+    case TEventKind::Activated:
+      if (form && form->Enabled()) Activate(form);
+      else if (ModalForm()) BringToFront(ModalForm()), Activate(ModalForm());
+      break;
+    case TEventKind::Deactivated:
+      if (form && form == FActive) FActive->SetActive(false), FActive = nullptr;
+      break;
+    case TEventKind::Exposed:
+      if (form && form->Handle()) Platform().Present(form->Handle(), form->Surface());
+      break;
+    case TEventKind::Minimized:
+      if (form) form->SetWindowState(wsMinimized);
+      break;
+    case TEventKind::Restored:
+      if (form && form->WindowState() == wsMinimized) form->SetWindowState(wsNormal);
+      break;
+    default: break;
+  }
+}
+
+void TDesktop::MouseDown(TForm* Form, const TPlatformEvent& Event) {
+  if (FPressForm) return;  // a second button during a press changes nothing
+  if (!Form->Enabled()) {
+    if (TForm* modal = ModalForm()) BringToFront(modal), Activate(modal);
+    return;
+  }
+  if (FActive != Form) BringToFront(Form), Activate(Form);
+  TPoint at{Event.X, Event.Y};
+  THitArea area = HitTest(Form->Handle(), at);
+  if (!Form->Handle()) area = Look::HitTestFrame(Form->Width(), Form->Height(), ToWindow(*Form, at));
+  FPressForm = Form;
+  FPressArea = area;
+  FPressPoint = at;
+  FPressBounds = Form->BoundsRect();
+  if (Form->Handle()) Platform().CaptureMouse(Form->Handle(), true);
+
+  if (area == THitArea::Client) {
+    TPoint origin = Form->ClientOrigin();
+    TPoint local;
+    TControl* control = ControlUnder(*Form, TPoint{at.X - origin.X, at.Y - origin.Y}, local);
+    if (control && control->Enabled()) {
+      FPressControl = control;
+      control->MouseDown(Event.Button, local);
+    }
+  } else if (BoxIndex(area) >= 0) {
+    Form->SetFrameBoxState(BoxIndex(area), BoxIndex(area));
+  } else if (area == THitArea::Caption && Event.Clicks == 2) {
+    Form->SetWindowState(Form->WindowState() == wsMaximized ? wsNormal : wsMaximized);
+    FPressArea = THitArea::Nowhere;
+  }
+}
+
+void TDesktop::MouseMove(const TPlatformEvent& Event) {
+  if (!FPressForm) return;
+  TPoint at{Event.X, Event.Y};
+  if (FPressControl) {
+    TPoint origin = FPressControl->ScreenOrigin();
+    FPressControl->MouseMove(TPoint{at.X - origin.X, at.Y - origin.Y});
+  } else if (int box = BoxIndex(FPressArea); box >= 0) {
+    bool over = Look::HitTestFrame(FPressForm->Width(), FPressForm->Height(),
+                                   ToWindow(*FPressForm, at)) == FPressArea;
+    FPressForm->SetFrameBoxState(over ? box : -1, over ? box : -1);
+  } else if (FPressArea != THitArea::Client && FPressArea != THitArea::Nowhere &&
+             !Platform().WindowSystemMovesWindows() &&
+             FPressForm->WindowState() == wsNormal) {
+    Drag(at);
+  }
+}
+
+void TDesktop::Drag(TPoint At) {
+  int dx = At.X - FPressPoint.X, dy = At.Y - FPressPoint.Y;
+  TRect r = FPressBounds;
+  auto has = [this](THitArea A, THitArea B, THitArea C) {
+    return FPressArea == A || FPressArea == B || FPressArea == C;
+  };
+  if (FPressArea == THitArea::Caption) {
+    OffsetRect(&r, dx, dy);
+  } else {
+    if (has(THitArea::Left, THitArea::TopLeft, THitArea::BottomLeft))
+      r.Left = std::min(r.Left + dx, r.Right - MinimumWidth);
+    if (has(THitArea::Right, THitArea::TopRight, THitArea::BottomRight))
+      r.Right = std::max(r.Right + dx, r.Left + MinimumWidth);
+    if (has(THitArea::Top, THitArea::TopLeft, THitArea::TopRight))
+      r.Top = std::min(r.Top + dy, r.Bottom - MinimumHeight);
+    if (has(THitArea::Bottom, THitArea::BottomLeft, THitArea::BottomRight))
+      r.Bottom = std::max(r.Bottom + dy, r.Top + MinimumHeight);
+  }
+  FPressForm->SetBoundsRect(r);
+}
+
+void TDesktop::MouseUp(const TPlatformEvent& Event) {
+  if (!FPressForm) return;
+  TForm* form = FPressForm;
+  TControl* control = FPressControl;
+  THitArea area = FPressArea;
+  EndCapture();
+  TPoint at{Event.X, Event.Y};
+  if (control) {
+    TPoint origin = control->ScreenOrigin();
+    control->MouseUp(Event.Button, TPoint{at.X - origin.X, at.Y - origin.Y});
+  } else if (BoxIndex(area) >= 0) {
+    form->SetFrameBoxState(-1, -1);
+    if (Look::HitTestFrame(form->Width(), form->Height(), ToWindow(*form, at)) != area) return;
+    if (area == THitArea::CloseBox) form->Close();
+    else if (area == THitArea::MaximizeBox)
+      form->SetWindowState(form->WindowState() == wsMaximized ? wsNormal : wsMaximized);
+    else if (area == THitArea::MinimizeBox) form->SetWindowState(wsMinimized);
+  }
+}
+
+void TDesktop::EndCapture() {
+  if (FPressForm && FPressForm->Handle()) Platform().CaptureMouse(FPressForm->Handle(), false);
+  FPressForm = nullptr;
+  FPressControl = nullptr;
+  FPressArea = THitArea::Nowhere;
+}
+
+void TDesktop::KeyEvent(const TPlatformEvent& Event) {
+  TForm* form = Event.Window ? FormOf(Event.Window) : FActive;
+  if (!form || !form->Enabled()) return;
+  if (Event.Kind == TEventKind::KeyDown) form->KeyDown(Event.Key, Event.Shift);
+  else form->KeyUp(Event.Key, Event.Shift);
+}

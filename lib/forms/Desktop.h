@@ -1,0 +1,54 @@
+#pragma once
+// The library's own window manager: z-order and activation of forms, routing of input to
+// the form and control under the pointer or with the focus, the frame's caption boxes, and
+// moving and sizing by the frame where the window system does not do it. Modal windows
+// leave every other form disabled; disabled forms ignore input but keep their picture.
+#include <vector>
+
+#include "platform/Platform.h"
+
+class TForm;
+class TControl;
+
+class TDesktop : public IPlatformClient {
+ public:
+  // Z-order, bottom first.
+  const std::vector<TForm*>& ZOrder() const { return FZOrder; }
+  void Add(TForm* Form);
+  void Remove(TForm* Form);
+  void BringToFront(TForm* Form);
+  void Activate(TForm* Form);
+  TForm* ActiveForm() const { return FActive; }
+  TForm* FormAt(TPoint ScreenPoint) const;
+  TForm* FormOf(TNativeWindow Window) const;
+  // The lowest visible form that needs painting.
+  TForm* NextFormToPaint() const;
+
+  // A modal window stays above every other; the stack's top is the one that takes input.
+  void PushModal(TForm* Form);
+  void PopModal(TForm* Form);
+  TForm* ModalForm() const { return FModal.empty() ? nullptr : FModal.back(); }
+
+  void HandleEvent(const TPlatformEvent& Event);
+  THitArea HitTest(TNativeWindow Window, TPoint ScreenPoint) override;
+  void ControlDestroyed(TControl* Control);
+
+ private:
+  void MouseDown(TForm* Form, const TPlatformEvent& Event);
+  void MouseMove(const TPlatformEvent& Event);
+  void MouseUp(const TPlatformEvent& Event);
+  void KeyEvent(const TPlatformEvent& Event);
+  void StartDrag(TForm* Form, THitArea Area, TPoint At);
+  void Drag(TPoint At);
+  void EndCapture();
+
+  std::vector<TForm*> FZOrder;
+  std::vector<TForm*> FModal;
+  TForm* FActive = nullptr;
+  // The press in progress: on a control, on a caption box, or a frame drag.
+  TForm* FPressForm = nullptr;
+  TControl* FPressControl = nullptr;
+  THitArea FPressArea = THitArea::Nowhere;
+  TPoint FPressPoint;
+  TRect FPressBounds;
+};

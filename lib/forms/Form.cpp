@@ -1,0 +1,297 @@
+#include "forms/Form.h"
+
+#include <algorithm>
+
+#include "forms/Application.h"
+#include "forms/FormReader.h"
+#include "forms/Look.h"
+#include "forms/PropertyValues.h"
+#include "forms/Screen.h"
+#include "graphics/Raster.h"
+
+TESSERA_PLAIN_CLASS(TForm)
+
+namespace {
+// Outer sizes a window may take; beyond them a surface would be absurdly large.
+constexpr int MaxWindowSide = 16384;
+}  // namespace
+
+void TForm::Create(TComponent* Owner) {
+  CreateNew(Owner);
+  SetLoading(true);
+  ReadFormDefinitions(*this);
+  SetLoading(false);
+  Loaded();
+}
+
+void TForm::CreateNew(TComponent* Owner) {
+  inherited::Create(Owner);
+  TControl::SetVisible(false);
+  FCanvas = new TCanvas;
+  FBounds = Bounds(0, 0, 320, 240);
+  FSurface.Resize(FBounds.Width(), FBounds.Height(), ColorToPixel(clBtnFace));
+  Screen->AddForm(this);
+  Application->Desktop().Add(this);
+  FHandle = Platform().CreateWindow(FBounds, Caption().Str());
+  FInvalidClient = FInvalidFrame = true;
+}
+
+TForm::~TForm() {
+  MarkDestroying();
+  if (Application) {
+    Application->CancelMessagesFor(this);
+    Application->Desktop().Remove(this);
+  }
+  if (Screen) Screen->RemoveForm(this);
+  if (FHandle) Platform().DestroyWindow(FHandle);
+  delete FCanvas;
+}
+
+void TForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  AWidth = std::clamp(AWidth, 0, MaxWindowSide);
+  AHeight = std::clamp(AHeight, 0, MaxWindowSide);
+  TRect old = FBounds;
+  FBounds = Bounds(ALeft, ATop, AWidth, AHeight);
+  if (FBounds == old) return;
+  if (FHandle) Platform().SetWindowBounds(FHandle, FBounds);
+  if (old.Width() == AWidth && old.Height() == AHeight) return;
+  FSurface.Resize(AWidth, AHeight, ColorToPixel(Color()));
+  Invalidate();
+  if (!Loading() && !Destroying()) Resize();
+}
+
+void TForm::Resize() {
+  if (OnResize) OnResize(this);
+}
+
+void TForm::SetCaption(const AnsiString& Value) {
+  if (Caption() == Value) return;
+  TControl::SetCaption(Value);
+  if (FHandle) Platform().SetWindowTitle(FHandle, Value.Str());
+  InvalidateFrame();
+}
+
+void TForm::SetVisible(bool Value) {
+  if (Visible() == Value) return;
+  TControl::SetVisible(Value);
+  if (Value) Invalidate();
+  if (FHandle) Platform().ShowWindow(FHandle, Value);
+  if (!Value && Application && Application->Desktop().ActiveForm() == this)
+    Application->Desktop().Activate(nullptr);
+}
+
+void TForm::SetEnabled(bool Value) {
+  TControl::SetEnabled(Value);
+}
+
+TRect TForm::ClientRect() const {
+  TRect inner = Look::ClientRectInWindow(Width(), Height());
+  return TRect{0, 0, std::max(0, inner.Width()), std::max(0, inner.Height())};
+}
+
+TPoint TForm::ClientOrigin() const {
+  return TPoint{Left() + Look::BorderWidth, Top() + Look::BorderWidth + Look::CaptionHeight};
+}
+
+void TForm::Show() {
+  SetVisible(true);
+  if (FWindowState == wsMinimized) SetWindowState(wsNormal);
+  Application->Desktop().BringToFront(this);
+  Application->Desktop().Activate(this);
+  if (!FActiveControl) SelectNext(true);
+}
+
+void TForm::Close() {
+  TCloseAction action = caHide;
+  if (OnClose) OnClose(this, action);
+  if (action == caNone) return;
+  if (Application && Application->MainForm() == this) {
+    Application->Terminate();
+    return;
+  }
+  switch (action) {
+    case caHide: Hide(); break;
+    case caMinimize: SetWindowState(wsMinimized); break;
+    case caFree: Release(); break;
+    default: break;
+  }
+}
+
+void TForm::Release() { Application->PostRelease(this); }
+
+void TForm::Invalidate() {
+  if (Destroying()) return;
+  FInvalidClient = FInvalidFrame = true;
+}
+
+void TForm::InvalidateFrame() {
+  if (!Destroying()) FInvalidFrame = true;
+}
+
+void TForm::InvalidateControl(TControl* Control) {
+  if (Destroying()) return;
+  if (Control->Opaque()) FInvalidControls.insert(Control);
+  else FInvalidClient = true;
+}
+
+bool TForm::NeedsPaint() const {
+  if (!Visible() || FWindowState == wsMinimized || Destroying()) return false;
+  return FInvalidClient || FInvalidFrame || !FInvalidControls.empty();
+}
+
+void TForm::SetFrameBoxState(int Hot, int Pressed) {
+  if (FHotBox == Hot && FPressedBox == Pressed) return;
+  FHotBox = Hot;
+  FPressedBox = Pressed;
+  InvalidateFrame();
+}
+
+void TForm::PaintWindow() {
+  bool frame = FInvalidFrame, client = FInvalidClient;
+  std::set<TControl*> controls;
+  controls.swap(FInvalidControls);
+  // Valid again from here on, even when the program's paint throws.
+  FInvalidFrame = FInvalidClient = false;
+  struct TPresentOnExit {
+    TForm& Form;
+    ~TPresentOnExit() {
+      if (Form.FHandle) Platform().Present(Form.FHandle, Form.FSurface);
+    }
+  } present{*this};
+
+  if (frame) {
+    Look::TFrameState state;
+    state.Active = FActive;
+    state.Maximized = FWindowState == wsMaximized;
+    state.HotBox = FHotBox;
+    state.PressedBox = FPressedBox;
+    Look::PaintFrame(FSurface, Caption().Str(), state);
+  }
+  if (client) {
+    PaintClient();
+  } else if (!controls.empty()) {
+    PaintControls(&controls);
+  }
+}
+
+void TForm::PaintClient() {
+  TRect client = Look::ClientRectInWindow(Width(), Height());
+  Raster::FillRect(FSurface, client, client, ColorToPixel(Color()));
+  try {
+    FCanvas->SetTarget(&FSurface, TPoint{client.Left, client.Top}, client);
+    DoPaint();
+  } catch (...) {
+    PaintControls(nullptr);
+    throw;
+  }
+  PaintControls(nullptr);
+}
+
+void TForm::DoPaint() {
+  if (OnPaint) OnPaint(this);
+}
+
+namespace {
+// Paints Parent's visible children over Surface, each clipped to its bounds and Clip; with
+// Only given, just those of the top level (and what lies inside them).
+void PaintChildren(TWinControl& Parent, TSurface& Surface, TPoint Origin, const TRect& Clip,
+                   const std::set<TControl*>* Only) {
+  TCanvas canvas;
+  for (int i = 0; i < Parent.ControlCount(); ++i) {
+    TControl* control = Parent.Controls(i);
+    if (!control->Visible() || (Only && !Only->count(control))) continue;
+    TPoint at{Origin.X + control->Left(), Origin.Y + control->Top()};
+    TRect clip = Intersect(Clip, Bounds(at.X, at.Y, control->Width(), control->Height()));
+    if (clip.IsEmpty()) continue;
+    canvas.SetTarget(&Surface, at, clip);
+    canvas.Font()->Assign(*control->Font());
+    control->Paint(canvas);
+    if (auto* windowed = dynamic_cast<TWinControl*>(control))
+      PaintChildren(*windowed, Surface, at, clip, nullptr);
+  }
+}
+}  // namespace
+
+void TForm::PaintControls(const std::set<TControl*>* Only) {
+  TRect client = Look::ClientRectInWindow(Width(), Height());
+  PaintChildren(*this, FSurface, TPoint{client.Left, client.Top}, client, Only);
+}
+
+void TForm::SetActiveControl(TWinControl* Control) {
+  if (FActiveControl == Control) return;
+  TWinControl* old = FActiveControl;
+  FActiveControl = Control;
+  if (old) old->Invalidate();
+  if (Control) Control->Invalidate();
+}
+
+void TForm::SelectNext(bool Forward) {
+  std::vector<TWinControl*> list = TabList();
+  if (list.empty()) return;
+  auto it = std::find(list.begin(), list.end(), FActiveControl);
+  size_t index;
+  if (it == list.end()) index = Forward ? 0 : list.size() - 1;
+  else if (Forward) index = (it - list.begin() + 1) % list.size();
+  else index = (it - list.begin() + list.size() - 1) % list.size();
+  SetActiveControl(list[index]);
+}
+
+void TForm::ControlRemoved(TControl* Control) {
+  if (FActiveControl == Control) FActiveControl = nullptr;
+  FInvalidControls.erase(Control);
+  if (Application) Application->Desktop().ControlDestroyed(Control);
+}
+
+void TForm::SetActive(bool Value) {
+  if (FActive == Value) return;
+  FActive = Value;
+  InvalidateFrame();
+  if (FActiveControl) FActiveControl->Invalidate();
+}
+
+void TForm::SetWindowState(TWindowState Value) {
+  if (FWindowState == Value) return;
+  TWindowState old = FWindowState;
+  FWindowState = Value;
+  if (Value == wsMaximized) {
+    if (old == wsNormal) FRestoreBounds = FBounds;
+    SetBoundsRect(Screen->BoundsRect());
+  } else if (Value == wsNormal && old == wsMaximized) {
+    SetBoundsRect(FRestoreBounds);
+  } else if (Value == wsMinimized) {
+    if (FHandle) Platform().MinimizeWindow(FHandle);
+    if (Application && Application->Desktop().ActiveForm() == this)
+      Application->Desktop().Activate(nullptr);
+  }
+  if (old == wsMinimized) Invalidate();
+  InvalidateFrame();
+}
+
+void TForm::KeyDown(int Key, int Shift) {
+  if (Key == VK_TAB && !(Shift & (ssAlt | ssCtrl))) {
+    SelectNext(!(Shift & ssShift));
+  } else if (Key == VK_F4 && (Shift & ssAlt)) {
+    Close();
+  } else if (FActiveControl && FActiveControl->Enabled()) {
+    FActiveControl->KeyDown(Key, Shift);
+  }
+}
+
+void TForm::KeyUp(int Key, int Shift) {
+  if (FActiveControl && FActiveControl->Enabled()) FActiveControl->KeyUp(Key, Shift);
+}
+
+bool TForm::ReadProperty(const std::string& Name, const TDefinitionValue& Value) {
+  if (Name == "PixelsPerInch") FPixelsPerInch = ReadInteger(Value);
+  else if (Name == "TextHeight") FTextHeight = ReadInteger(Value);
+  else if (Name == "OldCreateOrder") ReadBoolean(Value);
+  else return inherited::ReadProperty(Name, Value);
+  return true;
+}
+
+bool TForm::BindEvent(const std::string& Name, TObject* Instance, std::string_view Method) {
+  if (Name == "OnPaint") return BindTo(OnPaint, Instance, Method);
+  if (Name == "OnResize") return BindTo(OnResize, Instance, Method);
+  if (Name == "OnClose") return BindTo(OnClose, Instance, Method);
+  return inherited::BindEvent(Name, Instance, Method);
+}

@@ -1,0 +1,108 @@
+#pragma once
+// Top-level windows. A form's bounds are its outer bounds on the screen; the library draws
+// its frame itself with fixed metrics, so the client area is the outer size less 8 by 27.
+// Its picture is retained in a surface of its outer size and shown by the backend as is.
+#include <set>
+
+#include "forms/Control.h"
+#include "platform/Platform.h"
+
+enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
+
+class TForm : public TWinControl {
+  TESSERA_CLASS(TForm, TWinControl)
+ public:
+  explicit TForm(TComponent* Owner) { Construct(Owner); }
+  ~TForm() override;
+
+  // Outer bounds; a size change is applied at once and raises OnResize before returning.
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  void SetCaption(const AnsiString& Value) override;
+  void SetVisible(bool Value) override;
+  void SetEnabled(bool Value) override;
+
+  TRect ClientRect() const;
+  int ClientWidth() const { return ClientRect().Right; }
+  int ClientHeight() const { return ClientRect().Bottom; }
+  TPoint ClientOrigin() const override;
+  TCanvas* Canvas() const { return FCanvas; }
+
+  // Visible and active, in front of the others; nothing is painted before the loop runs.
+  void Show();
+  void Hide() { SetVisible(false); }
+  // Asks OnClose what to do, then hides, minimises or frees the form; closing the main form
+  // ends the application instead.
+  void Close();
+  // Frees the form from the message loop once the current message has been handled.
+  void Release();
+
+  // Marks the whole window to be erased with Color and painted when the loop is idle.
+  void Invalidate() override;
+  void InvalidateFrame();
+  void InvalidateControl(TControl* Control);
+  bool NeedsPaint() const;
+  // Brings the retained picture up to date and presents it (the loop calls this).
+  void PaintWindow();
+
+  TWinControl* ActiveControl() const { return FActiveControl; }
+  void SetActiveControl(TWinControl* Control);
+  void SelectNext(bool Forward);
+  void ControlRemoved(TControl* Control);
+
+  bool Active() const { return FActive; }
+  void SetActive(bool Value);
+  TWindowState WindowState() const { return FWindowState; }
+  void SetWindowState(TWindowState Value);
+  TBorderStyle BorderStyle() const { return FBorderStyle; }
+  int PixelsPerInch() const { return FPixelsPerInch; }
+  int TextHeight() const { return FTextHeight; }
+  TModalResult ModalResult() const { return FModalResult; }
+  void SetModalResult(TModalResult Value) { FModalResult = Value; }
+  TNativeWindow Handle() const { return FHandle; }
+  const TSurface& Surface() const { return FSurface; }
+  // The frame's caption box under the pointer or held down (-1: none), for its look.
+  void SetFrameBoxState(int Hot, int Pressed);
+
+  TNotifyEvent OnPaint;
+  TNotifyEvent OnResize;
+  TCloseEvent OnClose;
+
+  bool ReadProperty(const std::string& Name, const TDefinitionValue& Value) override;
+  bool BindEvent(const std::string& Name, TObject* Instance, std::string_view Method) override;
+
+  // Input from the application's desktop, already routed to this form.
+  void KeyDown(int Key, int Shift) override;
+  void KeyUp(int Key, int Shift) override;
+
+ protected:
+  TForm() = default;
+  // Builds the window and streams in the definitions of its class chain.
+  void Create(TComponent* Owner) override;
+  // Builds the window without any definition (for the library's own windows).
+  void CreateNew(TComponent* Owner);
+  virtual void Resize();
+  virtual void DoPaint();
+
+ private:
+  void PaintClient();
+  void PaintControls(const std::set<TControl*>* Only);
+
+  TNativeWindow FHandle = 0;
+  TSurface FSurface;
+  TCanvas* FCanvas = nullptr;
+  TWinControl* FActiveControl = nullptr;
+  std::set<TControl*> FInvalidControls;
+  bool FInvalidClient = false;
+  bool FInvalidFrame = false;
+  bool FActive = false;
+  TWindowState FWindowState = wsNormal;
+  TRect FRestoreBounds;
+  TBorderStyle FBorderStyle = bsSizeable;
+  int FPixelsPerInch = 96;
+  int FTextHeight = 13;
+  int FHotBox = -1;
+  int FPressedBox = -1;
+  TModalResult FModalResult = mrNone;
+};

@@ -1,0 +1,9 @@
+#pragma once
+// Streaming a form from its definitions: those of every class from the first below TForm
+// down to the form's own, ancestors first. Each sets properties, creates the child
+// components it lists (with the form as owner), fills the published fields of the same
+// names and binds events to published methods by name; then its pixels-per-inch and
+// text-height scaling applies.
+class TForm;
+
+void ReadFormDefinitions(TForm& Form);

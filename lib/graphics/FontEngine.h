@@ -1,0 +1,59 @@
+#pragma once
+// Text: faces found through fontconfig, measured and rasterised by FreeType. Text is 8-bit
+// (Windows-1252); heights follow the classic convention, negative for an em size in pixels
+// and positive for a cell height.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "graphics/Surface.h"
+#include "objects/Exception.h"
+#include "objects/Rect.h"
+
+TESSERA_EXCEPTION(EFontError, Exception);  // no font at all could be loaded
+
+struct TFontSpec {
+  std::string Name;        // family; empty means the classic interface font
+  int Height = -11;        // < 0: em size in pixels; > 0: cell height (ascent + descent); 0: default
+  bool Bold = false, Italic = false, Underline = false, StrikeOut = false;
+  friend bool operator==(const TFontSpec&, const TFontSpec&) = default;
+};
+
+class TFontFace {
+ public:
+  // Ems are kept within this, whatever height is asked for, so that no request can make a
+  // glyph cache of unbounded size.
+  static constexpr int MaxEmPixels = 400;
+  static constexpr int DefaultEmPixels = 11;
+
+  // The face for Spec, loaded on first use and shared afterwards. A missing family falls back
+  // to the default sans; only a machine without any usable font throws EFontError.
+  static std::shared_ptr<TFontFace> Get(const TFontSpec& Spec);
+
+  struct TState;
+  explicit TFontFace(std::unique_ptr<TState> State);
+  ~TFontFace();
+  TFontFace(const TFontFace&) = delete;
+  TFontFace& operator=(const TFontFace&) = delete;
+
+  const TFontSpec& Spec() const;
+  std::string FamilyName() const;
+  std::string FilePath() const;
+  int EmPixels() const;
+  int Ascent() const;       // whole pixels above the baseline
+  int Descent() const;      // whole pixels below it
+  int TextHeight() const;   // Ascent + Descent
+
+  // Advance width of Text in pixels, kerned when the face has kerning.
+  int TextWidth(std::string_view Text) const;
+  // How many leading bytes of Text fit in MaxWidth pixels.
+  int CharsThatFit(std::string_view Text, int MaxWidth) const;
+
+  // Draws Text with the top of its cell at (X, Y), so the baseline is at Y + Ascent, blending
+  // antialiased coverage of Color over the surface, only inside Clip and the surface.
+  void DrawText(TSurface& Surface, const TRect& Clip, int X, int Y, std::string_view Text,
+                TPixel Color) const;
+
+ private:
+  std::unique_ptr<TState> FState;
+};

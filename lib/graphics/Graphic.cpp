@@ -1,0 +1,17 @@
+#include "graphics/Graphic.h"
+
+#include "graphics/Canvas.h"
+#include "imaging/BmpReader.h"
+#include "imaging/FileBytes.h"
+
+TESSERA_PLAIN_CLASS(TGraphic)
+TESSERA_PLAIN_CLASS(TBitmap)
+
+void TBitmap::LoadFromFile(const AnsiString& FileName) {
+  std::vector<uint8_t> bytes = ReadFileBytes(FileName.Str());
+  FPixels = DecodeBmp(bytes);
+}
+
+void TBitmap::Draw(TCanvas& Canvas, const TRect& Dest) const {
+  if (!Empty()) Canvas.StretchSurface(Dest, FPixels);
+}

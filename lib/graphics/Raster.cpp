@@ -1,0 +1,295 @@
+#include "graphics/Raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "graphics/SpanFill.h"
+
+namespace Raster {
+namespace {
+
+// A rectangle in 64-bit coordinates: room for any TRect grown by any pen width.
+struct TBox {
+  int64_t Left = 0;
+  int64_t Top = 0;
+  int64_t Right = 0;
+  int64_t Bottom = 0;
+  bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
+};
+
+// The columns [Left, Right) of one row; empty when Right <= Left.
+struct TSpan {
+  int64_t Left = 0;
+  int64_t Right = 0;
+  bool IsEmpty() const { return Right <= Left; }
+};
+
+TBox ToBox(const TRect& R) { return TBox{R.Left, R.Top, R.Right, R.Bottom}; }
+
+TBox Normalized(const TRect& R) {
+  return TBox{std::min<int64_t>(R.Left, R.Right), std::min<int64_t>(R.Top, R.Bottom),
+              std::max<int64_t>(R.Left, R.Right), std::max<int64_t>(R.Top, R.Bottom)};
+}
+
+TBox Intersection(const TBox& A, const TBox& B) {
+  return TBox{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
+              std::min(A.Bottom, B.Bottom)};
+}
+
+TSpan Intersection(const TSpan& A, const TSpan& B) {
+  return TSpan{std::max(A.Left, B.Left), std::min(A.Right, B.Right)};
+}
+
+// The only pixels a call may touch: the caller's clip within the surface.
+TBox DrawableArea(const TSurface& Surface, const TRect& Clip) {
+  return Intersection(ToBox(Clip), TBox{0, 0, Surface.Width(), Surface.Height()});
+}
+
+void FillClipped(TPixel* Row, const TBox& Area, int64_t Left, int64_t Right, TPixel Color) {
+  Left = std::max(Left, Area.Left);
+  Right = std::min(Right, Area.Right);
+  if (Left < Right) FillSpan(Row + Left, size_t(Right - Left), Color);
+}
+
+// One row of a figure: Outer less Inner with the pen, Inner with the brush. Either may be
+// absent (null); an empty Inner gives the whole row to the pen. No pixel is written twice.
+void PaintRow(TPixel* Row, const TBox& Area, const TSpan& Outer, const TSpan& Inner,
+              const TPixel* Pen, const TPixel* Brush) {
+  if (Inner.IsEmpty()) {
+    if (Pen) FillClipped(Row, Area, Outer.Left, Outer.Right, *Pen);
+    return;
+  }
+  if (Pen) {
+    FillClipped(Row, Area, Outer.Left, Inner.Left, *Pen);
+    FillClipped(Row, Area, Inner.Right, Outer.Right, *Pen);
+  }
+  if (Brush) FillClipped(Row, Area, Inner.Left, Inner.Right, *Brush);
+}
+
+// Where a figure's paint goes: the pen covers Outer less Inner, the brush covers Inner.
+// Without a pen both boxes are the same and the whole figure is interior.
+struct TFigure {
+  TBox Outer;
+  TBox Inner;
+  bool HasPen = false;
+};
+
+TFigure FigureBoxes(const TRect& R, const TShapeStyle& Style) {
+  const TBox box = Normalized(R);
+  TFigure figure;
+  if (box.IsEmpty()) return figure;
+  if (!Style.PenVisible) {
+    figure.Outer = figure.Inner = TBox{box.Left, box.Top, box.Right - 1, box.Bottom - 1};
+    return figure;
+  }
+  figure.HasPen = true;
+  const int64_t width = std::max(Style.PenWidth, 1);
+  if (Style.InsideFrame && width > 1) {
+    figure.Outer = box;
+    figure.Inner =
+        TBox{box.Left + width, box.Top + width, box.Right - width, box.Bottom - width};
+    return figure;
+  }
+  // The stroke is centred on the outermost pixel row and column of the box.
+  const int64_t before = width / 2;
+  const int64_t after = width - before;
+  figure.Outer =
+      TBox{box.Left - before, box.Top - before, box.Right - 1 + after, box.Bottom - 1 + after};
+  figure.Inner =
+      TBox{box.Left + after, box.Top + after, box.Right - 1 - before, box.Bottom - 1 - before};
+  return figure;
+}
+
+void PaintBoxes(TSurface& Surface, const TBox& Area, const TBox& Outer, const TBox& Inner,
+                const TPixel* Pen, const TPixel* Brush) {
+  if (!Pen && !Brush) return;
+  const int64_t top = std::max(Outer.Top, Area.Top);
+  const int64_t bottom = std::min(Outer.Bottom, Area.Bottom);
+  const TSpan outerSpan{Outer.Left, Outer.Right};
+  const TSpan innerSpan{Inner.Left, Inner.Right};
+  for (int64_t y = top; y < bottom; ++y) {
+    const bool innerRow = y >= Inner.Top && y < Inner.Bottom;
+    PaintRow(Surface.Row(int(y)), Area, outerSpan, innerRow ? innerSpan : TSpan{}, Pen, Brush);
+  }
+}
+
+// Largest m >= 0 with m*m*H*H <= W*W*(H*H - A*A), for 0 <= A <= H, tested exactly in TWide;
+// the caller picks a type that holds W*W*H*H. Estimate is within a step or two of it.
+template <typename TWide>
+int64_t LargestOffset(uint64_t W, uint64_t H, uint64_t A, int64_t Estimate) {
+  const TWide limit = TWide(W) * W * ((H - A) * (H + A));
+  const TWide heightSquared = TWide(H) * H;
+  auto inside = [&](uint64_t M) { return TWide(M) * M * heightSquared <= limit; };
+  uint64_t m = uint64_t(std::clamp<int64_t>(Estimate, 0, int64_t(W)));
+  while (m < W && inside(m + 1)) ++m;
+  while (m > 0 && !inside(m)) --m;
+  return int64_t(m);
+}
+
+// The rows of the filled ellipse inscribed in a box, one span at a time. Each span comes
+// from a square root, corrected with the exact integer test, so the cost per row is fixed.
+class TEllipseRows {
+ public:
+  explicit TEllipseRows(const TBox& Box)
+      : FBox(Box), FWidth(Box.Right - Box.Left), FHeight(Box.Bottom - Box.Top) {}
+
+  TSpan Row(int64_t Y) const {
+    if (FBox.IsEmpty() || Y < FBox.Top || Y >= FBox.Bottom) return TSpan{};
+    const int64_t offsetY = 2 * Y + 1 - (FBox.Top + FBox.Bottom);
+    const int64_t m = HalfWidth(uint64_t(offsetY < 0 ? -offsetY : offsetY));
+    // The columns i with |2i+1 - (Left+Right)| <= m; the shifts round towards minus infinity.
+    const int64_t sum = FBox.Left + FBox.Right;
+    return TSpan{(sum - m) >> 1, ((sum - 1 + m) >> 1) + 1};
+  }
+
+ private:
+  int64_t HalfWidth(uint64_t A) const {
+    const uint64_t w = uint64_t(FWidth), h = uint64_t(FHeight);
+    if (w <= 0xFFFFFFFFu && h <= 0xFFFFFFFFu) {
+      const double estimate = double(w) * std::sqrt(double(h - A) * double(h + A)) / double(h);
+      if (w <= 0xFFFF && h <= 0xFFFF) return LargestOffset<uint64_t>(w, h, A, int64_t(estimate));
+      return LargestOffset<unsigned __int128>(w, h, A, int64_t(estimate));
+    }
+    // Only a pen wider than 1 on a box spanning the whole coordinate range gets here, where
+    // W*W*H*H outgrows 128 bits; the 80-bit estimate is then as close as it gets.
+    const long double estimate =
+        (long double)w * std::sqrt((long double)(h - A) * (long double)(h + A)) / h;
+    return std::clamp<int64_t>(int64_t(estimate), 0, FWidth);
+  }
+
+  TBox FBox;
+  int64_t FWidth;
+  int64_t FHeight;
+};
+
+// Source index for each destination position in [First, Last): position p lies at offset
+// p - DestStart in a run of DestSize, mirrored if asked, and takes source offset
+// floor(offset * SourceSize / DestSize). -1 marks an index outside [0, SourceLimit).
+std::vector<int32_t> SourceIndices(int64_t First, int64_t Last, int64_t DestStart,
+                                   int64_t DestSize, int64_t SourceStart, int64_t SourceSize,
+                                   bool Mirror, int32_t SourceLimit) {
+  std::vector<int32_t> indices;
+  indices.reserve(size_t(Last - First));
+  for (int64_t p = First; p < Last; ++p) {
+    uint64_t offset = uint64_t(p - DestStart);
+    if (Mirror) offset = uint64_t(DestSize) - 1 - offset;
+    // Both factors are below 2^32, so the product fits.
+    const int64_t s = SourceStart + int64_t(offset * uint64_t(SourceSize) / uint64_t(DestSize));
+    indices.push_back(s >= 0 && s < SourceLimit ? int32_t(s) : -1);
+  }
+  return indices;
+}
+
+void CopyRow(TPixel* Dest, const TPixel* Source, const std::vector<int32_t>& Columns,
+             bool AllColumnsInside) {
+  const size_t count = Columns.size();
+  if (AllColumnsInside) {
+    for (size_t i = 0; i < count; ++i) Dest[i] = Source[Columns[i]];
+    return;
+  }
+  for (size_t i = 0; i < count; ++i) {
+    if (Columns[i] >= 0) Dest[i] = Source[Columns[i]];
+  }
+}
+
+}  // namespace
+
+void FillRect(TSurface& Surface, const TRect& Clip, const TRect& R, TPixel Color) {
+  const TBox box = Intersection(ToBox(R), DrawableArea(Surface, Clip));
+  if (box.IsEmpty()) return;
+  for (int64_t y = box.Top; y < box.Bottom; ++y) {
+    FillSpan(Surface.Row(int(y)) + box.Left, size_t(box.Right - box.Left), Color);
+  }
+}
+
+void FrameRect(TSurface& Surface, const TRect& Clip, const TRect& R, TPixel Color) {
+  const TBox box = ToBox(R);
+  if (box.IsEmpty()) return;
+  const TBox inner{box.Left + 1, box.Top + 1, box.Right - 1, box.Bottom - 1};
+  PaintBoxes(Surface, DrawableArea(Surface, Clip), box, inner, &Color, nullptr);
+}
+
+void Rectangle(TSurface& Surface, const TRect& Clip, TRect R, const TShapeStyle& Style) {
+  const TFigure figure = FigureBoxes(R, Style);
+  if (figure.Outer.IsEmpty()) return;
+  PaintBoxes(Surface, DrawableArea(Surface, Clip), figure.Outer, figure.Inner,
+             figure.HasPen ? &Style.Pen : nullptr, Style.BrushVisible ? &Style.Brush : nullptr);
+}
+
+void Ellipse(TSurface& Surface, const TRect& Clip, TRect R, const TShapeStyle& Style) {
+  const TFigure figure = FigureBoxes(R, Style);
+  const TPixel* pen = figure.HasPen ? &Style.Pen : nullptr;
+  const TPixel* brush = Style.BrushVisible ? &Style.Brush : nullptr;
+  if (figure.Outer.IsEmpty() || (!pen && !brush)) return;
+  const TBox area = DrawableArea(Surface, Clip);
+  const int64_t top = std::max(figure.Outer.Top, area.Top);
+  const int64_t bottom = std::min(figure.Outer.Bottom, area.Bottom);
+  const TEllipseRows outer(figure.Outer);
+  if (!pen) {
+    for (int64_t y = top; y < bottom; ++y) {
+      const TSpan span = outer.Row(y);
+      PaintRow(Surface.Row(int(y)), area, span, span, nullptr, brush);
+    }
+    return;
+  }
+  const TEllipseRows inner(figure.Inner);
+  TSpan above = outer.Row(top - 1);
+  TSpan here = outer.Row(top);
+  for (int64_t y = top; y < bottom; ++y) {
+    const TSpan below = outer.Row(y + 1);
+    TSpan interior = inner.Row(y);
+    if (!interior.IsEmpty()) {
+      const TSpan besideInside{here.Left + 1, here.Right - 1};
+      interior = Intersection(Intersection(interior, besideInside), Intersection(above, below));
+    }
+    PaintRow(Surface.Row(int(y)), area, here, interior, pen, brush);
+    above = here;
+    here = below;
+  }
+}
+
+void StretchCopy(TSurface& Surface, const TRect& Clip, const TRect& Dest, const TSurface& Source) {
+  StretchCopy(Surface, Clip, Dest, Source, Source.BoundsRect());
+}
+
+void StretchCopy(TSurface& Surface, const TRect& Clip, const TRect& Dest, const TSurface& Source,
+                 const TRect& SourceRect) {
+  if (&Source == &Surface) {
+    const TSurface copy = Source;
+    StretchCopy(Surface, Clip, Dest, copy, SourceRect);
+    return;
+  }
+  const TBox dest = Normalized(Dest);
+  const TBox source = Normalized(SourceRect);
+  if (dest.IsEmpty() || source.IsEmpty() || Source.IsEmpty()) return;
+  const TBox area = Intersection(dest, DrawableArea(Surface, Clip));
+  if (area.IsEmpty()) return;
+  const bool mirrorX = (Dest.Right < Dest.Left) != (SourceRect.Right < SourceRect.Left);
+  const bool mirrorY = (Dest.Bottom < Dest.Top) != (SourceRect.Bottom < SourceRect.Top);
+  const std::vector<int32_t> columns =
+      SourceIndices(area.Left, area.Right, dest.Left, dest.Right - dest.Left, source.Left,
+                    source.Right - source.Left, mirrorX, Source.Width());
+  const std::vector<int32_t> rows =
+      SourceIndices(area.Top, area.Bottom, dest.Top, dest.Bottom - dest.Top, source.Top,
+                    source.Bottom - source.Top, mirrorY, Source.Height());
+  const bool allColumnsInside = std::find(columns.begin(), columns.end(), -1) == columns.end();
+  const size_t rowBytes = columns.size() * sizeof(TPixel);
+  const TPixel* lastDest = nullptr;
+  int32_t lastSourceRow = -1;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i] < 0) continue;
+    TPixel* destRow = Surface.Row(int(area.Top + int64_t(i))) + area.Left;
+    // An enlarged image repeats rows: copy the row just written instead of mapping again.
+    if (allColumnsInside && lastDest && rows[i] == lastSourceRow) {
+      std::memcpy(destRow, lastDest, rowBytes);
+    } else {
+      CopyRow(destRow, Source.Row(rows[i]), columns, allColumnsInside);
+    }
+    lastDest = destRow;
+    lastSourceRow = rows[i];
+  }
+}
+
+}  // namespace Raster

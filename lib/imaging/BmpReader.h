@@ -1,0 +1,25 @@
+#pragma once
+// Bitmap files, and the device-independent bitmaps stored inside other formats, decoded into
+// surfaces of 32-bit pixels with the top row first.
+#include <cstdint>
+#include <span>
+
+#include "graphics/Surface.h"
+
+struct TDibOptions {
+  // The stored height counts two stacked images, as in icons: the colour rows, then a 1-bit
+  // mask. Only the colour rows are decoded; the mask is left to the caller.
+  bool HeightIncludesMask = false;
+  // 32-bit data and alpha masks set the pixel alpha; otherwise every pixel is opaque.
+  bool KeepAlpha = false;
+};
+
+// Decodes a whole bitmap file, starting with its 14-byte "BM" file header; every pixel is
+// opaque. No bytes give an empty surface. Throws EReadError when the file ends inside the
+// file header or the size of the info header, EInvalidGraphic for anything else that is not
+// a bitmap this reader can show.
+TSurface DecodeBmp(std::span<const uint8_t> Bytes);
+
+// Decodes a bitmap without file header: info header, colour table, pixels, in that order and
+// without gaps. The same errors as DecodeBmp.
+TSurface DecodeDib(std::span<const uint8_t> Bytes, const TDibOptions& Options = {});

@@ -1,0 +1,72 @@
+#pragma once
+// A display that is only memory: windows are records with the pixels last presented, input
+// is a script. Same input, same pixels: every test of behaviour runs on it.
+//
+// When the library would wait and no event is queued, the next scripted action runs (it
+// usually queues events); when none is left, NextEvent reports that nothing can come.
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/Platform.h"
+
+class THeadlessPlatform : public IPlatform {
+ public:
+  struct TWindow {
+    TRect Bounds;
+    std::string Title;
+    bool Visible = false;
+    bool Minimized = false;
+    TSurface Pixels;  // as last presented
+    int PresentCount = 0;
+  };
+
+  explicit THeadlessPlatform(TRect Screen = TRect{0, 0, 1024, 768}, int PixelsPerInch = 96);
+
+  // Script.
+  void QueueEvent(const TPlatformEvent& Event) { FEvents.push_back(Event); }
+  void QueueAction(std::function<void()> Action) { FActions.push_back(std::move(Action)); }
+  bool ScriptFinished() const { return FEvents.empty() && FActions.empty(); }
+
+  // Inspection.
+  const TWindow* Window(TNativeWindow Handle) const;
+  // Native windows bottom first, visible or not.
+  const std::vector<TNativeWindow>& ZOrder() const { return FZOrder; }
+  // The desktop background with every visible window over it, in z-order.
+  TSurface ComposeScreen() const;
+  bool MouseCaptured() const { return FCapture != 0; }
+
+  void SetScreen(TRect Screen) { FScreen = Screen; }
+  void SetPixelsPerInch(int Value) { FPixelsPerInch = Value; }
+
+  // IPlatform
+  void SetClient(IPlatformClient* Client) override { FClient = Client; }
+  TRect ScreenRect() override { return FScreen; }
+  int PixelsPerInch() override { return FPixelsPerInch; }
+  TNativeWindow CreateWindow(const TRect& Bounds, const std::string& Title) override;
+  void DestroyWindow(TNativeWindow Window) override;
+  void SetWindowBounds(TNativeWindow Window, const TRect& Bounds) override;
+  void SetWindowTitle(TNativeWindow Window, const std::string& Title) override;
+  void SetWindowIcon(TNativeWindow Window, const TSurface& Icon) override {}
+  void ShowWindow(TNativeWindow Window, bool Visible) override;
+  void MinimizeWindow(TNativeWindow Window) override;
+  void RaiseWindow(TNativeWindow Window) override;
+  void Present(TNativeWindow Window, const TSurface& Pixels) override;
+  bool WindowSystemMovesWindows() override { return false; }
+  void CaptureMouse(TNativeWindow Window, bool On) override { FCapture = On ? Window : 0; }
+  bool NextEvent(TPlatformEvent& Event, bool Block) override;
+
+ private:
+  TWindow* Find(TNativeWindow Handle);
+
+  TRect FScreen;
+  int FPixelsPerInch;
+  IPlatformClient* FClient = nullptr;
+  std::map<TNativeWindow, TWindow> FWindows;
+  std::vector<TNativeWindow> FZOrder;
+  TNativeWindow FNextHandle = 1;
+  TNativeWindow FCapture = 0;
+  std::deque<TPlatformEvent> FEvents;
+  std::deque<std::function<void()>> FActions;
+};

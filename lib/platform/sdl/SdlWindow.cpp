@@ -1,0 +1,159 @@
+#include "platform/sdl/SdlWindow.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "objects/Exception.h"
+#include "platform/sdl/X11Native.h"
+
+namespace {
+
+// Copies the overlap of Picture into Target as it is; the rest of Target becomes black
+// rather than whatever its buffer held (after a size change the two may differ).
+void CopyPicture(const TSurface& Picture, SDL_Surface* Target) {
+  int Width = std::min(Picture.Width(), Target->w);
+  int Height = std::min(Picture.Height(), Target->h);
+  Uint32 Format = Target->format->format;
+  if (Width > 0 && Height > 0) {
+    if (SDL_MUSTLOCK(Target)) SDL_LockSurface(Target);
+    if (Format == SDL_PIXELFORMAT_ARGB8888 || Format == SDL_PIXELFORMAT_RGB888) {
+      auto* Row = static_cast<Uint8*>(Target->pixels);
+      for (int Y = 0; Y < Height; ++Y, Row += Target->pitch)
+        std::memcpy(Row, Picture.Row(Y), size_t(Width) * sizeof(TPixel));
+    } else {
+      SDL_ConvertPixels(Width, Height, SDL_PIXELFORMAT_ARGB8888, Picture.Data(),
+                        Picture.Width() * int(sizeof(TPixel)), Format, Target->pixels,
+                        Target->pitch);
+    }
+    if (SDL_MUSTLOCK(Target)) SDL_UnlockSurface(Target);
+  }
+  Uint32 Black = SDL_MapRGB(Target->format, 0, 0, 0);
+  if (Width < Target->w) {
+    SDL_Rect Right{Width, 0, Target->w - Width, Target->h};
+    SDL_FillRect(Target, &Right, Black);
+  }
+  if (Height < Target->h) {
+    SDL_Rect Below{0, Height, std::min(Width, Target->w), Target->h - Height};
+    SDL_FillRect(Target, &Below, Black);
+  }
+}
+
+}  // namespace
+
+TSdlWindow::TSdlWindow(const TRect& Bounds, const std::string& Title) : FTracker(Bounds) {
+  Uint32 Flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
+  FWindow = SDL_CreateWindow(Title.c_str(), Bounds.Left, Bounds.Top,
+                             std::max(1, Bounds.Width()), std::max(1, Bounds.Height()), Flags);
+  if (!FWindow)
+    throw EPlatformError(std::string("tessera: cannot create a window (") + SDL_GetError() + ")");
+  FHandle = SDL_GetWindowID(FWindow);
+  FXWindow = X11WindowOf(FWindow);
+  ForgiveX11ErrorsAbout(FXWindow);
+}
+
+TSdlWindow::~TSdlWindow() { SDL_DestroyWindow(FWindow); }
+
+bool TSdlWindow::IsMapped() const { return SDL_GetWindowFlags(FWindow) & SDL_WINDOW_SHOWN; }
+
+void TSdlWindow::SetBounds(const TRect& Bounds) {
+  FTracker.Request(Bounds);
+  if (FLost) return;
+  int X = 0, Y = 0, Width = 0, Height = 0;
+  SDL_GetWindowPosition(FWindow, &X, &Y);
+  SDL_GetWindowSize(FWindow, &Width, &Height);
+  if (X != Bounds.Left || Y != Bounds.Top) SDL_SetWindowPosition(FWindow, Bounds.Left, Bounds.Top);
+  int NewWidth = std::max(1, Bounds.Width()), NewHeight = std::max(1, Bounds.Height());
+  if (Width != NewWidth || Height != NewHeight) SDL_SetWindowSize(FWindow, NewWidth, NewHeight);
+}
+
+void TSdlWindow::SetTitle(const std::string& Title) {
+  if (!FLost) SDL_SetWindowTitle(FWindow, Title.c_str());
+}
+
+void TSdlWindow::SetIcon(const TSurface& Icon) {
+  if (FLost || Icon.IsEmpty()) return;
+  SDL_Surface* Image = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<TPixel*>(Icon.Data()), Icon.Width(), Icon.Height(), 32,
+      Icon.Width() * int(sizeof(TPixel)), SDL_PIXELFORMAT_ARGB8888);
+  if (!Image) return;
+  SDL_SetWindowIcon(FWindow, Image);
+  SDL_FreeSurface(Image);
+}
+
+void TSdlWindow::Show(bool Visible) {
+  if (Visible) {
+    if (!IsMapped()) FShowPending = true;
+    return;
+  }
+  FShowPending = FRaisePending = FFocusPending = false;
+  if (!FLost && IsMapped()) SDL_HideWindow(FWindow);
+}
+
+void TSdlWindow::Present(const TSurface& Pixels) {
+  FPicture = Pixels;
+  if (FLost) return;
+  if (FShowPending) {
+    Map();
+  } else if (IsMapped() && FillWindowSurface()) {
+    SDL_UpdateWindowSurface(FWindow);
+  }
+}
+
+void TSdlWindow::Expose() {
+  if (FLost || FPicture.IsEmpty() || !IsMapped()) return;
+  if (FillWindowSurface()) SDL_UpdateWindowSurface(FWindow);
+}
+
+bool TSdlWindow::MapIfPainted() {
+  if (!FShowPending || FLost) return false;
+  const TRect& Bounds = FTracker.Bounds();
+  if (FPicture.IsEmpty() || FPicture.Width() != Bounds.Width() ||
+      FPicture.Height() != Bounds.Height())
+    return false;
+  Map();
+  return true;
+}
+
+// The window is already at its place. Its buffer is made before the map (that is the slow
+// part) and the picture goes onto the screen right after it, so no unpainted frame shows.
+void TSdlWindow::Map() {
+  FShowPending = false;
+  SDL_GetWindowSurface(FWindow);
+  SDL_ShowWindow(FWindow);
+  if (FillWindowSurface()) SDL_UpdateWindowSurface(FWindow);
+  ApplyPendingRaise();
+}
+
+SDL_Surface* TSdlWindow::FillWindowSurface() {
+  SDL_Surface* Target = SDL_GetWindowSurface(FWindow);
+  if (Target) CopyPicture(FPicture, Target);
+  return Target;
+}
+
+void TSdlWindow::Raise(bool Focus) {
+  if (FLost) return;
+  if (!IsMapped()) {
+    FRaisePending = true;
+    FFocusPending = FFocusPending || Focus;
+    return;
+  }
+  SDL_RaiseWindow(FWindow);
+  if (Focus) SDL_SetWindowInputFocus(FWindow);
+}
+
+void TSdlWindow::ApplyPendingRaise() {
+  if (!FRaisePending) return;
+  bool Focus = FFocusPending;
+  FRaisePending = FFocusPending = false;
+  Raise(Focus);
+}
+
+void TSdlWindow::Minimize() {
+  if (!FLost && IsMapped()) SDL_MinimizeWindow(FWindow);
+}
+
+bool TSdlWindow::NoteMinimized(bool Minimized) {
+  if (Minimized == FMinimized) return false;
+  FMinimized = Minimized;
+  return true;
+}

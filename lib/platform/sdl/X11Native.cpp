@@ -1,0 +1,62 @@
+#include "platform/sdl/X11Native.h"
+
+#include <SDL_syswm.h>
+
+#include <set>
+
+namespace {
+
+std::set<unsigned long> ForgivenWindows;
+int (*PreviousHandler)(Display*, XErrorEvent*) = nullptr;
+bool FilterInstalled = false;
+
+int FilterX11Error(Display* Connection, XErrorEvent* Error) {
+  bool AboutWindow = Error->error_code == BadWindow || Error->error_code == BadDrawable ||
+                     Error->error_code == BadMatch;
+  if (AboutWindow && ForgivenWindows.count(Error->resourceid)) return 0;
+  return PreviousHandler ? PreviousHandler(Connection, Error) : 0;
+}
+
+bool WindowInfo(SDL_Window* Window, SDL_SysWMinfo& Info) {
+  SDL_VERSION(&Info.version);
+  return Window && SDL_GetWindowWMInfo(Window, &Info) && Info.subsystem == SDL_SYSWM_X11;
+}
+
+}  // namespace
+
+unsigned long X11WindowOf(SDL_Window* Window) {
+  SDL_SysWMinfo Info;
+  return WindowInfo(Window, Info) ? Info.info.x11.window : 0;
+}
+
+void SyncX11(SDL_Window* Window) {
+  SDL_SysWMinfo Info;
+  if (WindowInfo(Window, Info)) XSync(Info.info.x11.display, False);
+}
+
+void ForgiveX11ErrorsAbout(unsigned long XWindow) {
+  if (XWindow) ForgivenWindows.insert(XWindow);
+}
+
+void InstallX11ErrorFilter() {
+  if (FilterInstalled) return;
+  PreviousHandler = XSetErrorHandler(FilterX11Error);
+  FilterInstalled = true;
+}
+
+void RemoveX11ErrorFilter() {
+  if (!FilterInstalled) return;
+  XSetErrorHandler(PreviousHandler);
+  PreviousHandler = nullptr;
+  FilterInstalled = false;
+  ForgivenWindows.clear();
+}
+
+unsigned long X11DestroyedWindow(const SDL_Event& Event) {
+  if (Event.type != SDL_SYSWMEVENT || !Event.syswm.msg) return 0;
+  if (Event.syswm.msg->subsystem != SDL_SYSWM_X11) return 0;
+  const XEvent& Raw = Event.syswm.msg->msg.x11.event;
+  return Raw.type == DestroyNotify ? Raw.xdestroywindow.window : 0;
+}
+
+bool IsX11EventOfInterest(const SDL_Event& Event) { return X11DestroyedWindow(Event) != 0; }

@@ -1,0 +1,361 @@
+#include "forms/Look.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "graphics/Color.h"
+
+namespace {
+
+// A colour the look never paints, so any pixel still holding it was left alone.
+constexpr TPixel Untouched = PixelRGB(1, 2, 3);
+constexpr TPixel TextColor = PixelRGB(0, 0, 0);
+
+bool SamePixels(const TSurface& A, const TSurface& B) {
+  return A.Width() == B.Width() && A.Height() == B.Height() &&
+         std::equal(A.Data(), A.Data() + size_t(A.Width()) * A.Height(), B.Data());
+}
+
+// The smallest rectangle holding every pixel where A and B differ.
+TRect DifferenceBounds(const TSurface& A, const TSurface& B) {
+  TRect bounds{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+  for (int y = 0; y < A.Height(); ++y)
+    for (int x = 0; x < A.Width(); ++x)
+      if (A.At(x, y) != B.At(x, y))
+        bounds = TRect{std::min(bounds.Left, x), std::min(bounds.Top, y),
+                       std::max(bounds.Right, x + 1), std::max(bounds.Bottom, y + 1)};
+  return bounds.IsEmpty() ? TRect{} : bounds;
+}
+
+bool Inside(const TRect& Inner, const TRect& Outer) {
+  return Inner.IsEmpty() || (Inner.Left >= Outer.Left && Inner.Top >= Outer.Top &&
+                             Inner.Right <= Outer.Right && Inner.Bottom <= Outer.Bottom);
+}
+
+TSurface Frame(int Width, int Height, const std::string& Caption, const Look::TFrameState& State) {
+  TSurface surface(Width, Height, Untouched);
+  Look::PaintFrame(surface, Caption, State);
+  return surface;
+}
+
+class LookTest : public ::testing::Test {
+ protected:
+  void TearDown() override { ResetSysColors(); }
+};
+
+}  // namespace
+
+TEST(LookGeometry, ClientRectIsTheOuterSizeLessBordersAndCaption) {
+  struct TCase {
+    int Width, Height;
+    TRect Expected;
+  };
+  for (const TCase& c : {TCase{300, 200, {4, 23, 296, 196}}, TCase{108, 127, {4, 23, 104, 123}},
+                         TCase{8, 27, {4, 23, 4, 23}}, TCase{5, 5, {4, 23, 4, 23}},
+                         TCase{100, 20, {4, 23, 96, 23}}, TCase{0, 0, {4, 23, 4, 23}}}) {
+    TRect client = Look::ClientRectInWindow(c.Width, c.Height);
+    EXPECT_EQ(client, c.Expected) << c.Width << "x" << c.Height;
+    EXPECT_GE(client.Width(), 0);
+    EXPECT_GE(client.Height(), 0);
+  }
+}
+
+TEST(LookGeometry, CaptionBoxesSitSideBySideAtTheRightOfTheCaptionBar) {
+  for (int width : {300, 120, 1920}) {
+    TRect bar = Look::CaptionBarRect(width);
+    TRect minimize = Look::CaptionBoxRect(width, Look::TCaptionBox::Minimize);
+    TRect maximize = Look::CaptionBoxRect(width, Look::TCaptionBox::Maximize);
+    TRect close = Look::CaptionBoxRect(width, Look::TCaptionBox::Close);
+    EXPECT_EQ(close.Right, bar.Right);
+    EXPECT_EQ(maximize.Right, close.Left);
+    EXPECT_EQ(minimize.Right, maximize.Left);
+    for (const TRect& box : {minimize, maximize, close}) {
+      EXPECT_EQ(box.Top, Look::BorderWidth);
+      EXPECT_EQ(box.Bottom, Look::BorderWidth + Look::CaptionHeight);
+      EXPECT_EQ(box.Width(), Look::CaptionBoxWidth);
+    }
+  }
+}
+
+TEST(LookGeometry, HitTestFindsEveryPartOfTheFrame) {
+  using H = THitArea;
+  struct TCase {
+    TPoint P;
+    H Expected;
+  };
+  // A 300 by 200 window: boxes at x 215-241 (minimise), 242-268 (maximise), 269-295 (close).
+  const std::vector<TCase> cases = {
+      {{0, 100}, H::Left},           {{3, 100}, H::Left},          {{296, 100}, H::Right},
+      {{299, 100}, H::Right},        {{150, 0}, H::Top},           {{150, 3}, H::Top},
+      {{150, 196}, H::Bottom},       {{150, 199}, H::Bottom},      {{0, 0}, H::TopLeft},
+      {{15, 0}, H::TopLeft},         {{16, 0}, H::Top},            {{0, 15}, H::TopLeft},
+      {{3, 16}, H::Left},            {{299, 0}, H::TopRight},      {{284, 3}, H::TopRight},
+      {{283, 0}, H::Top},            {{299, 15}, H::TopRight},     {{296, 16}, H::Right},
+      {{0, 199}, H::BottomLeft},     {{3, 184}, H::BottomLeft},    {{0, 183}, H::Left},
+      {{15, 196}, H::BottomLeft},    {{16, 199}, H::Bottom},       {{299, 199}, H::BottomRight},
+      {{284, 196}, H::BottomRight},  {{299, 184}, H::BottomRight}, {{296, 183}, H::Right},
+      {{4, 4}, H::Caption},          {{150, 22}, H::Caption},      {{214, 10}, H::Caption},
+      {{215, 4}, H::MinimizeBox},    {{241, 22}, H::MinimizeBox},  {{242, 10}, H::MaximizeBox},
+      {{268, 10}, H::MaximizeBox},   {{269, 10}, H::CloseBox},     {{295, 22}, H::CloseBox},
+      {{4, 23}, H::Client},          {{150, 100}, H::Client},      {{295, 195}, H::Client},
+      {{-1, 0}, H::Nowhere},         {{300, 100}, H::Nowhere},     {{100, 200}, H::Nowhere},
+      {{100, -1}, H::Nowhere},       {{INT_MIN, INT_MIN}, H::Nowhere}};
+  for (const TCase& c : cases)
+    EXPECT_EQ(Look::HitTestFrame(300, 200, c.P), c.Expected) << c.P.X << "," << c.P.Y;
+}
+
+TEST(LookGeometry, HitTestOfATinyWindowIsAlwaysAFramePart) {
+  for (int width : {0, 1, 7, 20}) {
+    for (int height : {0, 1, 10, 26}) {
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+          THitArea area = Look::HitTestFrame(width, height, {x, y});
+          EXPECT_NE(area, THitArea::Nowhere) << width << "x" << height << " at " << x << "," << y;
+          EXPECT_NE(area, THitArea::Client);
+        }
+    }
+  }
+}
+
+TEST_F(LookTest, FramePaintsEveryNonClientPixelAndNoClientPixel) {
+  std::vector<Look::TFrameState> states(4);
+  states[1].Active = false;
+  states[2] = {true, true, 2, 0};
+  states[3] = {false, false, 1, 2};
+  const std::string longCaption(500, 'W');
+  for (TPoint size : {TPoint{300, 200}, TPoint{120, 60}, TPoint{30, 30}, TPoint{8, 27},
+                      TPoint{9, 28}, TPoint{5, 5}, TPoint{1, 1}, TPoint{0, 0}, TPoint{50, 0}}) {
+    for (const Look::TFrameState& state : states) {
+      for (const std::string& caption : {std::string(), std::string("Form1"), longCaption}) {
+        TSurface surface = Frame(size.X, size.Y, caption, state);
+        TRect client = Look::ClientRectInWindow(size.X, size.Y);
+        for (int y = 0; y < size.Y; ++y)
+          for (int x = 0; x < size.X; ++x)
+            ASSERT_EQ(surface.At(x, y) == Untouched, client.Contains({x, y}))
+                << size.X << "x" << size.Y << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST_F(LookTest, ActiveAndInactiveFramesUseTheirCaptionColours) {
+  TSurface active = Frame(200, 100, "Form1", {true});
+  TSurface inactive = Frame(200, 100, "Form1", {false});
+  EXPECT_EQ(active.At(10, 10), ColorToPixel(clActiveCaption));
+  EXPECT_EQ(inactive.At(10, 10), ColorToPixel(clInactiveCaption));
+  EXPECT_NE(active.At(10, 10), inactive.At(10, 10));
+  EXPECT_NE(active.At(1, 100 / 2), inactive.At(1, 100 / 2));  // the border follows too
+}
+
+TEST_F(LookTest, ChangedSystemColoursShowOnTheNextPaint) {
+  TSurface before = Frame(200, 100, "Form1", {true});
+  SetSysColor(COLOR_ACTIVECAPTION, clNavy);
+  SetSysColor(COLOR_CAPTIONTEXT, clLime);
+  TSurface after = Frame(200, 100, "Form1", {true});
+  EXPECT_EQ(after.At(10, 10), ColorToPixel(clNavy));
+  EXPECT_EQ(after.At(2, 50), ColorToPixel(clNavy));
+  bool limeText = false;
+  for (int x = 24; x < 80; ++x)
+    for (int y = 4; y < 23; ++y) limeText |= after.At(x, y) == ColorToPixel(clLime);
+  EXPECT_TRUE(limeText);
+  EXPECT_NE(before.At(10, 10), after.At(10, 10));
+}
+
+TEST_F(LookTest, CaptionTextStartsAfterTheIconRoomAndIsCentredInTheBar) {
+  const std::string caption = "Form1 Caption";
+  TSurface withText = Frame(300, 100, caption, {});
+  TSurface expected = Frame(300, 100, "", {});
+  const TFontFace& font = Look::CaptionFont();
+  int top = Look::BorderWidth + (Look::CaptionHeight - font.TextHeight()) / 2;
+  font.DrawText(expected, expected.BoundsRect(), Look::BorderWidth + Look::CaptionTextIndent, top,
+                caption, ColorToPixel(clCaptionText));
+  EXPECT_TRUE(SamePixels(withText, expected));
+  EXPECT_EQ(font.FamilyName(), "Liberation Sans");
+  EXPECT_EQ(font.EmPixels(), 12);
+  EXPECT_TRUE(font.Spec().Bold);
+}
+
+TEST_F(LookTest, LongCaptionIsCutWithAnEllipsisBeforeTheBoxes) {
+  const std::string caption = "A caption much too long for this narrow window to show";
+  const int width = 200;
+  TSurface cut = Frame(width, 60, caption, {});
+  TSurface empty = Frame(width, 60, "", {});
+  TRect minimize = Look::CaptionBoxRect(width, Look::TCaptionBox::Minimize);
+  TRect changed = DifferenceBounds(cut, empty);
+  EXPECT_FALSE(changed.IsEmpty());
+  EXPECT_LE(changed.Right, minimize.Left - Look::BorderWidth);
+
+  // The text shown is some prefix of the caption followed by "...".
+  const TFontFace& font = Look::CaptionFont();
+  int top = Look::BorderWidth + (Look::CaptionHeight - font.TextHeight()) / 2;
+  bool matched = false;
+  for (size_t n = 1; n < caption.size() && !matched; ++n) {
+    TSurface expected = empty;
+    font.DrawText(expected, expected.BoundsRect(), 24, top, caption.substr(0, n) + "...",
+                  ColorToPixel(clCaptionText));
+    matched = SamePixels(cut, expected);
+  }
+  EXPECT_TRUE(matched);
+}
+
+TEST_F(LookTest, HotAndPressedBoxesChangeOnlyTheirOwnBox) {
+  const int width = 300;
+  TSurface normal = Frame(width, 100, "Form1", {});
+  for (Look::TCaptionBox box : {Look::TCaptionBox::Minimize, Look::TCaptionBox::Maximize,
+                                Look::TCaptionBox::Close}) {
+    TRect rect = Look::CaptionBoxRect(width, box);
+    TSurface hot = Frame(width, 100, "Form1", {true, false, int(box), -1});
+    TSurface pressed = Frame(width, 100, "Form1", {true, false, -1, int(box)});
+    TSurface hotAndPressed = Frame(width, 100, "Form1", {true, false, int(box), int(box)});
+    EXPECT_EQ(DifferenceBounds(normal, hot), rect);
+    EXPECT_EQ(DifferenceBounds(normal, pressed), rect);
+    EXPECT_FALSE(SamePixels(hot, pressed));
+    EXPECT_TRUE(SamePixels(pressed, hotAndPressed));
+  }
+  TRect close = Look::CaptionBoxRect(width, Look::TCaptionBox::Close);
+  TPixel hotClose = Frame(width, 100, "", {true, false, 2, -1}).At(close.Left + 1, close.Top + 1);
+  EXPECT_GT((hotClose >> 16) & 0xFF, 200u);
+  EXPECT_LT((hotClose >> 8) & 0xFF, 120u);
+}
+
+TEST_F(LookTest, MaximizedChangesOnlyTheMaximizeGlyph) {
+  TSurface normal = Frame(300, 100, "Form1", {});
+  TSurface maximized = Frame(300, 100, "Form1", {true, true});
+  TRect changed = DifferenceBounds(normal, maximized);
+  EXPECT_FALSE(changed.IsEmpty());
+  EXPECT_TRUE(Inside(changed, Look::CaptionBoxRect(300, Look::TCaptionBox::Maximize)));
+}
+
+namespace {
+
+constexpr TPixel Background = PixelRGB(7, 77, 177);
+
+TSurface Button(const Look::TButtonState& State, const std::string& Caption = "OK",
+                TRect Clip = TRect{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}) {
+  TSurface surface(100, 40, Background);
+  Look::PaintButton(surface, Clip, Bounds(10, 5, 75, 25), Caption,
+                    *TFontFace::Get(TFontSpec{"MS Sans Serif", -11}), TextColor, State);
+  return surface;
+}
+
+// Bounds of the caption's dark ink, told apart from every face and border colour.
+TRect TextInk(const TSurface& Surface) {
+  TRect bounds{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+  for (int y = 0; y < Surface.Height(); ++y)
+    for (int x = 0; x < Surface.Width(); ++x)
+      if (((Surface.At(x, y) >> 8) & 0xFF) < 100 && Surface.At(x, y) != Background)
+        bounds = TRect{std::min(bounds.Left, x), std::min(bounds.Top, y),
+                       std::max(bounds.Right, x + 1), std::max(bounds.Bottom, y + 1)};
+  return bounds;
+}
+
+}  // namespace
+
+TEST_F(LookTest, ButtonStatesLookDifferent) {
+  std::vector<Look::TButtonState> states(6);
+  states[1].Pressed = true;
+  states[2].Focused = true;
+  states[3].Enabled = false;
+  states[4].Default = true;
+  states[5].Hot = true;
+  std::vector<TSurface> painted;
+  for (const Look::TButtonState& state : states) painted.push_back(Button(state));
+  for (size_t a = 0; a < painted.size(); ++a)
+    for (size_t b = a + 1; b < painted.size(); ++b)
+      EXPECT_FALSE(SamePixels(painted[a], painted[b])) << a << " and " << b;
+  for (const TSurface& surface : painted)
+    EXPECT_EQ(DifferenceBounds(surface, TSurface(100, 40, Background)), Bounds(10, 5, 75, 25));
+  EXPECT_EQ(painted[0].At(40, 7), ColorToPixel(clBtnFace));
+  EXPECT_EQ(painted[0].At(10, 5), ColorToPixel(clBtnShadow));
+}
+
+TEST_F(LookTest, PressedButtonShiftsItsCaptionByOnePixel) {
+  TRect normal = TextInk(Button({}));
+  TRect pressed = TextInk(Button({true}));
+  ASSERT_FALSE(normal.IsEmpty());
+  TRect shifted = normal;
+  OffsetRect(&shifted, 1, 1);
+  EXPECT_EQ(pressed, shifted);
+  // Centred: the ink's middle is within a pixel or two of the button's middle.
+  EXPECT_NEAR((normal.Left + normal.Right) / 2.0, 10 + 75 / 2.0, 2.0);
+  EXPECT_NEAR((normal.Top + normal.Bottom) / 2.0, 5 + 25 / 2.0, 2.5);
+}
+
+TEST_F(LookTest, FocusedButtonShowsADottedRectangleThreePixelsInside) {
+  TSurface plain = Button({}, "");
+  TSurface focused = Button({false, true}, "");
+  TRect ring = Bounds(13, 8, 69, 19);
+  int dots = 0;
+  // Inside the button's own 1-pixel border, which marks focus by its colour.
+  for (int y = 6; y < 29; ++y)
+    for (int x = 11; x < 84; ++x) {
+      bool onRing = ring.Contains({x, y}) &&
+                    (x == ring.Left || x == ring.Right - 1 || y == ring.Top || y == ring.Bottom - 1);
+      if (!onRing) {
+        ASSERT_EQ(plain.At(x, y), focused.At(x, y)) << x << "," << y;
+      } else if (focused.At(x, y) != plain.At(x, y)) {
+        EXPECT_EQ(focused.At(x, y), TextColor);
+        ++dots;
+        bool nextAlong = x + 1 < ring.Right && (y == ring.Top || y == ring.Bottom - 1);
+        if (nextAlong) {
+          EXPECT_EQ(focused.At(x + 1, y), plain.At(x + 1, y)) << x << "," << y;
+        }
+      }
+    }
+  EXPECT_GT(dots, (69 + 19) / 2);
+  EXPECT_EQ(focused.At(ring.Left, ring.Top), TextColor);
+}
+
+TEST_F(LookTest, ButtonIsClipped) {
+  TSurface whole = Button({false, true, true, true}, "Cancel");
+  for (TRect clip : {TRect{30, 0, 50, 40}, TRect{0, 12, 100, 16}, TRect{-5, -5, 11, 6},
+                     TRect{90, 30, 200, 200}}) {
+    TSurface clipped = Button({false, true, true, true}, "Cancel", clip);
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 100; ++x)
+        ASSERT_EQ(clipped.At(x, y), clip.Contains({x, y}) ? whole.At(x, y) : Background)
+            << x << "," << y;
+  }
+  // A button as large as coordinates go covers the whole surface.
+  TSurface surface(10, 10, Background);
+  Look::PaintButton(surface, surface.BoundsRect(), TRect{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX},
+                    "Huge", Look::CaptionFont(), TextColor, {true, true});
+  EXPECT_EQ(DifferenceBounds(surface, TSurface(10, 10, Background)), surface.BoundsRect());
+}
+
+TEST_F(LookTest, StopIconIsARedDiscWithAWhiteCrossSymmetricBothWays) {
+  TSurface surface(40, 40, Background);
+  Look::PaintStopIcon(surface, surface.BoundsRect(), 4, 3);
+  EXPECT_TRUE(Inside(DifferenceBounds(surface, TSurface(40, 40, Background)), Bounds(4, 3, 32, 32)));
+  auto at = [&](int x, int y) { return surface.At(4 + x, 3 + y); };
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      ASSERT_EQ(at(x, y), at(31 - x, y)) << x << "," << y;
+      ASSERT_EQ(at(x, y), at(x, 31 - y)) << x << "," << y;
+      ASSERT_EQ(at(x, y), at(y, x)) << x << "," << y;
+    }
+  EXPECT_EQ(at(0, 0), Background);
+  EXPECT_EQ(at(15, 15), PixelRGB(255, 255, 255));
+  TPixel disc = at(16, 5);
+  EXPECT_GT((disc >> 16) & 0xFF, 180u);
+  EXPECT_LT((disc >> 8) & 0xFF, 80u);
+  EXPECT_LT(disc & 0xFF, 80u);
+}
+
+TEST_F(LookTest, StopIconIsClipped) {
+  TSurface whole(40, 40, Background);
+  Look::PaintStopIcon(whole, whole.BoundsRect(), 4, 3);
+  TRect clip{10, 0, 25, 20};
+  TSurface clipped(40, 40, Background);
+  Look::PaintStopIcon(clipped, clip, 4, 3);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x)
+      ASSERT_EQ(clipped.At(x, y), clip.Contains({x, y}) ? whole.At(x, y) : Background);
+  for (TPoint origin : {TPoint{INT_MAX - 3, 0}, TPoint{INT_MIN, INT_MIN}, TPoint{-20, -20}}) {
+    TSurface edge(8, 8, Background);
+    Look::PaintStopIcon(edge, edge.BoundsRect(), origin.X, origin.Y);
+  }
+}

@@ -1,0 +1,305 @@
+#include "graphics/FontEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr TPixel White = PixelRGB(255, 255, 255);
+constexpr TPixel Black = PixelRGB(0, 0, 0);
+
+std::shared_ptr<TFontFace> Face(const std::string& Name, int Height = -11) {
+  return TFontFace::Get(TFontSpec{Name, Height});
+}
+
+// The smallest rectangle holding every pixel that is not Background (empty when none is).
+TRect InkBounds(const TSurface& Surface, TPixel Background) {
+  TRect ink{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+  for (int y = 0; y < Surface.Height(); ++y)
+    for (int x = 0; x < Surface.Width(); ++x)
+      if (Surface.At(x, y) != Background)
+        ink = TRect{std::min(ink.Left, x), std::min(ink.Top, y), std::max(ink.Right, x + 1),
+                    std::max(ink.Bottom, y + 1)};
+  return ink.IsEmpty() ? TRect{} : ink;
+}
+
+bool SamePixels(const TSurface& A, const TSurface& B) {
+  return A.Width() == B.Width() && A.Height() == B.Height() &&
+         std::equal(A.Data(), A.Data() + size_t(A.Width()) * A.Height(), B.Data());
+}
+
+TSurface Drawn(const TFontFace& Font, std::string_view Text, int Width = 200, int Height = 30) {
+  TSurface surface(Width, Height, White);
+  Font.DrawText(surface, surface.BoundsRect(), 3, 4, Text, Black);
+  return surface;
+}
+
+}  // namespace
+
+struct TMeasuredFace {
+  const char* Name;
+  int Ascent, Descent;
+};
+
+TEST(FontEngineMetrics, TextHeightAtElevenPixelEmIsAscentPlusDescent) {
+  for (const TMeasuredFace& face : {TMeasuredFace{"Liberation Sans", 10, 3},
+                                    TMeasuredFace{"DejaVu Sans", 11, 3}}) {
+    SCOPED_TRACE(face.Name);
+    auto font = Face(face.Name, -11);
+    ASSERT_EQ(font->FamilyName(), face.Name) << "font not installed";
+    EXPECT_EQ(font->EmPixels(), 11);
+    EXPECT_EQ(font->Ascent(), face.Ascent);
+    EXPECT_EQ(font->Descent(), face.Descent);
+    EXPECT_EQ(font->TextHeight(), face.Ascent + face.Descent);
+  }
+}
+
+TEST(FontEngineMetrics, NegativeHeightIsTheEmSize) {
+  int previousCell = 0;
+  for (int em : {6, 8, 11, 12, 16, 24, 40, 72}) {
+    auto font = Face("Liberation Sans", -em);
+    EXPECT_EQ(font->EmPixels(), em);
+    EXPECT_GE(font->TextHeight(), previousCell) << em;
+    EXPECT_GE(font->TextHeight(), em) << em;
+    previousCell = font->TextHeight();
+  }
+}
+
+TEST(FontEngineMetrics, PositiveHeightPicksTheLargestEmWhoseCellFits) {
+  for (const char* name : {"Liberation Sans", "DejaVu Sans"}) {
+    for (int cell = 4; cell <= 60; ++cell) {
+      SCOPED_TRACE(std::string(name) + " cell " + std::to_string(cell));
+      auto font = Face(name, cell);
+      EXPECT_LE(font->TextHeight(), cell);
+      EXPECT_GT(Face(name, -(font->EmPixels() + 1))->TextHeight(), cell);
+    }
+  }
+  EXPECT_EQ(Face("Liberation Sans", 13)->EmPixels(), 11);
+  EXPECT_EQ(Face("DejaVu Sans", 14)->EmPixels(), 11);
+}
+
+TEST(FontEngineMetrics, ExtremeHeightsStayWithinTheEmLimits) {
+  for (int height : {INT_MIN, -1000000, -1, 0, 1, 1000000, INT_MAX}) {
+    auto font = Face("Liberation Sans", height);
+    EXPECT_GE(font->EmPixels(), 1) << height;
+    EXPECT_LE(font->EmPixels(), TFontFace::MaxEmPixels) << height;
+  }
+  EXPECT_EQ(Face("Liberation Sans", 0)->EmPixels(), TFontFace::DefaultEmPixels);
+}
+
+TEST(FontEngineLookup, ClassicInterfaceNamesUseLiberationSans) {
+  auto liberation = Face("Liberation Sans");
+  for (const char* name : {"MS Sans Serif", "MS Shell Dlg", "Tahoma", "Arial",
+                           "Microsoft Sans Serif", "ms sans serif", "TAHOMA", ""}) {
+    SCOPED_TRACE(name);
+    auto font = Face(name);
+    EXPECT_EQ(font->FamilyName(), "Liberation Sans");
+    EXPECT_EQ(font->FilePath(), liberation->FilePath());
+    EXPECT_EQ(font->TextHeight(), 13);
+  }
+}
+
+TEST(FontEngineLookup, StylesChooseTheMatchingFile) {
+  auto regular = TFontFace::Get(TFontSpec{"MS Sans Serif", -11});
+  auto bold = TFontFace::Get(TFontSpec{"MS Sans Serif", -11, true});
+  auto italic = TFontFace::Get(TFontSpec{"MS Sans Serif", -11, false, true});
+  EXPECT_NE(bold->FilePath(), regular->FilePath());
+  EXPECT_NE(italic->FilePath(), regular->FilePath());
+  EXPECT_NE(italic->FilePath(), bold->FilePath());
+  EXPECT_GT(bold->TextWidth("Hello, World"), regular->TextWidth("Hello, World"));
+}
+
+TEST(FontEngineLookup, OtherNamesGoToFontconfigAndFallBackToTheDefaultSans) {
+  EXPECT_EQ(Face("DejaVu Serif")->FamilyName(), "DejaVu Serif");
+  EXPECT_EQ(Face("Liberation Mono")->FamilyName(), "Liberation Mono");
+  auto defaultSans = Face("sans-serif");
+  for (const char* name : {"No Such Family 7q", "Arial:bold", "\x01\xff", "  "}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Face(name)->FilePath(), defaultSans->FilePath());
+  }
+}
+
+TEST(FontEngineLookup, FacesAreSharedPerSpec) {
+  TFontSpec spec{"Tahoma", -13, false, false, true};
+  EXPECT_EQ(TFontFace::Get(spec), TFontFace::Get(spec));
+  TFontSpec other = spec;
+  other.Underline = false;
+  EXPECT_NE(TFontFace::Get(spec), TFontFace::Get(other));
+  EXPECT_EQ(TFontFace::Get(spec)->Spec(), spec);
+}
+
+TEST(FontEngineMeasure, WidthGrowsWithEveryCharacter) {
+  auto font = Face("Liberation Sans");
+  EXPECT_EQ(font->TextWidth(""), 0);
+  const std::string text = "The quick brown fox, jumps over 12 lazy dogs!";
+  for (size_t n = 1; n <= text.size(); ++n)
+    EXPECT_GT(font->TextWidth(text.substr(0, n)), font->TextWidth(text.substr(0, n - 1))) << n;
+}
+
+TEST(FontEngineMeasure, ControlCharactersHaveNoWidth) {
+  auto font = Face("Liberation Sans");
+  EXPECT_EQ(font->TextWidth("\x01\t\r\n\x1f\x7f\x81\x8d"), 0);
+  EXPECT_EQ(font->TextWidth("a\x01\tb\r\n"), font->TextWidth("ab"));
+}
+
+TEST(FontEngineMeasure, KerningIsAppliedWhereTheFaceHasIt) {
+  for (const char* name : {"Liberation Sans", "DejaVu Sans"}) {
+    auto font = Face(name);
+    int kernedPairs = 0;
+    for (std::string pair : {"LT", "To", "Ta", "Yo", "P,", "AV"})
+      kernedPairs += font->TextWidth(pair) < font->TextWidth(pair.substr(0, 1)) +
+                                                  font->TextWidth(pair.substr(1));
+    EXPECT_GT(kernedPairs, 0) << name;
+  }
+}
+
+TEST(FontEngineMeasure, CharsThatFitMatchesPrefixWidths) {
+  auto font = Face("DejaVu Sans");
+  const std::string text = "Caption text that is cut";
+  for (size_t n = 1; n <= text.size(); ++n) {
+    int width = font->TextWidth(text.substr(0, n));
+    EXPECT_EQ(font->CharsThatFit(text, width), int(n));
+    EXPECT_EQ(font->CharsThatFit(text, width - 1), int(n - 1));
+  }
+  EXPECT_EQ(font->CharsThatFit(text, -5), 0);
+  EXPECT_EQ(font->CharsThatFit(text, INT_MAX), int(text.size()));
+  EXPECT_EQ(font->CharsThatFit("", 100), 0);
+}
+
+TEST(FontEngineDraw, BaselineIsAscentBelowTheTop) {
+  for (const char* name : {"Liberation Sans", "DejaVu Sans"}) {
+    for (int em : {11, 17, 30}) {
+      SCOPED_TRACE(std::string(name) + " em " + std::to_string(em));
+      auto font = Face(name, -em);
+      TSurface surface(100, 60, White);
+      font->DrawText(surface, surface.BoundsRect(), 7, 5, "H", Black);
+      TRect ink = InkBounds(surface, White);
+      EXPECT_EQ(ink.Bottom, 5 + font->Ascent());
+      EXPECT_GE(ink.Top, 5);
+      EXPECT_GE(ink.Left, 7);
+      EXPECT_LE(ink.Right, 7 + font->TextWidth("H"));
+    }
+  }
+}
+
+TEST(FontEngineDraw, ClippingChangesNothingOutsideAndNothingInside) {
+  auto font = Face("Liberation Sans", -15);
+  const std::string text = "Clipped Wg";
+  for (TPoint origin : {TPoint{2, 1}, TPoint{-9, -6}, TPoint{40, 20}}) {
+    TSurface reference(60, 30, White);
+    font->DrawText(reference, TRect{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, origin.X, origin.Y,
+                   text, Black);
+    for (TRect clip : {TRect{10, 5, 30, 12}, TRect{-50, -50, 13, 100}, TRect{55, 25, 500, 500},
+                       TRect{0, 0, 0, 0}, TRect{20, 20, 10, 10}, TRect{100, 0, 200, 30}}) {
+      TSurface surface(60, 30, White);
+      font->DrawText(surface, clip, origin.X, origin.Y, text, Black);
+      for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 60; ++x) {
+          TPixel expected = clip.Contains({x, y}) ? reference.At(x, y) : White;
+          ASSERT_EQ(surface.At(x, y), expected) << "at " << x << "," << y;
+        }
+    }
+  }
+}
+
+TEST(FontEngineDraw, TextFarOffTheSurfaceDrawsNothing) {
+  auto font = Face("Liberation Sans");
+  std::string longText(100000, 'W');
+  for (TPoint origin : {TPoint{INT_MAX - 5, 0}, TPoint{INT_MIN, 0}, TPoint{0, INT_MAX},
+                        TPoint{0, INT_MIN}, TPoint{-10000000, 5}}) {
+    TSurface surface(50, 20, White);
+    font->DrawText(surface, surface.BoundsRect(), origin.X, origin.Y, longText, Black);
+    EXPECT_TRUE(InkBounds(surface, White).IsEmpty()) << origin.X << "," << origin.Y;
+  }
+}
+
+TEST(FontEngineDraw, CoverageIsBlendedOverWhatIsThere) {
+  constexpr TPixel background = PixelRGB(200, 40, 90);
+  constexpr TPixel color = PixelRGB(10, 250, 30);
+  TSurface surface(80, 40, background);
+  Face("Liberation Sans", -24)->DrawText(surface, surface.BoundsRect(), 1, 1, "Hill", color);
+  int full = 0, partial = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 80; ++x) {
+      TPixel p = surface.At(x, y);
+      if (p == background) continue;
+      (p == color ? full : partial)++;
+      int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      EXPECT_TRUE(r <= 200 && r >= 10 && g >= 40 && g <= 250 && b <= 90 && b >= 30);
+      EXPECT_EQ(p >> 24, 0xFFu);
+    }
+  EXPECT_GT(full, 0);
+  EXPECT_GT(partial, 0);
+}
+
+TEST(FontEngineDraw, RenderingIsDeterministic) {
+  auto font = Face("Liberation Sans");
+  const std::string text = "Determinism: 0123 AVWg";
+  TSurface first = Drawn(*font, text);
+  // Another size of the same file in between must not disturb this one's size.
+  Drawn(*Face("Liberation Sans", -23), text);
+  int width = font->TextWidth(text);
+  EXPECT_TRUE(SamePixels(first, Drawn(*font, text)));
+  // "Arial" is a separate face object with its own glyph cache on the same file.
+  EXPECT_TRUE(SamePixels(first, Drawn(*Face("Arial"), text)));
+  EXPECT_EQ(font->TextWidth(text), width);
+  EXPECT_FALSE(InkBounds(first, White).IsEmpty());
+}
+
+TEST(FontEngineDraw, EightBitCharactersAreWindows1252) {
+  auto font = Face("Liberation Sans", -20);
+  std::string everyByte;
+  for (int c = 1; c < 256; ++c) everyByte += char(c);
+  EXPECT_GT(font->TextWidth(everyByte), 0);
+  Drawn(*font, everyByte, 300, 40);
+
+  TRect e = InkBounds(Drawn(*font, "e", 40, 40), White);
+  TRect eAcute = InkBounds(Drawn(*font, "\xe9", 40, 40), White);
+  EXPECT_LT(eAcute.Top, e.Top);
+  EXPECT_EQ(eAcute.Bottom, e.Bottom);
+  EXPECT_FALSE(InkBounds(Drawn(*font, "\x80", 40, 40), White).IsEmpty());  // euro sign
+  EXPECT_GT(font->TextWidth("\x85"), font->TextWidth("."));                // ellipsis
+  EXPECT_TRUE(InkBounds(Drawn(*font, "\x01\x1f\x7f\x81\x90\t"), White).IsEmpty());
+}
+
+TEST(FontEngineDraw, GlyphsMissingFromTheFaceShowTheMissingGlyph) {
+  auto font = Face("Droid Sans Fallback");
+  if (font->FamilyName() != "Droid Sans Fallback") GTEST_SKIP() << "Droid Sans Fallback not installed";
+  // It has no accented Latin letters: each of these is its missing-glyph box.
+  EXPECT_EQ(font->TextWidth("\xe9"), font->TextWidth("\xe8"));
+  EXPECT_GT(font->TextWidth("\xe9\xe8\xc4"), 0);
+  EXPECT_TRUE(SamePixels(Drawn(*font, "\xe9"), Drawn(*font, "\xe8")));
+}
+
+TEST(FontEngineDraw, UnderlineAndStrikeOutAreRowsAcrossTheText) {
+  const std::string text = "Lines";
+  auto plain = TFontFace::Get(TFontSpec{"Liberation Sans", -16});
+  TSurface plainDrawn = Drawn(*plain, text);
+  for (bool underline : {true, false}) {
+    SCOPED_TRACE(underline ? "underline" : "strike-out");
+    auto lined = TFontFace::Get(TFontSpec{"Liberation Sans", -16, false, false, underline, !underline});
+    TSurface drawn = Drawn(*lined, text);
+    int baseline = 4 + lined->Ascent(), left = 3, right = 3 + lined->TextWidth(text);
+    std::vector<int> lineRows;
+    for (int y = 0; y < drawn.Height(); ++y) {
+      bool differs = false, full = true;
+      for (int x = 0; x < drawn.Width(); ++x) {
+        differs |= drawn.At(x, y) != plainDrawn.At(x, y);
+        if (x >= left && x < right) full &= drawn.At(x, y) == Black;
+        else if (drawn.At(x, y) != plainDrawn.At(x, y)) full = false;
+      }
+      if (differs) {
+        EXPECT_TRUE(full) << "row " << y;
+        lineRows.push_back(y);
+      }
+    }
+    ASSERT_FALSE(lineRows.empty());
+    for (int y : lineRows) {
+      if (underline) EXPECT_TRUE(y >= baseline && y < 4 + lined->TextHeight()) << y;
+      else EXPECT_TRUE(y >= 4 && y < baseline) << y;
+    }
+  }
+}

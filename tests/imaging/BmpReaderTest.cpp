@@ -1,0 +1,324 @@
+#include "imaging/BmpReader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "imaging/BmpTestWriter.h"
+#include "objects/Exception.h"
+
+namespace {
+
+constexpr TPixel Red = PixelRGB(255, 0, 0);
+constexpr TPixel Green = PixelRGB(0, 255, 0);
+constexpr TPixel Blue = PixelRGB(0, 0, 255);
+constexpr TPixel White = PixelRGB(255, 255, 255);
+constexpr TPixel Black = PixelRGB(0, 0, 0);
+const std::vector<uint32_t> FourColours = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
+const std::vector<uint32_t> SixteenColours = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0, 0, 0, 0,
+                                              0, 0, 0, 0, 0, 0, 0, 0xFFFFFF};
+
+struct TFormatCase {
+  const char* Name;
+  TBmpLayout Layout;
+  int Width;
+  int Height;
+  std::vector<TPixel> Expected;  // top row first
+};
+
+TBmpLayout Layout(int32_t Width, int32_t Height, uint16_t BitCount, std::vector<uint8_t> Pixels,
+                  std::vector<uint32_t> Palette = {}) {
+  TBmpLayout layout;
+  layout.Width = Width;
+  layout.Height = Height;
+  layout.BitCount = BitCount;
+  layout.Pixels = std::move(Pixels);
+  layout.Palette = std::move(Palette);
+  layout.ColorsUsed = uint32_t(layout.Palette.size());
+  return layout;
+}
+
+TBmpLayout With(TBmpLayout Layout, uint32_t HeaderSize, uint32_t Compression = 0,
+                std::vector<uint32_t> Masks = {}) {
+  Layout.HeaderSize = HeaderSize;
+  Layout.Compression = Compression;
+  Layout.Masks = std::move(Masks);
+  return Layout;
+}
+
+TBmpLayout WithOffset(TBmpLayout Layout, uint32_t Offset) {
+  Layout.PixelOffset = Offset;
+  return Layout;
+}
+
+std::vector<TFormatCase> FormatCases() {
+  TBmpLayout gap = Layout(1, 1, 24, {0xEE, 0xEE, 0xEE, 0xEE, 0x00, 0x00, 0xFF, 0x00});
+  gap.PixelOffset = 14 + 40 + 4;  // four junk bytes between the header and the pixels
+  TBmpLayout clrUsed = Layout(3, 1, 8, PadRows({{1, 7, 255}}), {0x000000, 0xFFFFFF});
+  clrUsed.ColorsUsed = 2;  // indices 7 and 255 lie beyond the table
+  // The header claims 256 colours, but the pixels start after four of them.
+  TBmpLayout shortTable = Layout(2, 1, 8, PadRows({{3, 5}}), FourColours);
+  shortTable.ColorsUsed = 0;
+  return {
+      // 1 bpp: 9 pixels, leftmost in the high bit, rows stored bottom first.
+      {"Depth1", Layout(9, 2, 1, PadRows({{0xA5, 0x80}, {0x00, 0x00}}), {0xFF0000, 0x0000FF}),
+       9, 2, {Red, Red, Red, Red, Red, Red, Red, Red, Red,
+              Blue, Red, Blue, Red, Red, Blue, Red, Blue, Blue}},
+      {"Depth4", Layout(3, 1, 4, PadRows({{0x12, 0x30}}), FourColours), 3, 1, {Red, Green, Blue}},
+      {"Depth8", Layout(2, 2, 8, PadRows({{3, 2}, {1, 0}}), FourColours), 2, 2,
+       {Red, Black, Blue, Green}},
+      {"Depth8IndexBeyondTable", clrUsed, 3, 1, {White, Black, Black}},
+      {"Depth16Default555", Layout(4, 1, 16, PadRows({{0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0x10, 0x42}})),
+       4, 1, {Red, Green, Blue, PixelRGB(132, 132, 132)}},
+      {"Depth16BitFields565",
+       With(Layout(2, 1, 16, PadRows({{0x00, 0xF8, 0x00, 0x04}})), 40, 3, {0xF800, 0x07E0, 0x001F}),
+       2, 1, {Red, PixelRGB(0, 130, 0)}},
+      {"Depth24", Layout(2, 1, 24, PadRows({{0x01, 0x02, 0x03, 0xFF, 0x00, 0x00}})), 2, 1,
+       {PixelRGB(3, 2, 1), Blue}},
+      {"Depth32IgnoresFourthByte", Layout(1, 1, 32, {0x10, 0x20, 0x30, 0x80}), 1, 1,
+       {PixelRGB(0x30, 0x20, 0x10)}},
+      // 10-bit fields keep their top 8 bits: 1023 -> 255, 512 -> 128, 3 -> 0.
+      {"Depth32TenBitFields",
+       With(Layout(1, 1, 32, {0x03, 0x00, 0xF8, 0x3F}), 40, 3,
+            {0x3FF00000, 0x000FFC00, 0x000003FF}),
+       1, 1, {PixelRGB(255, 128, 0)}},
+      {"TopDown", Layout(1, -2, 24, PadRows({{0, 0, 0xFF}, {0xFF, 0, 0}})), 1, 2, {Red, Blue}},
+      {"CoreHeader", With(Layout(2, 1, 8, PadRows({{1, 3}}), FourColours), 12), 2, 1, {Red, Blue}},
+      {"Os2ShortHeader", With(Layout(2, 1, 4, PadRows({{0x2F}}), SixteenColours), 16), 2, 1,
+       {Green, White}},
+      {"Os2FullHeader", With(Layout(1, 1, 24, PadRows({{0, 0xFF, 0}})), 64), 1, 1, {Green}},
+      {"V3HeaderMasks",
+       With(Layout(1, 1, 16, PadRows({{0x1F, 0x00}})), 56, 3, {0x001F, 0x03E0, 0x7C00, 0x8000}),
+       1, 1, {Red}},
+      {"V4HeaderMasks",
+       With(Layout(1, 1, 16, PadRows({{0x00, 0xF8}})), 108, 3, {0x001F, 0x07E0, 0xF800, 0}), 1, 1,
+       {Blue}},
+      {"V5AlphaStaysOpaque",
+       With(Layout(1, 1, 32, {0x80, 0x11, 0x22, 0x33}), 124, 3,
+            {0x0000FF00, 0x00FF0000, 0xFF000000, 0x000000FF}),
+       1, 1, {PixelRGB(0x11, 0x22, 0x33)}},
+      {"PixelOffsetHonoured", gap, 1, 1, {Red}},
+      {"PixelOffsetZeroMeansAfterPalette",
+       WithOffset(Layout(1, 1, 8, PadRows({{2}}), FourColours), 0), 1, 1, {Green}},
+      {"PixelOffsetInsideHeader",
+       WithOffset(Layout(1, 1, 8, PadRows({{3}}), FourColours), 14 + 4), 1, 1, {Blue}},
+      {"PixelOffsetInsidePalette", shortTable, 2, 1, {Blue, Black}},
+      {"ZeroWidthIsEmpty", Layout(0, 5, 24, {}), 0, 0, {}},
+      {"ZeroHeightIsEmpty", Layout(5, 0, 24, {}), 0, 0, {}},
+  };
+}
+
+class BmpFormat : public testing::TestWithParam<TFormatCase> {};
+
+TEST_P(BmpFormat, DecodesToExpectedPixels) {
+  const TFormatCase& c = GetParam();
+  std::vector<uint8_t> file = MakeBmp(c.Layout);
+  EXPECT_TRUE(SurfaceIs(DecodeBmp(file), c.Width, c.Height, c.Expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, BmpFormat, testing::ValuesIn(FormatCases()),
+                         [](const testing::TestParamInfo<TFormatCase>& Info) {
+                           return std::string(Info.param.Name);
+                         });
+
+// The stored bytes of a valid file with one thing changed, for the error cases.
+std::vector<uint8_t> Patch32(std::vector<uint8_t> Bytes, size_t At, uint32_t Value) {
+  PutU32(Bytes, At, Value);
+  return Bytes;
+}
+
+std::vector<uint8_t> Truncate(std::vector<uint8_t> Bytes, size_t Size) {
+  Bytes.resize(Size);
+  return Bytes;
+}
+
+TBmpLayout Planes(TBmpLayout Layout, uint16_t Count) {
+  Layout.Planes = Count;
+  return Layout;
+}
+
+struct TErrorCase {
+  const char* Name;
+  std::vector<uint8_t> Bytes;
+  bool IsReadError;  // EReadError "Stream read error", else EInvalidGraphic
+};
+
+std::vector<TErrorCase> ErrorCases() {
+  const std::vector<uint8_t> good = MakeBmp(Layout(2, 2, 24, std::vector<uint8_t>(16, 0)));
+  const std::vector<uint32_t> masks565 = {0xF800, 0x07E0, 0x001F};
+  const TBmpLayout rle = With(Layout(2, 2, 8, {2, 1, 0, 0}, FourColours), 40, 1);
+  return {
+      {"FiveBytes", {'B', 'M', 0, 0, 0}, true},
+      {"EndsBeforeHeaderSize", Truncate(good, 16), true},
+      {"WrongSignature", Patch32(good, 0, 0x5842), false},
+      {"WrongSignatureBeforeHeaderSize", Truncate(Patch32(good, 0, 0x5842), 16), false},
+      {"TwoPlanes", MakeBmp(Planes(Layout(1, 1, 24, PadRows({{0}})), 2)), false},
+      {"CoreTwoPlanes", MakeBmp(Planes(With(Layout(1, 1, 24, PadRows({{0}})), 12), 2)), false},
+      {"UnknownHeaderSize", Patch32(good, 14, 100), false},
+      {"HeaderSizeTooSmall", Patch32(good, 14, 8), false},
+      {"HeaderEndsEarly", Truncate(good, 14 + 20), false},
+      {"Jpeg", MakeBmp(With(Layout(1, 1, 0, {0xFF, 0xD8}), 40, 4)), false},
+      {"Png", MakeBmp(With(Layout(1, 1, 0, {0x89, 'P'}), 40, 5)), false},
+      {"AlphaBitFields", MakeBmp(With(Layout(1, 1, 32, {0, 0, 0, 0}), 40, 6, {1, 2, 4, 8})), false},
+      {"Os2Huffman", MakeBmp(With(Layout(8, 1, 1, PadRows({{0}}), {0, 0xFFFFFF}), 64, 3)), false},
+      {"Os2CompressionThree", MakeBmp(With(Layout(1, 1, 16, {0, 0, 0, 0}), 64, 3)), false},
+      {"Os2Rle24", MakeBmp(With(Layout(1, 1, 24, {0, 1, 0, 0}), 64, 4)), false},
+      {"Depth2", MakeBmp(Layout(4, 1, 2, PadRows({{0}}), FourColours)), false},
+      {"CoreDepth16", MakeBmp(With(Layout(1, 1, 16, PadRows({{0}})), 12)), false},
+      {"Rle8AtDepth4", MakeBmp(With(Layout(2, 1, 4, {0, 1}, FourColours), 40, 1)), false},
+      {"BitFieldsAtDepth24", MakeBmp(With(Layout(1, 1, 24, PadRows({{0}})), 40, 3, masks565)), false},
+      {"TopDownRle", MakeBmp(With(Layout(2, -2, 8, {0, 1}, FourColours), 40, 1)), false},
+      {"NegativeWidth", MakeBmp(Layout(-1, 1, 24, PadRows({{0}}))), false},
+      {"MostNegativeHeight", MakeBmp(Layout(1, INT32_MIN, 24, PadRows({{0}}))), false},
+      {"Os2NegativeHeight", MakeBmp(With(Layout(1, -1, 24, PadRows({{0}})), 64)), false},
+      {"TooManyPixels", MakeBmp(Layout(16385, 16384, 1, {})), false},
+      // Runs could describe it in two bytes; the limit must hold before anything is allocated.
+      {"TooManyPixelsForRuns", MakeBmp(With(Layout(16385, 16384, 8, {0, 1}, FourColours), 40, 1)),
+       false},
+      {"CoreTooManyPixels", MakeBmp(With(Layout(65535, 65535, 1, {}, {0, 0}), 12)), false},
+      {"RowsCutShort", Truncate(good, good.size() - 1), false},
+      {"PixelOffsetPastEnd", MakeBmp(WithOffset(Layout(1, 1, 24, PadRows({{0}})), 4000)), false},
+      {"MaskWithGap", MakeBmp(With(Layout(1, 1, 16, {0, 0, 0, 0}), 40, 3, {0x0F0F, 0x00F0, 0})), false},
+      {"MasksOverlap", MakeBmp(With(Layout(1, 1, 16, {0, 0, 0, 0}), 40, 3, {0xFF00, 0x0FF0, 0x000F})), false},
+      {"MaskBeyondPixel", MakeBmp(With(Layout(1, 1, 16, {0, 0, 0, 0}), 40, 3, {0x1F0000, 0x07E0, 0x1F})), false},
+      {"MasksMissing", MakeBmp(With(Layout(1, 1, 16, {}), 40, 3)), false},
+      {"PaletteCutShort", Truncate(MakeBmp(Layout(1, 1, 8, {}, FourColours)), 14 + 40 + 10), false},
+      {"RleEndsBeforeLastRow", MakeBmp(rle), false},
+      {"RleAbsoluteRunPastEnd", MakeBmp(With(Layout(4, 1, 8, {0, 4, 1, 2}, FourColours), 40, 1)), false},
+  };
+}
+
+class BmpError : public testing::TestWithParam<TErrorCase> {};
+
+TEST_P(BmpError, ThrowsTheStockMessage) {
+  const TErrorCase& c = GetParam();
+  try {
+    DecodeBmp(c.Bytes);
+    ADD_FAILURE() << "decoded without error";
+  } catch (const Exception& e) {
+    if (c.IsReadError) {
+      EXPECT_NE(dynamic_cast<const EReadError*>(&e), nullptr);
+      EXPECT_EQ(e.Message().Str(), "Stream read error");
+    } else {
+      EXPECT_NE(dynamic_cast<const EInvalidGraphic*>(&e), nullptr);
+      EXPECT_EQ(e.Message().Str(), "Bitmap image is not valid");
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, BmpError, testing::ValuesIn(ErrorCases()),
+                         [](const testing::TestParamInfo<TErrorCase>& Info) {
+                           return std::string(Info.param.Name);
+                         });
+
+TEST(BmpReader, NoBytesGiveAnEmptySurface) {
+  EXPECT_TRUE(DecodeBmp({}).IsEmpty());
+  EXPECT_TRUE(DecodeDib({}).IsEmpty());
+}
+
+// Run-length data: every palette index i is a colour of its own, so index 0 (what unwritten
+// pixels keep) is told apart from black.
+constexpr uint32_t IndexColour(uint32_t Index) { return (Index << 16) | ((255 - Index) << 8) | 0x40; }
+
+std::vector<uint32_t> DistinctPalette(int Count) {
+  std::vector<uint32_t> palette;
+  for (int i = 0; i < Count; ++i) palette.push_back(IndexColour(i));
+  return palette;
+}
+
+struct TRleCase {
+  const char* Name;
+  uint16_t BitCount;
+  int Width;
+  int Height;
+  std::vector<uint8_t> Data;
+  std::vector<uint8_t> Indices;  // top row first
+};
+
+std::vector<TRleCase> RleCases() {
+  std::vector<uint8_t> docRows(20 * 3, 0);
+  for (int x = 0; x < 9; ++x) docRows[x] = 0x1E;
+  docRows[20 + 18] = docRows[20 + 19] = 0x78;
+  const uint8_t bottom[] = {4, 4, 4, 6, 6, 6, 6, 6, 0x45, 0x56, 0x67, 0x78, 0x78};
+  std::copy(std::begin(bottom), std::end(bottom), docRows.begin() + 40);
+  return {
+      {"DocumentedVector", 8, 20, 3,
+       {0x03, 0x04, 0x05, 0x06, 0x00, 0x03, 0x45, 0x56, 0x67, 0x00, 0x02, 0x78, 0x00, 0x02, 0x05,
+        0x01, 0x02, 0x78, 0x00, 0x00, 0x09, 0x1E, 0x00, 0x01},
+       docRows},
+      {"FourBitRunsAndPadding", 4, 8, 2,
+       {0x04, 0x12, 0x00, 0x03, 0x34, 0x50, 0x00, 0x00, 0x00, 0x05, 0xAB, 0xCD, 0xE0, 0x00, 0x00, 0x01},
+       {0xA, 0xB, 0xC, 0xD, 0xE, 0, 0, 0, 1, 2, 1, 2, 3, 4, 5, 0}},
+      // Runs past the row end are cut there; a delta below the last row ends the picture.
+      {"RunsClippedAtRowEnd", 8, 4, 3,
+       {0x0A, 0x07, 0x00, 0x00, 0x00, 0x06, 1, 2, 3, 4, 5, 6, 0x00, 0x00, 0x02, 0x03, 0x00, 0x02,
+        0x00, 0x05, 0x04, 0x01},
+       {3, 3, 0, 0, 1, 2, 3, 4, 7, 7, 7, 7}},
+      {"FourBitRunClippedAtOddWidth", 4, 3, 1, {0x05, 0x12, 0x00, 0x01}, {1, 2, 1}},
+      {"DeltaPastRowEnd", 8, 3, 2, {0x00, 0x02, 0x09, 0x00, 0x02, 0x05, 0x00, 0x00, 0x01, 0x06, 0x00, 0x01},
+       {6, 0, 0, 0, 0, 0}},
+      {"LastRowFinishedWithoutEndMark", 8, 1, 1, {0x01, 0x05, 0x00, 0x00}, {5}},
+  };
+}
+
+class BmpRle : public testing::TestWithParam<TRleCase> {};
+
+TEST_P(BmpRle, DecodesRuns) {
+  const TRleCase& c = GetParam();
+  TBmpLayout layout = With(Layout(c.Width, c.Height, c.BitCount, c.Data,
+                                  DistinctPalette(1 << c.BitCount)),
+                           40, c.BitCount == 8 ? 1 : 2);
+  std::vector<TPixel> expected;
+  for (uint8_t index : c.Indices) expected.push_back(0xFF000000u | IndexColour(index));
+  EXPECT_TRUE(SurfaceIs(DecodeBmp(MakeBmp(layout)), c.Width, c.Height, expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, BmpRle, testing::ValuesIn(RleCases()),
+                         [](const testing::TestParamInfo<TRleCase>& Info) {
+                           return std::string(Info.param.Name);
+                         });
+
+TEST(BmpDib, DecodesWithoutFileHeader) {
+  std::vector<uint8_t> dib = MakeDib(Layout(2, 1, 8, PadRows({{2, 3}}), FourColours));
+  EXPECT_TRUE(SurfaceIs(DecodeDib(dib), 2, 1, {Green, Blue}));
+}
+
+TEST(BmpDib, HeightIncludingMaskDecodesTheColourRowsOnly) {
+  // Two colour rows (bottom first), then two 1-bit mask rows.
+  std::vector<uint8_t> rows = PadRows({{0xFF, 0, 0}, {0, 0xFF, 0}, {0x80}, {0x80}});
+  std::vector<uint8_t> dib = MakeDib(Layout(1, 4, 24, rows));
+  TDibOptions options;
+  options.HeightIncludesMask = true;
+  EXPECT_TRUE(SurfaceIs(DecodeDib(dib, options), 1, 2, {Green, Blue}));
+  // Without the option all four rows must be there.
+  EXPECT_THROW(DecodeDib(std::vector<uint8_t>(dib.begin(), dib.end() - 4)), EInvalidGraphic);
+}
+
+TEST(BmpDib, KeepAlphaReadsTheFourthByte) {
+  std::vector<uint8_t> dib = MakeDib(Layout(1, 1, 32, {0x10, 0x20, 0x30, 0x80}));
+  TDibOptions options;
+  options.KeepAlpha = true;
+  EXPECT_TRUE(SurfaceIs(DecodeDib(dib, options), 1, 1, {0x80302010u}));
+  EXPECT_TRUE(SurfaceIs(DecodeDib(dib), 1, 1, {0xFF302010u}));
+}
+
+TEST(BmpDib, KeepAlphaUsesTheAlphaMask) {
+  std::vector<uint8_t> dib =
+      MakeDib(With(Layout(1, 1, 16, {0x1F, 0x00, 0, 0}), 56, 3, {0x7C00, 0x03E0, 0x001F, 0x8000}));
+  TDibOptions options;
+  options.KeepAlpha = true;
+  EXPECT_TRUE(SurfaceIs(DecodeDib(dib, options), 1, 1, {0x000000FFu}));
+  PutU16(dib, 56, 0x801F);
+  EXPECT_TRUE(SurfaceIs(DecodeDib(dib, options), 1, 1, {0xFF0000FFu}));
+}
+
+TEST(BmpDib, FewerBytesThanTheHeaderSizeAreAReadError) {
+  try {
+    DecodeDib(std::vector<uint8_t>{40, 0, 0});
+    ADD_FAILURE() << "decoded without error";
+  } catch (const EReadError& e) {
+    EXPECT_EQ(e.Message().Str(), "Stream read error");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+#include "imaging/FileBytes.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "objects/Exception.h"
+
+namespace {
+
+// A scratch folder of its own per test, removed afterwards.
+class FileBytes : public testing::Test {
+ protected:
+  void SetUp() override {
+    FFolder = std::filesystem::temp_directory_path() /
+              ("tessera-filebytes-" + std::to_string(getpid()) + "-" +
+               testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(FFolder);
+    std::filesystem::create_directories(FFolder);
+  }
+  void TearDown() override { std::filesystem::remove_all(FFolder); }
+
+  std::string Write(const std::string& Name, const std::string& Content) {
+    std::string path = (FFolder / Name).string();
+    std::ofstream(path, std::ios::binary) << Content;
+    return path;
+  }
+
+  static void ExpectCannotOpen(const std::string& Name) {
+    try {
+      ReadFileBytes(Name);
+      ADD_FAILURE() << Name << " was read";
+    } catch (const EFOpenError& e) {
+      EXPECT_EQ(e.Message().Str(), "Cannot open file " + Name);
+    }
+  }
+
+  std::filesystem::path FFolder;
+};
+
+TEST_F(FileBytes, FileExistsOnlyForRegularFiles) {
+  std::string file = Write("picture.bmp", "BM");
+  EXPECT_TRUE(FileExists(file));
+  EXPECT_TRUE(FileExists(Write("empty.bmp", "")));
+  EXPECT_FALSE(FileExists(FFolder.string()));
+  EXPECT_FALSE(FileExists(""));
+  EXPECT_FALSE(FileExists((FFolder / "missing.bmp").string()));
+  EXPECT_FALSE(FileExists(file + "/inside"));
+}
+
+TEST_F(FileBytes, ReadsTheWholeFile) {
+  std::string content("BM\0\x01\xFF tail", 9);
+  content += std::string(100000, 'x');  // more than one read may return
+  EXPECT_EQ(ReadFileBytes(Write("picture.bmp", content)),
+            std::vector<uint8_t>(content.begin(), content.end()));
+  EXPECT_TRUE(ReadFileBytes(Write("empty.bmp", "")).empty());
+}
+
+TEST_F(FileBytes, RefusesWhatCannotBeOpenedWithTheNameAsGiven) {
+  ExpectCannotOpen((FFolder / "missing.bmp").string());
+  ExpectCannotOpen("relative/../missing.bmp");
+  ExpectCannotOpen("");
+  ExpectCannotOpen(FFolder.string());
+}
+
+TEST_F(FileBytes, RefusesAFifoWithoutWaitingForAWriter) {
+  std::string path = (FFolder / "pipe").string();
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  ExpectCannotOpen(path);
+}
+
+TEST_F(FileBytes, WriterLockRefusesAndReaderLockAllows) {
+  std::string path = Write("locked.bmp", "BM");
+  int other = open(path.c_str(), O_RDONLY);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+  ExpectCannotOpen(path);
+  ASSERT_EQ(flock(other, LOCK_SH | LOCK_NB), 0);  // another reader: sharing is fine
+  EXPECT_EQ(ReadFileBytes(path).size(), 2u);
+  ASSERT_EQ(flock(other, LOCK_UN), 0);
+  close(other);
+}
+
+TEST_F(FileBytes, ReleasesItsLockBeforeReturning) {
+  std::string path = Write("picture.bmp", "BM");
+  ReadFileBytes(path);
+  int other = open(path.c_str(), O_RDONLY);
+  ASSERT_GE(other, 0);
+  EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+  close(other);
+}
+
+TEST_F(FileBytes, RefusesFilesAboveTheLimitBeforeReading) {
+  // Sparse, so the test needs no disk space.
+  std::string path = Write("huge.bmp", "");
+  ASSERT_EQ(truncate(path.c_str(), off_t(MaxFileBytes + 1)), 0);
+  try {
+    ReadFileBytes(path);
+    ADD_FAILURE() << "an oversized file was read";
+  } catch (const EReadError& e) {
+    EXPECT_EQ(e.Message().Str(), "Stream read error");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+#include "support/ProgramFixture.h"
+
+#include "forms/Look.h"
+#include "graphics/Raster.h"
+
+void ProgramTest::TearDown() {
+  Session.reset();
+  frmMain = nullptr;
+  Backend = nullptr;
+  ResetSysColors();
+}
+
+void ProgramTest::StartSession(int ScreenWidth, int ScreenHeight, int PixelsPerInch) {
+  auto backend =
+      std::make_unique<THeadlessPlatform>(TRect{0, 0, ScreenWidth, ScreenHeight}, PixelsPerInch);
+  Backend = backend.get();
+  Session = std::make_unique<TProgramSession>(std::move(backend));
+  Application->OnMessageBoxShown = [this](const AnsiString&, const AnsiString& Text) {
+    Boxes.push_back(Text.Str());
+  };
+}
+
+void ProgramTest::StartProgram(int ScreenWidth, int ScreenHeight, int PixelsPerInch) {
+  StartSession(ScreenWidth, ScreenHeight, PixelsPerInch);
+  Application->Initialize();
+  Application->CreateForm(frmMain);
+  frmMain->Show();
+  Settle();
+}
+
+void ProgramTest::Settle() { Application->ProcessMessages(); }
+
+namespace {
+TPlatformEvent MouseEvent(TEventKind Kind, TPoint At, int Clicks = 1) {
+  TPlatformEvent event;
+  event.Kind = Kind;
+  event.X = At.X;
+  event.Y = At.Y;
+  event.Button = 1;
+  event.Clicks = Clicks;
+  return event;
+}
+}  // namespace
+
+void ProgramTest::Press(TPoint At, int Clicks) {
+  Backend->QueueEvent(MouseEvent(TEventKind::MouseDown, At, Clicks));
+}
+void ProgramTest::Release(TPoint At) { Backend->QueueEvent(MouseEvent(TEventKind::MouseUp, At)); }
+void ProgramTest::Move(TPoint At) { Backend->QueueEvent(MouseEvent(TEventKind::MouseMove, At)); }
+
+void ProgramTest::Click(const TControl* Control) {
+  TRect r = Control->ScreenBounds();
+  Click(TPoint{r.Left + r.Width() / 2, r.Top + r.Height() / 2});
+}
+
+void ProgramTest::Key(int KeyCode, int Shift) {
+  TPlatformEvent event;
+  event.Kind = TEventKind::KeyDown;
+  event.Key = KeyCode;
+  event.Shift = Shift;
+  Backend->QueueEvent(event);
+  event.Kind = TEventKind::KeyUp;
+  Backend->QueueEvent(event);
+  Settle();
+}
+
+void ProgramTest::ClickCloseBox(const TForm* Form) {
+  TRect box = Look::CaptionBoxRect(Form->Width(), Look::TCaptionBox::Close);
+  Click(TPoint{Form->Left() + box.Left + box.Width() / 2, Form->Top() + box.Top + box.Height() / 2});
+}
+
+void ProgramTest::ResizeTo(const TForm* Form, int Width, int Height) {
+  TPlatformEvent event;
+  event.Kind = TEventKind::Resized;
+  event.Window = Form->Handle();
+  event.Width = Width;
+  event.Height = Height;
+  Backend->QueueEvent(event);
+  Settle();
+}
+
+const TSurface& ProgramTest::Presented(const TForm* Form) const {
+  return Backend->Window(Form->Handle())->Pixels;
+}
+
+TSurface ProgramTest::PresentedClient(const TForm* Form) const {
+  const TSurface& whole = Presented(Form);
+  TRect client = Look::ClientRectInWindow(whole.Width(), whole.Height());
+  TSurface out(std::max(0, client.Width()), std::max(0, client.Height()));
+  Raster::StretchCopy(out, out.BoundsRect(), out.BoundsRect(), whole, client);
+  return out;
+}
+
+int ProgramTest::PresentCount(const TForm* Form) const {
+  return Backend->Window(Form->Handle())->PresentCount;
+}

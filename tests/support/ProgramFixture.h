@@ -1,0 +1,41 @@
+#pragma once
+// Runs the real program on the headless backend inside a test: the application and screen
+// objects, the main form created as the entry point creates it, and scripted input.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "fMain.h"
+#include "platform/headless/HeadlessPlatform.h"
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void TearDown() override;
+
+  // The application and screen objects on a headless screen of that size; no forms yet.
+  void StartSession(int ScreenWidth = 1024, int ScreenHeight = 768, int PixelsPerInch = 96);
+  // StartSession, then the main form created and shown, and every paint done.
+  void StartProgram(int ScreenWidth = 1024, int ScreenHeight = 768, int PixelsPerInch = 96);
+  // Handles everything pending, paints included.
+  void Settle();
+
+  void Press(TPoint At, int Clicks = 1);
+  void Release(TPoint At);
+  void Move(TPoint At);
+  void Click(TPoint At) { Press(At), Release(At), Settle(); }
+  void Click(const TControl* Control);
+  void Key(int Key, int Shift = 0);
+  void ClickCloseBox(const TForm* Form);
+  // The window system resizing a window to an outer size.
+  void ResizeTo(const TForm* Form, int Width, int Height);
+
+  // What the backend last showed of the form, whole or its client area only.
+  const TSurface& Presented(const TForm* Form) const;
+  TSurface PresentedClient(const TForm* Form) const;
+  int PresentCount(const TForm* Form) const;
+
+  THeadlessPlatform* Backend = nullptr;
+  std::unique_ptr<TProgramSession> Session;
+  // Every message box shown, text only, in order.
+  std::vector<std::string> Boxes;
+};
