@@ -47,7 +47,8 @@ void TControl::SetVisible(bool Value) {
 void TControl::SetEnabled(bool Value) {
   if (FEnabled == Value) return;
   FEnabled = Value;
-  Invalidate();
+  // A disabled window keeps its picture; only a child control's look changes.
+  if (FParent) Invalidate();
 }
 
 void TControl::SetCaption(const AnsiString& Value) {

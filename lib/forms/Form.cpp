@@ -80,9 +80,6 @@ void TForm::SetVisible(bool Value) {
     Application->Desktop().Activate(nullptr);
 }
 
-void TForm::SetEnabled(bool Value) {
-  TControl::SetEnabled(Value);
-}
 
 TRect TForm::ClientRect() const {
   TRect inner = Look::ClientRectInWindow(Width(), Height());

@@ -21,7 +21,6 @@ class TForm : public TWinControl {
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
   void SetCaption(const AnsiString& Value) override;
   void SetVisible(bool Value) override;
-  void SetEnabled(bool Value) override;
 
   TRect ClientRect() const;
   int ClientWidth() const { return ClientRect().Right; }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "graphics/Color.h"
+#include "graphics/Raster.h"
 
 namespace Look {
 namespace {
@@ -23,23 +24,8 @@ TRect Inset(const TRect& R, int Amount) {
                ClampToInt(int64_t(R.Right) - Amount), ClampToInt(int64_t(R.Bottom) - Amount)};
 }
 
-void FillBox(TSurface& Surface, const TRect& Clip, const TRect& R, TPixel Color) {
-  TRect area = Intersect(Intersect(Clip, Surface.BoundsRect()), R);
-  for (int y = area.Top; y < area.Bottom; ++y)
-    std::fill(Surface.Row(y) + area.Left, Surface.Row(y) + area.Right, Color);
-}
-
-// The 1-pixel ring just inside R.
-void FrameBox(TSurface& Surface, const TRect& Clip, const TRect& R, TPixel Color) {
-  if (R.IsEmpty()) return;
-  FillBox(Surface, Clip, TRect{R.Left, R.Top, R.Right, R.Top + 1}, Color);
-  FillBox(Surface, Clip, TRect{R.Left, R.Bottom - 1, R.Right, R.Bottom}, Color);
-  FillBox(Surface, Clip, TRect{R.Left, R.Top, R.Left + 1, R.Bottom}, Color);
-  FillBox(Surface, Clip, TRect{R.Right - 1, R.Top, R.Right, R.Bottom}, Color);
-}
-
 // The ring inside R drawn every other pixel, starting at its top-left corner.
-void DottedFrameBox(TSurface& Surface, const TRect& Clip, const TRect& R, TPixel Color) {
+void DottedFrame(TSurface& Surface, const TRect& Clip, const TRect& R, TPixel Color) {
   if (R.IsEmpty()) return;
   TRect area = Intersect(Intersect(Clip, Surface.BoundsRect()), R);
   for (int y = area.Top; y < area.Bottom; ++y) {
@@ -156,18 +142,18 @@ void PaintBoxGlyph(TSurface& Surface, const TRect& Clip, const TRect& Box, TCapt
   int y = Box.Top + (CaptionHeight - CaptionGlyphSize) / 2;
   constexpr int n = CaptionGlyphSize;
   if (Kind == TCaptionBox::Minimize) {
-    FillBox(Surface, Clip, Bounds(x, y + n / 2, n, 1), Color);
+    Raster::FillRect(Surface, Clip, Bounds(x, y + n / 2, n, 1), Color);
   } else if (Kind == TCaptionBox::Maximize && !Maximized) {
-    FrameBox(Surface, Clip, Bounds(x, y, n, n), Color);
+    Raster::FrameRect(Surface, Clip, Bounds(x, y, n, n), Color);
   } else if (Kind == TCaptionBox::Maximize) {
     // Restore: a square behind another, down and to the left of it.
-    FrameBox(Surface, Clip, Bounds(x + 2, y, n - 2, n - 2), Color);
-    FillBox(Surface, Clip, Bounds(x, y + 2, n - 2, n - 2), Background);
-    FrameBox(Surface, Clip, Bounds(x, y + 2, n - 2, n - 2), Color);
+    Raster::FrameRect(Surface, Clip, Bounds(x + 2, y, n - 2, n - 2), Color);
+    Raster::FillRect(Surface, Clip, Bounds(x, y + 2, n - 2, n - 2), Background);
+    Raster::FrameRect(Surface, Clip, Bounds(x, y + 2, n - 2, n - 2), Color);
   } else {
     for (int k = 0; k < n; ++k) {
-      FillBox(Surface, Clip, Bounds(x + k, y + k, 1, 1), Color);
-      FillBox(Surface, Clip, Bounds(x + n - 1 - k, y + k, 1, 1), Color);
+      Raster::FillRect(Surface, Clip, Bounds(x + k, y + k, 1, 1), Color);
+      Raster::FillRect(Surface, Clip, Bounds(x + n - 1 - k, y + k, 1, 1), Color);
     }
   }
 }
@@ -185,7 +171,7 @@ void PaintCaptionBoxes(TSurface& Surface, const TFrameState& State, TPixel Bar, 
     } else if (pressed || hot) {
       background = MixPixels(Bar, Text, pressed ? 96 : 48);
     }
-    FillBox(Surface, bar, box, background);
+    Raster::FillRect(Surface, bar, box, background);
     PaintBoxGlyph(Surface, bar, box, kind, State.Maximized, glyph, background);
   }
 }
@@ -200,14 +186,14 @@ void PaintFrame(TSurface& Surface, const std::string& Caption, const TFrameState
   TPixel text = ColorToPixel(State.Active ? clCaptionText : clInactiveCaptionText);
   TRect client = ClientRectInWindow(width, height);
   if (client.IsEmpty()) {
-    FillBox(Surface, all, all, bar);
+    Raster::FillRect(Surface, all, all, bar);
   } else {
-    FillBox(Surface, all, TRect{0, 0, width, client.Top}, bar);
-    FillBox(Surface, all, TRect{0, client.Bottom, width, height}, bar);
-    FillBox(Surface, all, TRect{0, client.Top, client.Left, client.Bottom}, bar);
-    FillBox(Surface, all, TRect{client.Right, client.Top, width, client.Bottom}, bar);
+    Raster::FillRect(Surface, all, TRect{0, 0, width, client.Top}, bar);
+    Raster::FillRect(Surface, all, TRect{0, client.Bottom, width, height}, bar);
+    Raster::FillRect(Surface, all, TRect{0, client.Top, client.Left, client.Bottom}, bar);
+    Raster::FillRect(Surface, all, TRect{client.Right, client.Top, width, client.Bottom}, bar);
   }
-  FrameBox(Surface, all, all, Darken(bar));
+  Raster::FrameRect(Surface, all, all, Darken(bar));
   PaintCaptionText(Surface, Caption, text);
   PaintCaptionBoxes(Surface, State, bar, text);
 }
@@ -227,10 +213,11 @@ void PaintButton(TSurface& Surface, const TRect& Clip, const TRect& Bounds,
   else if (State.Hot && State.Enabled)
     fill = MixPixels(face, accent, 32);
 
-  FillBox(Surface, clip, Bounds, fill);
-  FrameBox(Surface, clip, Bounds, border);
+  Raster::FillRect(Surface, clip, Bounds, fill);
+  Raster::FrameRect(Surface, clip, Bounds, border);
   int borderWidth = 1;
-  if (State.Default && State.Enabled) FrameBox(Surface, clip, Inset(Bounds, borderWidth++), border);
+  if (State.Default && State.Enabled)
+    Raster::FrameRect(Surface, clip, Inset(Bounds, borderWidth++), border);
 
   int shift = State.Pressed ? 1 : 0;
   int64_t textX = Bounds.Left + (int64_t(Bounds.Right) - Bounds.Left - Font.TextWidth(Caption)) / 2;
@@ -238,7 +225,7 @@ void PaintButton(TSurface& Surface, const TRect& Clip, const TRect& Bounds,
   TPixel textColor = State.Enabled ? TextColor : ColorToPixel(clGrayText);
   Font.DrawText(Surface, Intersect(clip, Inset(Bounds, borderWidth)), ClampToInt(textX + shift),
                 ClampToInt(textY + shift), Caption, textColor);
-  if (State.Focused) DottedFrameBox(Surface, clip, Inset(Bounds, FocusInset), TextColor);
+  if (State.Focused) DottedFrame(Surface, clip, Inset(Bounds, FocusInset), TextColor);
 }
 
 }  // namespace Look

@@ -14,6 +14,7 @@
 #include "graphics/FontFile.h"
 #include "graphics/FontGlyph.h"
 #include "graphics/FontLocator.h"
+#include "graphics/Raster.h"
 #include "objects/Format.h"
 
 namespace {
@@ -73,11 +74,12 @@ void BlendGlyph(TSurface& Surface, const TRect& Clip, int64_t Left, int64_t Top,
   }
 }
 
-void FillClipped(TSurface& Surface, const TRect& Clip, int64_t Left, int64_t Top, int64_t Right,
-                 int64_t Bottom, TPixel Color) {
-  int64_t x0 = std::max<int64_t>(Left, Clip.Left), x1 = std::min<int64_t>(Right, Clip.Right);
-  int64_t y0 = std::max<int64_t>(Top, Clip.Top), y1 = std::min<int64_t>(Bottom, Clip.Bottom);
-  for (int64_t y = y0; y < y1; ++y) std::fill(Surface.Row(int(y)) + x0, Surface.Row(int(y)) + x1, Color);
+// A horizontal line of the text's decorations, with 64-bit ends clamped to what a TRect holds.
+void FillLine(TSurface& Surface, const TRect& Clip, int64_t Left, int64_t Top, int64_t Right,
+              int64_t Height, TPixel Color) {
+  auto clamp = [](int64_t Value) { return int32_t(std::clamp<int64_t>(Value, INT32_MIN, INT32_MAX)); };
+  Raster::FillRect(Surface, Clip, TRect{clamp(Left), clamp(Top), clamp(Right), clamp(Top + Height)},
+                   Color);
 }
 
 }  // namespace
@@ -238,10 +240,10 @@ void TFontFace::DrawText(TSurface& Surface, const TRect& Clip, int X, int Y, std
   int64_t right = int64_t(X) + TextWidth(Text);
   if (state.FSpec.Underline) {
     int64_t top = baseline + state.FUnderlineOffset;
-    FillClipped(Surface, clip, X, top, right, top + state.FLineThickness, Color);
+    FillLine(Surface, clip, X, top, right, state.FLineThickness, Color);
   }
   if (state.FSpec.StrikeOut) {
     int64_t top = baseline - state.FStrikeOutOffset;
-    FillClipped(Surface, clip, X, top, right, top + state.FLineThickness, Color);
+    FillLine(Surface, clip, X, top, right, state.FLineThickness, Color);
   }
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -70,13 +71,24 @@ std::optional<TFontLocation> Match(const char* Family, bool Bold, bool Italic,
   return location;
 }
 
+// fontconfig keeps its configuration until FcFini; releasing it at exit keeps leak checkers
+// quiet about memory that was in use until the end.
+bool InitFontconfig() {
+  static const bool ready = [] {
+    if (!FcInit()) return false;
+    std::atexit(FcFini);
+    return true;
+  }();
+  return ready;
+}
+
 std::vector<TFontLocation> Resolve(const std::string& Name, bool Bold, bool Italic) {
   std::vector<TFontLocation> candidates;
   auto add = [&](std::optional<TFontLocation> Location) {
     if (Location && std::find(candidates.begin(), candidates.end(), *Location) == candidates.end())
       candidates.push_back(*Location);
   };
-  if (!FcInit()) return candidates;
+  if (!InitFontconfig()) return candidates;
   if (IsClassicInterfaceName(Name))
     add(Match(ClassicSubstitute, Bold, Italic, ClassicSubstitute));
   else

@@ -2,7 +2,12 @@
 // The innermost loop of every solid fill: one horizontal run of identical pixels. The compiler
 // does not vectorise a plain loop over 32-bit pixels at -O2, so the run is written with SSE2
 // stores, four pixels at a time, aligned to 16 bytes for the bulk of it.
+//
+// Long runs are bound by the store port (one store per cycle), so 16-byte stores reach only
+// about two thirds of what the caches take; where the processor has AVX2, runs of 64 pixels
+// or more are written with 32-byte stores instead. The choice is made once per process.
 #include <emmintrin.h>
+#include <immintrin.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +16,12 @@
 
 namespace Raster {
 
-inline void FillSpan(TPixel* Dest, size_t Count, TPixel Color) {
+namespace SpanFillDetail {
+
+inline constexpr size_t WideRun = 64;
+
+// Any Count; the run needs no particular alignment beyond that of a pixel.
+inline void FillSpanSse2(TPixel* Dest, size_t Count, TPixel Color) {
   if (Count < 4) {
     for (size_t i = 0; i < Count; ++i) Dest[i] = Color;
     return;
@@ -31,6 +41,41 @@ inline void FillSpan(TPixel* Dest, size_t Count, TPixel Color) {
   }
   for (; p + 4 <= end; p += 4) _mm_store_si128(reinterpret_cast<__m128i*>(p), value);
   _mm_storeu_si128(reinterpret_cast<__m128i*>(end - 4), value);
+}
+
+// Count must be at least 8; the same head, bulk and tail scheme with 32-byte stores.
+__attribute__((target("avx2"))) inline void FillSpanAvx2(TPixel* Dest, size_t Count,
+                                                         TPixel Color) {
+  const __m256i value = _mm256_set1_epi32(int(Color));
+  TPixel* const end = Dest + Count;
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(Dest), value);
+  TPixel* p = reinterpret_cast<TPixel*>((reinterpret_cast<uintptr_t>(Dest) + 32) & ~uintptr_t(31));
+  for (; p + 32 <= end; p += 32) {
+    _mm256_store_si256(reinterpret_cast<__m256i*>(p), value);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(p + 8), value);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(p + 16), value);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(p + 24), value);
+  }
+  for (; p + 8 <= end; p += 8) _mm256_store_si256(reinterpret_cast<__m256i*>(p), value);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(end - 8), value);
+}
+
+inline bool HasAvx2() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return has;
+}
+
+}  // namespace SpanFillDetail
+
+inline void FillSpan(TPixel* Dest, size_t Count, TPixel Color) {
+  if (Count >= SpanFillDetail::WideRun && SpanFillDetail::HasAvx2()) {
+    SpanFillDetail::FillSpanAvx2(Dest, Count, Color);
+  } else {
+    SpanFillDetail::FillSpanSse2(Dest, Count, Color);
+  }
 }
 
 }  // namespace Raster

@@ -75,12 +75,16 @@ TColorMasks DefaultMasks(uint16_t BitCount) {
 bool IsValidDepth(TBmpCompression Compression, uint16_t BitCount, THeaderKind Kind) {
   switch (Compression) {
     case TBmpCompression::Rgb:
-      if (Kind == THeaderKind::Core) return BitCount == 1 || BitCount == 4 || BitCount == 8 || BitCount == 24;
-      return BitCount == 1 || BitCount == 4 || BitCount == 8 || BitCount == 16 ||
-             BitCount == 24 || BitCount == 32;
-    case TBmpCompression::Rle8: return BitCount == 8;
-    case TBmpCompression::Rle4: return BitCount == 4;
-    case TBmpCompression::BitFields: return BitCount == 16 || BitCount == 32;
+      if (Kind == THeaderKind::Core)
+        return BitCount == 1 || BitCount == 4 || BitCount == 8 || BitCount == 24;
+      return BitCount == 1 || BitCount == 4 || BitCount == 8 || BitCount == 16 || BitCount == 24 ||
+             BitCount == 32;
+    case TBmpCompression::Rle8:
+      return BitCount == 8;
+    case TBmpCompression::Rle4:
+      return BitCount == 4;
+    case TBmpCompression::BitFields:
+      return BitCount == 16 || BitCount == 32;
   }
   return false;
 }
@@ -88,8 +92,7 @@ bool IsValidDepth(TBmpCompression Compression, uint16_t BitCount, THeaderKind Ki
 // JPEG and PNG payloads (4, 5), the Windows CE alpha bitfields (6), and the OS/2 meanings of
 // 3 and 4 (Huffman 1D, RLE24) are not decoded.
 TBmpCompression ReadCompression(uint32_t Value, THeaderKind Kind) {
-  if (Value <= 2 || (Value == 3 && Kind == THeaderKind::Windows))
-    return TBmpCompression(Value);
+  if (Value <= 2 || (Value == 3 && Kind == THeaderKind::Windows)) return TBmpCompression(Value);
   ThrowInvalidBitmap();
 }
 

@@ -58,12 +58,14 @@ void DecodeIndexRow(const uint8_t* Source, int Width, const TBmpPalette& Palette
 }
 
 void DecodeTripleRow(const uint8_t* Source, int Width, TPixel* Target) {
-  for (int x = 0; x < Width; ++x, Source += 3) Target[x] = PixelRGB(Source[2], Source[1], Source[0]);
+  for (int x = 0; x < Width; ++x, Source += 3)
+    Target[x] = PixelRGB(Source[2], Source[1], Source[0]);
 }
 
 void DecodeMasked16Row(const uint8_t* Source, int Width, const TMaskedFormat& Format,
                        TPixel* Target) {
-  for (int x = 0; x < Width; ++x, Source += 2) Target[x] = Format.Pixel(Source[0] | (Source[1] << 8));
+  for (int x = 0; x < Width; ++x, Source += 2)
+    Target[x] = Format.Pixel(Source[0] | (Source[1] << 8));
 }
 
 void DecodeMasked32Row(const uint8_t* Source, int Width, const TMaskedFormat& Format,
@@ -106,9 +108,8 @@ void DecodeBmpRows(std::span<const uint8_t> Pixels, const TDibHeader& Header,
       });
       break;
     case 24:
-      ForEachRow(Pixels, Header, Target, [&](const uint8_t* Source, TPixel* Row) {
-        DecodeTripleRow(Source, width, Row);
-      });
+      ForEachRow(Pixels, Header, Target,
+                 [&](const uint8_t* Source, TPixel* Row) { DecodeTripleRow(Source, width, Row); });
       break;
     case 16:
     case 32: {

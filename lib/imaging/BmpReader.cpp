@@ -18,7 +18,8 @@ constexpr uint16_t BitmapSignature = 0x4D42;  // "BM"
 // writers leave that offset 0 or count it from the info header instead; either way it then
 // points into the headers, and such files keep their pixels right after the colour table.
 uint64_t ChoosePixelOffset(const TDibHeader& Header, std::optional<uint32_t> FileOffset) {
-  if (!FileOffset || *FileOffset < FileHeaderSize + Header.PaletteOffset) return Header.PaletteEnd();
+  if (!FileOffset || *FileOffset < FileHeaderSize + Header.PaletteOffset)
+    return Header.PaletteEnd();
   return *FileOffset - FileHeaderSize;
 }
 

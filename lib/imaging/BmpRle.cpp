@@ -11,7 +11,9 @@ namespace {
 class TRlePen {
  public:
   TRlePen(const TDibHeader& Header, const TBmpPalette& Palette, TSurface& Target)
-      : FWidth(uint64_t(Header.Width)), FHeight(uint64_t(Header.Height)), FPalette(Palette),
+      : FWidth(uint64_t(Header.Width)),
+        FHeight(uint64_t(Header.Height)),
+        FPalette(Palette),
         FTarget(Target) {}
 
   bool Finished() const { return FY >= FHeight; }

@@ -67,16 +67,33 @@ bool InBox(int64_t X, int64_t Y, const TRect& R) {
 }
 
 TEST(SpanFill, WritesExactlyTheRunAtEveryAlignmentAndLength) {
+  using TFill = void (*)(TPixel*, size_t, TPixel);
+  struct TFiller {
+    const char* Name;
+    TFill Fill;
+    size_t Shortest;
+  };
+  std::vector<TFiller> fillers = {{"dispatch", Raster::FillSpan, 0},
+                                  {"sse2", Raster::SpanFillDetail::FillSpanSse2, 0}};
+  if (Raster::SpanFillDetail::HasAvx2()) {
+    fillers.push_back({"avx2", Raster::SpanFillDetail::FillSpanAvx2, 8});
+  }
+  std::vector<size_t> counts;
+  for (size_t n = 0; n <= 40; ++n) counts.push_back(n);
+  for (size_t n : {63, 64, 65, 71, 72, 95, 96, 97, 127, 128, 129, 200}) counts.push_back(n);
   constexpr TPixel Guard = 0x12345678;
-  std::vector<TPixel> buffer(64);
-  for (size_t offset = 0; offset < 8; ++offset) {
-    for (size_t count = 0; count <= 40; ++count) {
-      std::fill(buffer.begin(), buffer.end(), Guard);
-      Raster::FillSpan(buffer.data() + offset, count, Red);
-      for (size_t i = 0; i < buffer.size(); ++i) {
-        const bool inside = i >= offset && i < offset + count;
-        ASSERT_EQ(buffer[i], inside ? Red : Guard) << "offset " << offset << " count " << count
-                                                   << " index " << i;
+  std::vector<TPixel> buffer(224);
+  for (const TFiller& filler : fillers) {
+    for (size_t offset = 0; offset < 9; ++offset) {
+      for (size_t count : counts) {
+        if (count < filler.Shortest) continue;
+        std::fill(buffer.begin(), buffer.end(), Guard);
+        filler.Fill(buffer.data() + offset, count, Red);
+        for (size_t i = 0; i < buffer.size(); ++i) {
+          const bool inside = i >= offset && i < offset + count;
+          ASSERT_EQ(buffer[i], inside ? Red : Guard)
+              << filler.Name << " offset " << offset << " count " << count << " index " << i;
+        }
       }
     }
   }
@@ -344,6 +361,7 @@ TEST(Raster, ClippingCutsFiguresWithoutChangingThem) {
       {"rectangle 1", [](TSurface& s, const TRect& c, int d) { Raster::Rectangle(s, c, Rect(d + 1, d - 2, d + 11, d + 8), Style(1)); }},
       {"rectangle 4", [](TSurface& s, const TRect& c, int d) { Raster::Rectangle(s, c, Rect(d + 1, d - 2, d + 11, d + 8), Style(4)); }},
       {"ellipse 1", [](TSurface& s, const TRect& c, int d) { Raster::Ellipse(s, c, Rect(d - 4, d - 1, d + 10, d + 11), Style(1)); }},
+      {"ellipse ending left of the surface", [](TSurface& s, const TRect& c, int d) { Raster::Ellipse(s, c, Rect(d - 7, d + 1, d, d + 6), Style(1)); }},
       {"ellipse 3", [](TSurface& s, const TRect& c, int d) { Raster::Ellipse(s, c, Rect(d + 2, d + 3, d + 13, d + 14), Style(3)); }},
       {"stretch", [&](TSurface& s, const TRect& c, int d) { Raster::StretchCopy(s, c, Rect(d - 5, d - 1, d + 12, d + 11), picture); }},
       {"stretch mirrored", [&](TSurface& s, const TRect& c, int d) { Raster::StretchCopy(s, c, Rect(d + 11, d + 11, d - 2, d - 4), picture); }},
@@ -429,6 +447,14 @@ TEST(StretchCopy, MapsEachDestinationPixelToItsNearestSourcePixel) {
     }
     EXPECT_TRUE(SurfacesEqual(expected, actual, c.Name)) << PictureOf(actual, Palette);
   }
+}
+
+TEST(StretchCopy, LeavesPixelsWithoutASourcePixelAlone) {
+  TSurface surface = SurfaceFromPicture({"RGBW", "KRGB", "WKRG"}, Palette);
+  Raster::StretchCopy(surface, Everything, Rect(0, 0, 4, 3), SurfaceFromPicture({"B"}, Palette),
+                      Rect(0, 0, 2, 1));
+  EXPECT_TRUE(SurfacesEqual(SurfaceFromPicture({"BBBW", "BBGB", "BBRG"}, Palette), surface,
+                            "stretch-outside-source"));
 }
 
 TEST(StretchCopy, ReadsTheWholeSourceBeforeWritingWhenCopyingOntoItself) {

@@ -1,9 +1,8 @@
-#include "imaging/BmpReader.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "imaging/BmpReader.h"
 #include "imaging/BmpTestWriter.h"
 #include "objects/Exception.h"
 
@@ -15,8 +14,8 @@ constexpr TPixel Blue = PixelRGB(0, 0, 255);
 constexpr TPixel White = PixelRGB(255, 255, 255);
 constexpr TPixel Black = PixelRGB(0, 0, 0);
 const std::vector<uint32_t> FourColours = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
-const std::vector<uint32_t> SixteenColours = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0, 0, 0, 0,
-                                              0, 0, 0, 0, 0, 0, 0, 0xFFFFFF};
+const std::vector<uint32_t> SixteenColours = {
+    0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFFFFFF};
 
 struct TFormatCase {
   const char* Name;
@@ -61,47 +60,86 @@ std::vector<TFormatCase> FormatCases() {
   shortTable.ColorsUsed = 0;
   return {
       // 1 bpp: 9 pixels, leftmost in the high bit, rows stored bottom first.
-      {"Depth1", Layout(9, 2, 1, PadRows({{0xA5, 0x80}, {0x00, 0x00}}), {0xFF0000, 0x0000FF}),
-       9, 2, {Red, Red, Red, Red, Red, Red, Red, Red, Red,
-              Blue, Red, Blue, Red, Red, Blue, Red, Blue, Blue}},
+      {"Depth1",
+       Layout(9, 2, 1, PadRows({{0xA5, 0x80}, {0x00, 0x00}}), {0xFF0000, 0x0000FF}),
+       9,
+       2,
+       {Red, Red, Red, Red, Red, Red, Red, Red, Red, Blue, Red, Blue, Red, Red, Blue, Red, Blue,
+        Blue}},
       {"Depth4", Layout(3, 1, 4, PadRows({{0x12, 0x30}}), FourColours), 3, 1, {Red, Green, Blue}},
-      {"Depth8", Layout(2, 2, 8, PadRows({{3, 2}, {1, 0}}), FourColours), 2, 2,
+      {"Depth8",
+       Layout(2, 2, 8, PadRows({{3, 2}, {1, 0}}), FourColours),
+       2,
+       2,
        {Red, Black, Blue, Green}},
       {"Depth8IndexBeyondTable", clrUsed, 3, 1, {White, Black, Black}},
-      {"Depth16Default555", Layout(4, 1, 16, PadRows({{0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0x10, 0x42}})),
-       4, 1, {Red, Green, Blue, PixelRGB(132, 132, 132)}},
+      {"Depth16Default555",
+       Layout(4, 1, 16, PadRows({{0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0x10, 0x42}})),
+       4,
+       1,
+       {Red, Green, Blue, PixelRGB(132, 132, 132)}},
       {"Depth16BitFields565",
        With(Layout(2, 1, 16, PadRows({{0x00, 0xF8, 0x00, 0x04}})), 40, 3, {0xF800, 0x07E0, 0x001F}),
-       2, 1, {Red, PixelRGB(0, 130, 0)}},
-      {"Depth24", Layout(2, 1, 24, PadRows({{0x01, 0x02, 0x03, 0xFF, 0x00, 0x00}})), 2, 1,
+       2,
+       1,
+       {Red, PixelRGB(0, 130, 0)}},
+      {"Depth24",
+       Layout(2, 1, 24, PadRows({{0x01, 0x02, 0x03, 0xFF, 0x00, 0x00}})),
+       2,
+       1,
        {PixelRGB(3, 2, 1), Blue}},
-      {"Depth32IgnoresFourthByte", Layout(1, 1, 32, {0x10, 0x20, 0x30, 0x80}), 1, 1,
+      {"Depth32IgnoresFourthByte",
+       Layout(1, 1, 32, {0x10, 0x20, 0x30, 0x80}),
+       1,
+       1,
        {PixelRGB(0x30, 0x20, 0x10)}},
       // 10-bit fields keep their top 8 bits: 1023 -> 255, 512 -> 128, 3 -> 0.
       {"Depth32TenBitFields",
        With(Layout(1, 1, 32, {0x03, 0x00, 0xF8, 0x3F}), 40, 3,
             {0x3FF00000, 0x000FFC00, 0x000003FF}),
-       1, 1, {PixelRGB(255, 128, 0)}},
+       1,
+       1,
+       {PixelRGB(255, 128, 0)}},
       {"TopDown", Layout(1, -2, 24, PadRows({{0, 0, 0xFF}, {0xFF, 0, 0}})), 1, 2, {Red, Blue}},
       {"CoreHeader", With(Layout(2, 1, 8, PadRows({{1, 3}}), FourColours), 12), 2, 1, {Red, Blue}},
-      {"Os2ShortHeader", With(Layout(2, 1, 4, PadRows({{0x2F}}), SixteenColours), 16), 2, 1,
+      {"Os2ShortHeader",
+       With(Layout(2, 1, 4, PadRows({{0x2F}}), SixteenColours), 16),
+       2,
+       1,
        {Green, White}},
       {"Os2FullHeader", With(Layout(1, 1, 24, PadRows({{0, 0xFF, 0}})), 64), 1, 1, {Green}},
       {"V3HeaderMasks",
        With(Layout(1, 1, 16, PadRows({{0x1F, 0x00}})), 56, 3, {0x001F, 0x03E0, 0x7C00, 0x8000}),
-       1, 1, {Red}},
+       1,
+       1,
+       {Red}},
+      {"V3JunkAlphaMaskIgnored",
+       With(Layout(1, 1, 16, PadRows({{0xE0, 0x03}})), 56, 3, {0x7C00, 0x03E0, 0x001F, 0xFFFF}),
+       1,
+       1,
+       {Green}},
       {"V4HeaderMasks",
-       With(Layout(1, 1, 16, PadRows({{0x00, 0xF8}})), 108, 3, {0x001F, 0x07E0, 0xF800, 0}), 1, 1,
+       With(Layout(1, 1, 16, PadRows({{0x00, 0xF8}})), 108, 3, {0x001F, 0x07E0, 0xF800, 0}),
+       1,
+       1,
        {Blue}},
       {"V5AlphaStaysOpaque",
        With(Layout(1, 1, 32, {0x80, 0x11, 0x22, 0x33}), 124, 3,
             {0x0000FF00, 0x00FF0000, 0xFF000000, 0x000000FF}),
-       1, 1, {PixelRGB(0x11, 0x22, 0x33)}},
+       1,
+       1,
+       {PixelRGB(0x11, 0x22, 0x33)}},
       {"PixelOffsetHonoured", gap, 1, 1, {Red}},
       {"PixelOffsetZeroMeansAfterPalette",
-       WithOffset(Layout(1, 1, 8, PadRows({{2}}), FourColours), 0), 1, 1, {Green}},
+       WithOffset(Layout(1, 1, 8, PadRows({{2}}), FourColours), 0),
+       1,
+       1,
+       {Green}},
       {"PixelOffsetInsideHeader",
-       WithOffset(Layout(1, 1, 8, PadRows({{3}}), FourColours), 14 + 4), 1, 1, {Blue}},
+       WithOffset(Layout(1, 1, 8, PadRows({{3}}), FourColours), 14 + 4),
+       1,
+       1,
+       {Blue}},
       {"PixelOffsetInsidePalette", shortTable, 2, 1, {Blue, Black}},
       {"ZeroWidthIsEmpty", Layout(0, 5, 24, {}), 0, 0, {}},
       {"ZeroHeightIsEmpty", Layout(5, 0, 24, {}), 0, 0, {}},
@@ -166,7 +204,8 @@ std::vector<TErrorCase> ErrorCases() {
       {"Depth2", MakeBmp(Layout(4, 1, 2, PadRows({{0}}), FourColours)), false},
       {"CoreDepth16", MakeBmp(With(Layout(1, 1, 16, PadRows({{0}})), 12)), false},
       {"Rle8AtDepth4", MakeBmp(With(Layout(2, 1, 4, {0, 1}, FourColours), 40, 1)), false},
-      {"BitFieldsAtDepth24", MakeBmp(With(Layout(1, 1, 24, PadRows({{0}})), 40, 3, masks565)), false},
+      {"BitFieldsAtDepth24", MakeBmp(With(Layout(1, 1, 24, PadRows({{0}})), 40, 3, masks565)),
+       false},
       {"TopDownRle", MakeBmp(With(Layout(2, -2, 8, {0, 1}, FourColours), 40, 1)), false},
       {"NegativeWidth", MakeBmp(Layout(-1, 1, 24, PadRows({{0}}))), false},
       {"MostNegativeHeight", MakeBmp(Layout(1, INT32_MIN, 24, PadRows({{0}}))), false},
@@ -178,13 +217,17 @@ std::vector<TErrorCase> ErrorCases() {
       {"CoreTooManyPixels", MakeBmp(With(Layout(65535, 65535, 1, {}, {0, 0}), 12)), false},
       {"RowsCutShort", Truncate(good, good.size() - 1), false},
       {"PixelOffsetPastEnd", MakeBmp(WithOffset(Layout(1, 1, 24, PadRows({{0}})), 4000)), false},
-      {"MaskWithGap", MakeBmp(With(Layout(1, 1, 16, {0, 0, 0, 0}), 40, 3, {0x0F0F, 0x00F0, 0})), false},
-      {"MasksOverlap", MakeBmp(With(Layout(1, 1, 16, {0, 0, 0, 0}), 40, 3, {0xFF00, 0x0FF0, 0x000F})), false},
-      {"MaskBeyondPixel", MakeBmp(With(Layout(1, 1, 16, {0, 0, 0, 0}), 40, 3, {0x1F0000, 0x07E0, 0x1F})), false},
+      {"MaskWithGap", MakeBmp(With(Layout(1, 1, 16, {0, 0, 0, 0}), 40, 3, {0x0F0F, 0x00F0, 0})),
+       false},
+      {"MasksOverlap",
+       MakeBmp(With(Layout(1, 1, 16, {0, 0, 0, 0}), 40, 3, {0xFF00, 0x0FF0, 0x000F})), false},
+      {"MaskBeyondPixel",
+       MakeBmp(With(Layout(1, 1, 16, {0, 0, 0, 0}), 40, 3, {0x1F0000, 0x07E0, 0x1F})), false},
       {"MasksMissing", MakeBmp(With(Layout(1, 1, 16, {}), 40, 3)), false},
       {"PaletteCutShort", Truncate(MakeBmp(Layout(1, 1, 8, {}, FourColours)), 14 + 40 + 10), false},
       {"RleEndsBeforeLastRow", MakeBmp(rle), false},
-      {"RleAbsoluteRunPastEnd", MakeBmp(With(Layout(4, 1, 8, {0, 4, 1, 2}, FourColours), 40, 1)), false},
+      {"RleAbsoluteRunPastEnd", MakeBmp(With(Layout(4, 1, 8, {0, 4, 1, 2}, FourColours), 40, 1)),
+       false},
   };
 }
 
@@ -218,7 +261,9 @@ TEST(BmpReader, NoBytesGiveAnEmptySurface) {
 
 // Run-length data: every palette index i is a colour of its own, so index 0 (what unwritten
 // pixels keep) is told apart from black.
-constexpr uint32_t IndexColour(uint32_t Index) { return (Index << 16) | ((255 - Index) << 8) | 0x40; }
+constexpr uint32_t IndexColour(uint32_t Index) {
+  return (Index << 16) | ((255 - Index) << 8) | 0x40;
+}
 
 std::vector<uint32_t> DistinctPalette(int Count) {
   std::vector<uint32_t> palette;
@@ -242,20 +287,34 @@ std::vector<TRleCase> RleCases() {
   const uint8_t bottom[] = {4, 4, 4, 6, 6, 6, 6, 6, 0x45, 0x56, 0x67, 0x78, 0x78};
   std::copy(std::begin(bottom), std::end(bottom), docRows.begin() + 40);
   return {
-      {"DocumentedVector", 8, 20, 3,
-       {0x03, 0x04, 0x05, 0x06, 0x00, 0x03, 0x45, 0x56, 0x67, 0x00, 0x02, 0x78, 0x00, 0x02, 0x05,
-        0x01, 0x02, 0x78, 0x00, 0x00, 0x09, 0x1E, 0x00, 0x01},
+      {"DocumentedVector",
+       8,
+       20,
+       3,
+       {0x03, 0x04, 0x05, 0x06, 0x00, 0x03, 0x45, 0x56, 0x67, 0x00, 0x02, 0x78,
+        0x00, 0x02, 0x05, 0x01, 0x02, 0x78, 0x00, 0x00, 0x09, 0x1E, 0x00, 0x01},
        docRows},
-      {"FourBitRunsAndPadding", 4, 8, 2,
-       {0x04, 0x12, 0x00, 0x03, 0x34, 0x50, 0x00, 0x00, 0x00, 0x05, 0xAB, 0xCD, 0xE0, 0x00, 0x00, 0x01},
+      {"FourBitRunsAndPadding",
+       4,
+       8,
+       2,
+       {0x04, 0x12, 0x00, 0x03, 0x34, 0x50, 0x00, 0x00, 0x00, 0x05, 0xAB, 0xCD, 0xE0, 0x00, 0x00,
+        0x01},
        {0xA, 0xB, 0xC, 0xD, 0xE, 0, 0, 0, 1, 2, 1, 2, 3, 4, 5, 0}},
       // Runs past the row end are cut there; a delta below the last row ends the picture.
-      {"RunsClippedAtRowEnd", 8, 4, 3,
-       {0x0A, 0x07, 0x00, 0x00, 0x00, 0x06, 1, 2, 3, 4, 5, 6, 0x00, 0x00, 0x02, 0x03, 0x00, 0x02,
-        0x00, 0x05, 0x04, 0x01},
+      {"RunsClippedAtRowEnd",
+       8,
+       4,
+       3,
+       {0x0A, 0x07, 0x00, 0x00, 0x00, 0x06, 1,    2,    3,    4,    5,
+        6,    0x00, 0x00, 0x02, 0x03, 0x00, 0x02, 0x00, 0x05, 0x04, 0x01},
        {3, 3, 0, 0, 1, 2, 3, 4, 7, 7, 7, 7}},
       {"FourBitRunClippedAtOddWidth", 4, 3, 1, {0x05, 0x12, 0x00, 0x01}, {1, 2, 1}},
-      {"DeltaPastRowEnd", 8, 3, 2, {0x00, 0x02, 0x09, 0x00, 0x02, 0x05, 0x00, 0x00, 0x01, 0x06, 0x00, 0x01},
+      {"DeltaPastRowEnd",
+       8,
+       3,
+       2,
+       {0x00, 0x02, 0x09, 0x00, 0x02, 0x05, 0x00, 0x00, 0x01, 0x06, 0x00, 0x01},
        {6, 0, 0, 0, 0, 0}},
       {"LastRowFinishedWithoutEndMark", 8, 1, 1, {0x01, 0x05, 0x00, 0x00}, {5}},
   };
@@ -265,9 +324,9 @@ class BmpRle : public testing::TestWithParam<TRleCase> {};
 
 TEST_P(BmpRle, DecodesRuns) {
   const TRleCase& c = GetParam();
-  TBmpLayout layout = With(Layout(c.Width, c.Height, c.BitCount, c.Data,
-                                  DistinctPalette(1 << c.BitCount)),
-                           40, c.BitCount == 8 ? 1 : 2);
+  TBmpLayout layout =
+      With(Layout(c.Width, c.Height, c.BitCount, c.Data, DistinctPalette(1 << c.BitCount)), 40,
+           c.BitCount == 8 ? 1 : 2);
   std::vector<TPixel> expected;
   for (uint8_t index : c.Indices) expected.push_back(0xFF000000u | IndexColour(index));
   EXPECT_TRUE(SurfaceIs(DecodeBmp(MakeBmp(layout)), c.Width, c.Height, expected));

@@ -17,9 +17,9 @@ struct TBmpLayout {
   uint32_t HeaderSize = 40;
   uint16_t Planes = 1;
   uint32_t ColorsUsed = 0;
-  std::vector<uint32_t> Palette;  // 0xRRGGBB, written as B,G,R[,0]
-  std::vector<uint32_t> Masks;    // R, G, B[, A]: after a 40-byte header, else inside it
-  std::vector<uint8_t> Pixels;    // exactly as stored
+  std::vector<uint32_t> Palette;        // 0xRRGGBB, written as B,G,R[,0]
+  std::vector<uint32_t> Masks;          // R, G, B[, A]: after a 40-byte header, else inside it
+  std::vector<uint8_t> Pixels;          // exactly as stored
   std::optional<uint32_t> PixelOffset;  // bfOffBits; by default the end of the colour table
 };
 

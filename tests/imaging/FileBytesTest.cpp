@@ -1,5 +1,3 @@
-#include "imaging/FileBytes.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -10,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "imaging/FileBytes.h"
 #include "objects/Exception.h"
 
 namespace {

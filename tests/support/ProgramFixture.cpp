@@ -48,9 +48,9 @@ void ProgramTest::Press(TPoint At, int Clicks) {
 void ProgramTest::Release(TPoint At) { Backend->QueueEvent(MouseEvent(TEventKind::MouseUp, At)); }
 void ProgramTest::Move(TPoint At) { Backend->QueueEvent(MouseEvent(TEventKind::MouseMove, At)); }
 
-void ProgramTest::Click(const TControl* Control) {
+TPoint ProgramTest::CentreOf(const TControl* Control) {
   TRect r = Control->ScreenBounds();
-  Click(TPoint{r.Left + r.Width() / 2, r.Top + r.Height() / 2});
+  return TPoint{r.Left + r.Width() / 2, r.Top + r.Height() / 2};
 }
 
 void ProgramTest::Key(int KeyCode, int Shift) {
@@ -64,9 +64,9 @@ void ProgramTest::Key(int KeyCode, int Shift) {
   Settle();
 }
 
-void ProgramTest::ClickCloseBox(const TForm* Form) {
+TPoint ProgramTest::CloseBoxOf(const TForm* Form) {
   TRect box = Look::CaptionBoxRect(Form->Width(), Look::TCaptionBox::Close);
-  Click(TPoint{Form->Left() + box.Left + box.Width() / 2, Form->Top() + box.Top + box.Height() / 2});
+  return TPoint{Form->Left() + box.Left + box.Width() / 2, Form->Top() + box.Top + box.Height() / 2};
 }
 
 void ProgramTest::ResizeTo(const TForm* Form, int Width, int Height) {

@@ -23,9 +23,11 @@ class ProgramTest : public ::testing::Test {
   void Release(TPoint At);
   void Move(TPoint At);
   void Click(TPoint At) { Press(At), Release(At), Settle(); }
-  void Click(const TControl* Control);
+  void Click(const TControl* Control) { Click(CentreOf(Control)); }
+  static TPoint CentreOf(const TControl* Control);
+  static TPoint CloseBoxOf(const TForm* Form);
   void Key(int Key, int Shift = 0);
-  void ClickCloseBox(const TForm* Form);
+  void ClickCloseBox(const TForm* Form) { Click(CloseBoxOf(Form)); }
   // The window system resizing a window to an outer size.
   void ResizeTo(const TForm* Form, int Width, int Height);
 

@@ -8,6 +8,7 @@
 
 #include "platform/Platform.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/sdl/X11Native.h"
 #include "platform/sdl/X11Settings.h"
 
 class TSdlBackend final : public IPlatform {
@@ -46,11 +47,22 @@ class TSdlBackend final : public IPlatform {
   bool TranslateMouse(const SDL_Event& From, TPlatformEvent& To);
   bool TranslateKey(const SDL_Event& From, TPlatformEvent& To);
   bool TranslateWindowEvent(const SDL_WindowEvent& From, TPlatformEvent& To);
-  TPoint PointerOnScreen(TSdlWindow* Window, int LocalX, int LocalY) const;
+  bool TranslateRawEvent(const SDL_Event& From, TPlatformEvent& To);
+  TRect NativeBounds(TSdlWindow* Window) const;
+  TPoint GlobalPointer() const;
+  TPoint OffsetPoint(TSdlWindow* Window, TPoint Local) const;
+  bool MotionOnScreen(TSdlWindow* Window, TPoint Local, TPoint& Screen);
+  bool CopiesRawPointer(TSdlWindow* Window, TPoint Local) const;
+  TPoint ButtonOnScreen(TSdlWindow* Window, TPoint Local);
+  bool TranslateRawPointer(const TX11Pointer& Pointer, TPlatformEvent& To);
   void FocusForCapture(TSdlWindow* Window);
 
   IPlatformClient* FClient = nullptr;
   TX11Settings FSettings;
   std::map<TNativeWindow, std::unique_ptr<TSdlWindow>> FWindows;
   TNativeWindow FCapture = 0;
+  // The raw X pointer event just before, if any, and its screen position (X11Native.h):
+  // it tells where the SDL mouse events that follow it really happened.
+  TX11PointerKind FLastRaw = TX11PointerKind::NotPointer;
+  TPoint FRawPointer;
 };

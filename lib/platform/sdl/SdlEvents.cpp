@@ -1,10 +1,12 @@
 // Events from SDL in the library's terms, the window manager's hit tests and mouse capture.
+#include <algorithm>
+
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlTranslate.h"
 #include "platform/sdl/X11Native.h"
 
-// Raw X events are turned on only to see windows other clients destroy; the rest are
-// dropped before they queue up.
+// Raw X events are turned on only for pointer positions and windows other clients destroy;
+// the rest are dropped before they queue up.
 int SDLCALL TSdlBackend::FilterEvent(void*, SDL_Event* Event) {
   return Event->type != SDL_SYSWMEVENT || IsX11EventOfInterest(*Event);
 }
@@ -40,6 +42,9 @@ bool TSdlBackend::NextEvent(TPlatformEvent& Event, bool Block) {
 }
 
 bool TSdlBackend::Translate(const SDL_Event& From, TPlatformEvent& To) {
+  bool IsMouse = From.type == SDL_MOUSEBUTTONDOWN || From.type == SDL_MOUSEBUTTONUP ||
+                 From.type == SDL_MOUSEMOTION;
+  if (!IsMouse && From.type != SDL_SYSWMEVENT) FLastRaw = TX11PointerKind::NotPointer;
   switch (From.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -50,17 +55,8 @@ bool TSdlBackend::Translate(const SDL_Event& From, TPlatformEvent& To) {
       return TranslateKey(From, To);
     case SDL_WINDOWEVENT:
       return TranslateWindowEvent(From.window, To);
-    case SDL_SYSWMEVENT: {
-      // Another client destroyed the window (xdotool windowclose, xkill): the library
-      // should close it; the native side is gone already.
-      TSdlWindow* Window = FindByXWindow(X11DestroyedWindow(From));
-      if (!Window || Window->IsLost()) return false;
-      Window->MarkLost();
-      if (Window->Handle() == FCapture) CaptureMouse(FCapture, false);
-      To.Kind = TEventKind::CloseRequest;
-      To.Window = Window->Handle();
-      return true;
-    }
+    case SDL_SYSWMEVENT:
+      return TranslateRawEvent(From, To);
     case SDL_QUIT:
       // The library ends the run itself when its main window closes.
       if (!FWindows.empty()) return false;
@@ -71,33 +67,110 @@ bool TSdlBackend::Translate(const SDL_Event& From, TPlatformEvent& To) {
   }
 }
 
-// While the mouse is captured the library may be moving the window under the pointer, so
-// a position relative to the window is stale by the time it is read: ask for the pointer.
-TPoint TSdlBackend::PointerOnScreen(TSdlWindow* Window, int LocalX, int LocalY) const {
-  int X = 0, Y = 0;
-  if (FCapture || !Window) {
-    SDL_GetGlobalMouseState(&X, &Y);
-    return TPoint{X, Y};
-  }
+bool TSdlBackend::TranslateRawEvent(const SDL_Event& From, TPlatformEvent& To) {
+  TX11Pointer Pointer = X11PointerOf(From);
+  if (Pointer.Kind != TX11PointerKind::NotPointer) return TranslateRawPointer(Pointer, To);
+  // Another client destroyed the window (xdotool windowclose, xkill): the library should
+  // close it; the native side is gone already.
+  TSdlWindow* Window = FindByXWindow(X11DestroyedWindow(From));
+  if (!Window || Window->IsLost()) return false;
+  Window->MarkLost();
+  if (Window->Handle() == FCapture) CaptureMouse(FCapture, false);
+  To.Kind = TEventKind::CloseRequest;
+  To.Window = Window->Handle();
+  return true;
+}
+
+// Core motion events come while the pointer is grabbed, that is while the library has
+// captured it and may be moving the window under it: they are reported from the raw event,
+// whose position does not depend on the window, and the SDL event after it is dropped.
+bool TSdlBackend::TranslateRawPointer(const TX11Pointer& Pointer, TPlatformEvent& To) {
+  FLastRaw = Pointer.Kind;
+  FRawPointer = TPoint{Pointer.ScreenX, Pointer.ScreenY};
+  if (Pointer.Kind != TX11PointerKind::Motion) return false;
+  TSdlWindow* Window = FCapture ? Find(FCapture) : FindByXWindow(Pointer.XWindow);
+  if (!Window || Window->IsLost()) return false;
+  To.Kind = TEventKind::MouseMove;
+  To.Window = Window->Handle();
+  To.X = Pointer.ScreenX;
+  To.Y = Pointer.ScreenY;
+  To.Shift = TranslateSdlModifiers(SDL_GetModState());
+  return true;
+}
+
+// Where the window is now, and where a point SDL reports relative to it lies on the screen.
+TRect TSdlBackend::NativeBounds(TSdlWindow* Window) const {
+  int X = 0, Y = 0, Width = 0, Height = 0;
   SDL_GetWindowPosition(Window->Native(), &X, &Y);
-  return TPoint{X + LocalX, Y + LocalY};
+  SDL_GetWindowSize(Window->Native(), &Width, &Height);
+  return Bounds(X, Y, Width, Height);
+}
+
+TPoint TSdlBackend::GlobalPointer() const {
+  int X = 0, Y = 0;
+  SDL_GetGlobalMouseState(&X, &Y);
+  return TPoint{X, Y};
+}
+
+// SDL makes its own motion event of a raw core motion or crossing, right after it, at the
+// same place clamped to the window (or unclamped while captured). Core motion is reported
+// from the raw event already, so its copy is dropped; a crossing's copy is reported at the
+// true position, outside the window when the pointer left it. Any other motion came through
+// XInput2, without a raw position: it is relative to the window as it is now, which holds
+// unless the library is moving the window under a captured pointer.
+bool TSdlBackend::MotionOnScreen(TSdlWindow* Window, TPoint Local, TPoint& Screen) {
+  TX11PointerKind Raw = FLastRaw;
+  bool AfterRaw = Raw == TX11PointerKind::Motion || Raw == TX11PointerKind::Crossing;
+  if (AfterRaw) FLastRaw = TX11PointerKind::NotPointer;
+  if (AfterRaw && CopiesRawPointer(Window, Local)) {
+    if (Raw == TX11PointerKind::Motion) return false;
+    Screen = FRawPointer;
+    return true;
+  }
+  Screen = FCapture || !Window ? GlobalPointer() : OffsetPoint(Window, Local);
+  return true;
+}
+
+bool TSdlBackend::CopiesRawPointer(TSdlWindow* Window, TPoint Local) const {
+  if (FCapture) return true;
+  if (!Window) return false;
+  TRect Native = NativeBounds(Window);
+  TPoint Here{Native.Left + Local.X, Native.Top + Local.Y};
+  TPoint Clamped{std::clamp(FRawPointer.X, Native.Left, std::max(Native.Left, Native.Right - 1)),
+                 std::clamp(FRawPointer.Y, Native.Top, std::max(Native.Top, Native.Bottom - 1))};
+  return Here == FRawPointer || Here == Clamped;
+}
+
+// A press or release is reported at its raw position, which SDL queues just before it.
+TPoint TSdlBackend::ButtonOnScreen(TSdlWindow* Window, TPoint Local) {
+  TX11PointerKind Raw = FLastRaw;
+  FLastRaw = TX11PointerKind::NotPointer;
+  if (Raw == TX11PointerKind::Button) return FRawPointer;
+  return FCapture || !Window ? GlobalPointer() : OffsetPoint(Window, Local);
+}
+
+TPoint TSdlBackend::OffsetPoint(TSdlWindow* Window, TPoint Local) const {
+  int X = 0, Y = 0;
+  SDL_GetWindowPosition(Window->Native(), &X, &Y);
+  return TPoint{X + Local.X, Y + Local.Y};
 }
 
 bool TSdlBackend::TranslateMouse(const SDL_Event& From, TPlatformEvent& To) {
-  Uint32 WindowId = From.type == SDL_MOUSEMOTION ? From.motion.windowID : From.button.windowID;
+  bool IsMotion = From.type == SDL_MOUSEMOTION;
+  Uint32 WindowId = IsMotion ? From.motion.windowID : From.button.windowID;
   TSdlWindow* Window = Find(FCapture ? FCapture : WindowId);
   if (Window && Window->IsLost()) return false;
-  TPoint Local = From.type == SDL_MOUSEMOTION ? TPoint{From.motion.x, From.motion.y}
-                                               : TPoint{From.button.x, From.button.y};
-  if (From.type == SDL_MOUSEMOTION) {
+  TPoint Screen;
+  if (IsMotion) {
+    if (!MotionOnScreen(Window, TPoint{From.motion.x, From.motion.y}, Screen)) return false;
     To.Kind = TEventKind::MouseMove;
   } else {
     To.Button = TranslateSdlButton(From.button.button);
+    Screen = ButtonOnScreen(Window, TPoint{From.button.x, From.button.y});
     if (To.Button == 0) return false;
     To.Kind = From.type == SDL_MOUSEBUTTONDOWN ? TEventKind::MouseDown : TEventKind::MouseUp;
     To.Clicks = From.type == SDL_MOUSEBUTTONDOWN ? TranslateSdlClicks(From.button.clicks) : 1;
   }
-  TPoint Screen = PointerOnScreen(Window, Local.X, Local.Y);
   To.Window = Window ? Window->Handle() : 0;
   To.X = Screen.X;
   To.Y = Screen.Y;

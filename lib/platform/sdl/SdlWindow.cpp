@@ -42,13 +42,13 @@ void CopyPicture(const TSurface& Picture, SDL_Surface* Target) {
 
 TSdlWindow::TSdlWindow(const TRect& Bounds, const std::string& Title) : FTracker(Bounds) {
   Uint32 Flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
-  FWindow = SDL_CreateWindow(Title.c_str(), Bounds.Left, Bounds.Top,
-                             std::max(1, Bounds.Width()), std::max(1, Bounds.Height()), Flags);
+  FWindow = SDL_CreateWindow(Title.c_str(), Bounds.Left, Bounds.Top, std::max(1, Bounds.Width()),
+                             std::max(1, Bounds.Height()), Flags);
   if (!FWindow)
     throw EPlatformError(std::string("tessera: cannot create a window (") + SDL_GetError() + ")");
   FHandle = SDL_GetWindowID(FWindow);
   FXWindow = X11WindowOf(FWindow);
-  ForgiveX11ErrorsAbout(FXWindow);
+  ForgiveX11ErrorsAbout(FWindow);
 }
 
 TSdlWindow::~TSdlWindow() { SDL_DestroyWindow(FWindow); }

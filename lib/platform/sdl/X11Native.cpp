@@ -7,6 +7,7 @@
 namespace {
 
 std::set<unsigned long> ForgivenWindows;
+Display* ForgivingConnection = nullptr;
 int (*PreviousHandler)(Display*, XErrorEvent*) = nullptr;
 bool FilterInstalled = false;
 
@@ -34,8 +35,11 @@ void SyncX11(SDL_Window* Window) {
   if (WindowInfo(Window, Info)) XSync(Info.info.x11.display, False);
 }
 
-void ForgiveX11ErrorsAbout(unsigned long XWindow) {
-  if (XWindow) ForgivenWindows.insert(XWindow);
+void ForgiveX11ErrorsAbout(SDL_Window* Window) {
+  SDL_SysWMinfo Info;
+  if (!WindowInfo(Window, Info)) return;
+  ForgivenWindows.insert(Info.info.x11.window);
+  ForgivingConnection = Info.info.x11.display;
 }
 
 void InstallX11ErrorFilter() {
@@ -46,17 +50,51 @@ void InstallX11ErrorFilter() {
 
 void RemoveX11ErrorFilter() {
   if (!FilterInstalled) return;
+  if (ForgivingConnection) XSync(ForgivingConnection, False);
+  ForgivingConnection = nullptr;
   XSetErrorHandler(PreviousHandler);
   PreviousHandler = nullptr;
   FilterInstalled = false;
   ForgivenWindows.clear();
 }
 
-unsigned long X11DestroyedWindow(const SDL_Event& Event) {
-  if (Event.type != SDL_SYSWMEVENT || !Event.syswm.msg) return 0;
-  if (Event.syswm.msg->subsystem != SDL_SYSWM_X11) return 0;
-  const XEvent& Raw = Event.syswm.msg->msg.x11.event;
-  return Raw.type == DestroyNotify ? Raw.xdestroywindow.window : 0;
+namespace {
+
+const XEvent* RawEvent(const SDL_Event& Event) {
+  if (Event.type != SDL_SYSWMEVENT || !Event.syswm.msg) return nullptr;
+  if (Event.syswm.msg->subsystem != SDL_SYSWM_X11) return nullptr;
+  return &Event.syswm.msg->msg.x11.event;
 }
 
-bool IsX11EventOfInterest(const SDL_Event& Event) { return X11DestroyedWindow(Event) != 0; }
+}  // namespace
+
+unsigned long X11DestroyedWindow(const SDL_Event& Event) {
+  const XEvent* Raw = RawEvent(Event);
+  return Raw && Raw->type == DestroyNotify ? Raw->xdestroywindow.window : 0;
+}
+
+TX11Pointer X11PointerOf(const SDL_Event& Event) {
+  const XEvent* Raw = RawEvent(Event);
+  if (!Raw) return TX11Pointer{};
+  switch (Raw->type) {
+    case ButtonPress:
+    case ButtonRelease:
+      return {TX11PointerKind::Button, Raw->xbutton.x_root, Raw->xbutton.y_root,
+              Raw->xbutton.window};
+    case MotionNotify:
+      return {TX11PointerKind::Motion, Raw->xmotion.x_root, Raw->xmotion.y_root,
+              Raw->xmotion.window};
+    case EnterNotify:
+    case LeaveNotify:
+      return {TX11PointerKind::Crossing, Raw->xcrossing.x_root, Raw->xcrossing.y_root,
+              Raw->xcrossing.window};
+    case GenericEvent:
+      return {TX11PointerKind::Generic, 0, 0, 0};
+    default:
+      return TX11Pointer{};
+  }
+}
+
+bool IsX11EventOfInterest(const SDL_Event& Event) {
+  return X11DestroyedWindow(Event) != 0 || X11PointerOf(Event).Kind != TX11PointerKind::NotPointer;
+}

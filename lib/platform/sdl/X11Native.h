@@ -9,14 +9,28 @@ unsigned long X11WindowOf(SDL_Window* Window);
 // Waits until the X server has handled every request sent for Window so far.
 void SyncX11(SDL_Window* Window);
 
-// From now on an X error about XWindow (another client destroyed or unmapped it under us)
-// is ignored instead of ending the process through Xlib's default handler.
-void ForgiveX11ErrorsAbout(unsigned long XWindow);
+// From now on an X error about the X window behind Window (another client destroyed or
+// unmapped it under us) is ignored instead of ending the process through Xlib's handler.
+void ForgiveX11ErrorsAbout(SDL_Window* Window);
 // Installs and removes the handler that does so; other errors go on to the handler before.
+// Removing it first waits for the X server's answers to everything sent so far, so that
+// errors about windows destroyed under us still meet the filter.
 void InstallX11ErrorFilter();
 void RemoveX11ErrorFilter();
 
 // The X window an SDL_SYSWMEVENT reports destroyed, 0 for every other event.
 unsigned long X11DestroyedWindow(const SDL_Event& Event);
+// What an SDL_SYSWMEVENT says about the pointer. SDL queues the raw event just before the
+// SDL events it makes of it, whose positions are relative to where the window was then and
+// clamped to it; the raw one has the screen position at the time. Pointer motion outside a
+// grab reaches SDL as an XInput2 event (Generic), whose raw copy carries no position.
+enum class TX11PointerKind { NotPointer, Button, Motion, Crossing, Generic };
+struct TX11Pointer {
+  TX11PointerKind Kind = TX11PointerKind::NotPointer;
+  int ScreenX = 0;
+  int ScreenY = 0;
+  unsigned long XWindow = 0;
+};
+TX11Pointer X11PointerOf(const SDL_Event& Event);
 // True for the raw window-system events the backend reads itself.
 bool IsX11EventOfInterest(const SDL_Event& Event);

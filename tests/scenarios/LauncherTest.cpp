@@ -1,0 +1,113 @@
+// The launcher: placement on screens of several heights, and its buttons under the mouse
+// and the keyboard.
+#include "forms/Look.h"
+#include "support/ProgramFixture.h"
+
+namespace {
+
+class LauncherTest : public ProgramTest {};
+
+TEST_F(LauncherTest, SitsAtTheLowerLeftFortyPixelsAboveTheBottomWithoutClamping) {
+  struct {
+    int ScreenHeight, Top;
+  } rows[] = {{768, 637}, {1080, 949}, {120, -11}, {50, -81}};
+  for (const auto& row : rows) {
+    StartProgram(1024, row.ScreenHeight);
+    EXPECT_EQ(frmMain->BoundsRect(), Bounds(10, row.Top, 386, 91)) << row.ScreenHeight;
+    EXPECT_TRUE(frmMain->Visible());
+    Session.reset();
+  }
+}
+
+TEST_F(LauncherTest, ClientAreaIsTheOuterSizeLessTheFrame) {
+  StartProgram();
+  EXPECT_EQ(frmMain->ClientRect(), Rect(0, 0, 378, 64));
+  EXPECT_EQ(frmMain->ClientOrigin(), (TPoint{14, 660}));
+}
+
+TEST_F(LauncherTest, ReleaseOutsideTheButtonIsNoClick) {
+  StartProgram();
+  TRect r = frmMain->btnNewFormA->ScreenBounds();
+  Press(TPoint{r.Left + 5, r.Top + 5});
+  Settle();
+  EXPECT_TRUE(frmMain->btnNewFormA->Pressed());
+  Move(TPoint{r.Right + 20, r.Top + 5});
+  Settle();
+  EXPECT_FALSE(frmMain->btnNewFormA->Pressed());
+  Release(TPoint{r.Right + 20, r.Top + 5});
+  Settle();
+  EXPECT_EQ(Screen->FormCount(), 1);
+
+  Press(TPoint{r.Left + 5, r.Top + 5});
+  Move(TPoint{r.Right + 20, r.Top + 5});
+  Move(TPoint{r.Left + 6, r.Top + 6});
+  Release(TPoint{r.Left + 6, r.Top + 6});
+  Settle();
+  EXPECT_EQ(Screen->FormCount(), 2);
+}
+
+TEST_F(LauncherTest, TabMovesFocusInTabOrderAndSpaceOrEnterClicks) {
+  StartProgram();
+  EXPECT_TRUE(frmMain->btnNewFormA->Focused());
+  Key(VK_TAB);
+  EXPECT_TRUE(frmMain->btnNewFormB->Focused());
+  Key(VK_TAB, ssShift);
+  Key(VK_TAB, ssShift);
+  EXPECT_TRUE(frmMain->btnNewFormD->Focused());
+  Key(VK_TAB);
+  EXPECT_TRUE(frmMain->btnNewFormA->Focused());
+
+  Key(VK_SPACE);
+  ASSERT_EQ(Screen->FormCount(), 2);
+  EXPECT_EQ(Screen->Forms(1)->ClassName().Str(), "TfrmFuncA");
+  // The new window took the focus; give it back to the launcher as a click would.
+  Click(TPoint{frmMain->Left() + 200, frmMain->Top() + 80});
+  Key(VK_TAB);
+  Key(VK_RETURN);
+  ASSERT_EQ(Screen->FormCount(), 3);
+  EXPECT_EQ(Screen->Forms(2)->ClassName().Str(), "TfrmFuncB");
+}
+
+TEST_F(LauncherTest, TheFocusedButtonLooksDifferent) {
+  StartProgram();
+  TSurface before = PresentedClient(frmMain);
+  Key(VK_TAB);
+  TSurface after = PresentedClient(frmMain);
+  auto differs = [&](const TButton* Button) {
+    for (int y = Button->Top(); y < Button->Top() + Button->Height(); ++y)
+      for (int x = Button->Left(); x < Button->Left() + Button->Width(); ++x)
+        if (before.At(x, y) != after.At(x, y)) return true;
+    return false;
+  };
+  EXPECT_TRUE(differs(frmMain->btnNewFormA));
+  EXPECT_TRUE(differs(frmMain->btnNewFormB));
+  EXPECT_FALSE(differs(frmMain->btnNewFormC));
+}
+
+TEST_F(LauncherTest, ClosingTheLauncherEndsTheLoop) {
+  StartProgram();
+  Click(frmMain->btnNewFormA);
+  EXPECT_FALSE(Application->Terminated());
+  ClickCloseBox(frmMain);
+  EXPECT_TRUE(Application->Terminated());
+  EXPECT_EQ(Screen->FormCount(), 2);  // nothing was asked to close or freed yet
+}
+
+TEST_F(LauncherTest, WinMainRunsTheLoopUntilTheLauncherClosesAndReturnsZero) {
+  StartSession();
+  // Scripted actions run when the loop waits; they only queue input.
+  Backend->QueueAction([this] {
+    Press(CentreOf(frmMain->btnNewFormB));
+    Release(CentreOf(frmMain->btnNewFormB));
+  });
+  Backend->QueueAction([this] {
+    EXPECT_EQ(Screen->FormCount(), 2);
+    Press(CloseBoxOf(frmMain));
+    Release(CloseBoxOf(frmMain));
+  });
+  EXPECT_EQ(WinMain(nullptr, nullptr, nullptr, 0), 0);
+  EXPECT_TRUE(Application->Terminated());
+  EXPECT_TRUE(Boxes.empty());
+}
+
+}  // namespace
