@@ -2,7 +2,7 @@
 # Installs every Debian package that building, testing and benchmarking need.
 # Runs apt-get through sudo when not root; does nothing when all are present.
 set -e
-PACKAGES="cmake ninja-build g++ clang pkg-config make
+PACKAGES="cmake ninja-build g++ clang libclang-rt-14-dev pkg-config make
   libgtest-dev libbenchmark-dev
   libfreetype-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core
   libpng-dev libsdl2-dev libcairo2-dev

@@ -20,9 +20,7 @@ const std::vector<uint32_t> SixteenColours = {
 struct TFormatCase {
   const char* Name;
   TBmpLayout Layout;
-  int Width;
-  int Height;
-  std::vector<TPixel> Expected;  // top row first
+  std::vector<TPixel> Expected;  // top row first, rows of Layout.Width; none for an empty picture
 };
 
 TBmpLayout Layout(int32_t Width, int32_t Height, uint16_t BitCount, std::vector<uint8_t> Pixels,
@@ -58,91 +56,64 @@ std::vector<TFormatCase> FormatCases() {
   // The header claims 256 colours, but the pixels start after four of them.
   TBmpLayout shortTable = Layout(2, 1, 8, PadRows({{3, 5}}), FourColours);
   shortTable.ColorsUsed = 0;
+  const std::vector<uint32_t> masks565 = {0xF800, 0x07E0, 0x001F};
+  const std::vector<uint32_t> masks10Bit = {0x3FF00000, 0x000FFC00, 0x000003FF};
   return {
       // 1 bpp: 9 pixels, leftmost in the high bit, rows stored bottom first.
       {"Depth1",
        Layout(9, 2, 1, PadRows({{0xA5, 0x80}, {0x00, 0x00}}), {0xFF0000, 0x0000FF}),
-       9,
-       2,
-       {Red, Red, Red, Red, Red, Red, Red, Red, Red, Blue, Red, Blue, Red, Red, Blue, Red, Blue,
-        Blue}},
-      {"Depth4", Layout(3, 1, 4, PadRows({{0x12, 0x30}}), FourColours), 3, 1, {Red, Green, Blue}},
+       {Red, Red, Red, Red, Red, Red, Red, Red, Red,  //
+        Blue, Red, Blue, Red, Red, Blue, Red, Blue, Blue}},
+      {"Depth4", Layout(3, 1, 4, PadRows({{0x12, 0x30}}), FourColours), {Red, Green, Blue}},
       {"Depth8",
        Layout(2, 2, 8, PadRows({{3, 2}, {1, 0}}), FourColours),
-       2,
-       2,
        {Red, Black, Blue, Green}},
-      {"Depth8IndexBeyondTable", clrUsed, 3, 1, {White, Black, Black}},
+      {"Depth8IndexBeyondTable", clrUsed, {White, Black, Black}},
       {"Depth16Default555",
        Layout(4, 1, 16, PadRows({{0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0x10, 0x42}})),
-       4,
-       1,
        {Red, Green, Blue, PixelRGB(132, 132, 132)}},
       {"Depth16BitFields565",
-       With(Layout(2, 1, 16, PadRows({{0x00, 0xF8, 0x00, 0x04}})), 40, 3, {0xF800, 0x07E0, 0x001F}),
-       2,
-       1,
+       With(Layout(2, 1, 16, PadRows({{0x00, 0xF8, 0x00, 0x04}})), 40, 3, masks565),
        {Red, PixelRGB(0, 130, 0)}},
       {"Depth24",
        Layout(2, 1, 24, PadRows({{0x01, 0x02, 0x03, 0xFF, 0x00, 0x00}})),
-       2,
-       1,
        {PixelRGB(3, 2, 1), Blue}},
       {"Depth32IgnoresFourthByte",
        Layout(1, 1, 32, {0x10, 0x20, 0x30, 0x80}),
-       1,
-       1,
        {PixelRGB(0x30, 0x20, 0x10)}},
       // 10-bit fields keep their top 8 bits: 1023 -> 255, 512 -> 128, 3 -> 0.
       {"Depth32TenBitFields",
-       With(Layout(1, 1, 32, {0x03, 0x00, 0xF8, 0x3F}), 40, 3,
-            {0x3FF00000, 0x000FFC00, 0x000003FF}),
-       1,
-       1,
+       With(Layout(1, 1, 32, {0x03, 0x00, 0xF8, 0x3F}), 40, 3, masks10Bit),
        {PixelRGB(255, 128, 0)}},
-      {"TopDown", Layout(1, -2, 24, PadRows({{0, 0, 0xFF}, {0xFF, 0, 0}})), 1, 2, {Red, Blue}},
-      {"CoreHeader", With(Layout(2, 1, 8, PadRows({{1, 3}}), FourColours), 12), 2, 1, {Red, Blue}},
+      {"TopDown", Layout(1, -2, 24, PadRows({{0, 0, 0xFF}, {0xFF, 0, 0}})), {Red, Blue}},
+      {"CoreHeader", With(Layout(2, 1, 8, PadRows({{1, 3}}), FourColours), 12), {Red, Blue}},
       {"Os2ShortHeader",
        With(Layout(2, 1, 4, PadRows({{0x2F}}), SixteenColours), 16),
-       2,
-       1,
        {Green, White}},
-      {"Os2FullHeader", With(Layout(1, 1, 24, PadRows({{0, 0xFF, 0}})), 64), 1, 1, {Green}},
+      {"Os2FullHeader", With(Layout(1, 1, 24, PadRows({{0, 0xFF, 0}})), 64), {Green}},
       {"V3HeaderMasks",
        With(Layout(1, 1, 16, PadRows({{0x1F, 0x00}})), 56, 3, {0x001F, 0x03E0, 0x7C00, 0x8000}),
-       1,
-       1,
        {Red}},
       {"V3JunkAlphaMaskIgnored",
        With(Layout(1, 1, 16, PadRows({{0xE0, 0x03}})), 56, 3, {0x7C00, 0x03E0, 0x001F, 0xFFFF}),
-       1,
-       1,
        {Green}},
       {"V4HeaderMasks",
        With(Layout(1, 1, 16, PadRows({{0x00, 0xF8}})), 108, 3, {0x001F, 0x07E0, 0xF800, 0}),
-       1,
-       1,
        {Blue}},
       {"V5AlphaStaysOpaque",
        With(Layout(1, 1, 32, {0x80, 0x11, 0x22, 0x33}), 124, 3,
-            {0x0000FF00, 0x00FF0000, 0xFF000000, 0x000000FF}),
-       1,
-       1,
+            {0xFF00, 0xFF0000, 0xFF000000, 0xFF}),
        {PixelRGB(0x11, 0x22, 0x33)}},
-      {"PixelOffsetHonoured", gap, 1, 1, {Red}},
+      {"PixelOffsetHonoured", gap, {Red}},
       {"PixelOffsetZeroMeansAfterPalette",
        WithOffset(Layout(1, 1, 8, PadRows({{2}}), FourColours), 0),
-       1,
-       1,
        {Green}},
       {"PixelOffsetInsideHeader",
        WithOffset(Layout(1, 1, 8, PadRows({{3}}), FourColours), 14 + 4),
-       1,
-       1,
        {Blue}},
-      {"PixelOffsetInsidePalette", shortTable, 2, 1, {Blue, Black}},
-      {"ZeroWidthIsEmpty", Layout(0, 5, 24, {}), 0, 0, {}},
-      {"ZeroHeightIsEmpty", Layout(5, 0, 24, {}), 0, 0, {}},
+      {"PixelOffsetInsidePalette", shortTable, {Blue, Black}},
+      {"ZeroWidthIsEmpty", Layout(0, 5, 24, {}), {}},
+      {"ZeroHeightIsEmpty", Layout(5, 0, 24, {}), {}},
   };
 }
 
@@ -150,8 +121,9 @@ class BmpFormat : public testing::TestWithParam<TFormatCase> {};
 
 TEST_P(BmpFormat, DecodesToExpectedPixels) {
   const TFormatCase& c = GetParam();
-  std::vector<uint8_t> file = MakeBmp(c.Layout);
-  EXPECT_TRUE(SurfaceIs(DecodeBmp(file), c.Width, c.Height, c.Expected));
+  int width = c.Expected.empty() ? 0 : c.Layout.Width;
+  int height = c.Expected.empty() ? 0 : int(c.Expected.size()) / width;
+  EXPECT_TRUE(SurfaceIs(DecodeBmp(MakeBmp(c.Layout)), width, height, c.Expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, BmpFormat, testing::ValuesIn(FormatCases()),
