@@ -64,6 +64,12 @@ void TForm::Resize() {
   if (OnResize) OnResize(this);
 }
 
+void TForm::SetName(const AnsiString& Value) {
+  AnsiString old = Name();
+  TWinControl::SetName(Value);
+  if (Screen && !(old == Value)) Screen->FormRenamed(old, Value);
+}
+
 void TForm::SetCaption(const AnsiString& Value) {
   if (Caption() == Value) return;
   TControl::SetCaption(Value);

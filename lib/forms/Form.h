@@ -20,6 +20,7 @@ class TForm : public TWinControl {
   // Outer bounds; a size change is applied at once and raises OnResize before returning.
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
   void SetCaption(const AnsiString& Value) override;
+  void SetName(const AnsiString& Value) override;
   void SetVisible(bool Value) override;
 
   TRect ClientRect() const;

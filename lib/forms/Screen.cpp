@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "forms/Form.h"
-#include "objects/Format.h"
 #include "platform/Platform.h"
 
 TESSERA_PLAIN_CLASS(TScreen)
@@ -15,21 +14,28 @@ int TScreen::Width() const { return BoundsRect().Width(); }
 int TScreen::Height() const { return BoundsRect().Height(); }
 int TScreen::PixelsPerInch() const { return Platform().PixelsPerInch(); }
 
-void TScreen::AddForm(TForm* Form) { FForms.push_back(Form); }
+void TScreen::AddForm(TForm* Form) {
+  FForms.push_back(Form);
+  FNames.Add(Form->Name().View());
+}
 
 void TScreen::RemoveForm(TForm* Form) {
-  FForms.erase(std::remove(FForms.begin(), FForms.end(), Form), FForms.end());
+  // Forms usually go newest first, so look from the back.
+  for (auto it = FForms.rbegin(); it != FForms.rend(); ++it)
+    if (*it == Form) {
+      FForms.erase(std::next(it).base());
+      FNames.Remove(Form->Name().View());
+      return;
+    }
+}
+
+void TScreen::FormRenamed(const AnsiString& OldName, const AnsiString& NewName) {
+  FNames.Remove(OldName.View());
+  FNames.Add(NewName.View());
 }
 
 AnsiString TScreen::UniqueFormName(const AnsiString& Base, const TForm* Except) const {
-  auto taken = [&](const AnsiString& Name) {
-    return std::any_of(FForms.begin(), FForms.end(), [&](const TForm* Form) {
-      return Form != Except && SameText(Form->Name().View(), Name.View());
-    });
-  };
-  if (Base.IsEmpty() || !taken(Base)) return Base;
-  for (int number = 1;; ++number) {
-    AnsiString candidate(Format("%s_%d", Base.c_str(), number));
-    if (!taken(candidate)) return candidate;
-  }
+  // A form keeps its own name when it is asked for that name again.
+  if (Except && SameText(Except->Name().View(), Base.View())) return Base;
+  return AnsiString(FNames.Unique(Base.View()));
 }

@@ -2,6 +2,7 @@
 // The screen object: the primary screen's size and pixels per inch, and every form.
 #include <vector>
 
+#include "forms/FormNames.h"
 #include "objects/Component.h"
 #include "objects/Rect.h"
 
@@ -24,12 +25,14 @@ class TScreen : public TComponent {
   void RemoveForm(TForm* Form);
   // Base if no form has that name, otherwise Base_1, Base_2, ...: the smallest that is free.
   AnsiString UniqueFormName(const AnsiString& Base, const TForm* Except) const;
+  void FormRenamed(const AnsiString& OldName, const AnsiString& NewName);
 
  protected:
   TScreen() = default;
 
  private:
   std::vector<TForm*> FForms;
+  TFormNames FNames;
 };
 
 extern TScreen* Screen;

@@ -214,12 +214,38 @@ TEST(Ellipse, SmallFiguresArePixelExact) {
   });
 }
 
-// The filled ellipse of box B, tested per pixel with the exact integer rule.
+// Pixel (I, J) against the filled ellipse of box [X0,X1) x [Y0,Y1), by the exact integer rule.
 bool InEllipse(int64_t I, int64_t J, int64_t X0, int64_t Y0, int64_t X1, int64_t Y1) {
-  const __int128 w = X1 - X0, h = Y1 - Y0;
-  if (w <= 0 || h <= 0 || I < X0 || I >= X1 || J < Y0 || J >= Y1) return false;
-  const __int128 x = 2 * I + 1 - (X0 + X1), y = 2 * J + 1 - (Y0 + Y1);
-  return x * x * h * h + y * y * w * w <= w * w * h * h;
+  if (X1 <= X0 || Y1 <= Y0 || I < X0 || I >= X1 || J < Y0 || J >= Y1) return false;
+  using U = unsigned __int128;
+  const U w = U(X1 - X0), h = U(Y1 - Y0);
+  const int64_t x = 2 * I + 1 - (X0 + X1), y = 2 * J + 1 - (Y0 + Y1);
+  const U ax = U(x < 0 ? -x : x), ay = U(y < 0 ? -y : y);
+  return ax * ax * h * h + ay * ay * w * w <= w * w * h * h;
+}
+
+// What Ellipse must paint for Box with a centred pen of width Pen (black, brush white),
+// pixel by pixel: the outer ellipse, its interior where the inner ellipse and all four side
+// neighbours inside the outer one allow it.
+TSurface ExpectedEllipse(int Width, int Height, const TRect& Box, int Pen) {
+  const int64_t ox0 = int64_t(Box.Left) - Pen / 2, oy0 = int64_t(Box.Top) - Pen / 2;
+  const int64_t ox1 = int64_t(Box.Right) - 1 - Pen / 2 + Pen;
+  const int64_t oy1 = int64_t(Box.Bottom) - 1 - Pen / 2 + Pen;
+  const int64_t ix0 = ox0 + Pen, iy0 = oy0 + Pen;
+  const int64_t ix1 = int64_t(Box.Right) - 1 - Pen / 2, iy1 = int64_t(Box.Bottom) - 1 - Pen / 2;
+  TSurface expected(Width, Height, Back);
+  for (int y = 0; y < Height; ++y) {
+    for (int x = 0; x < Width; ++x) {
+      if (!InEllipse(x, y, ox0, oy0, ox1, oy1)) continue;
+      const bool interior = InEllipse(x, y, ix0, iy0, ix1, iy1) &&
+                            InEllipse(x - 1, y, ox0, oy0, ox1, oy1) &&
+                            InEllipse(x + 1, y, ox0, oy0, ox1, oy1) &&
+                            InEllipse(x, y - 1, ox0, oy0, ox1, oy1) &&
+                            InEllipse(x, y + 1, ox0, oy0, ox1, oy1);
+      expected.At(x, y) = interior ? White : Black;
+    }
+  }
+  return expected;
 }
 
 struct TEllipseCase {
@@ -300,27 +326,39 @@ TEST(Ellipse, FollowsTheIntegerRuleIsSymmetricAndClosed) {
       const TRect box = Bounds(Margin, Margin, c.Width, c.Height);
       TSurface actual(c.Width + 2 * Margin, c.Height + 2 * Margin, Back);
       Raster::Ellipse(actual, Everything, box, Style(pen, Black, White));
-      // The pen's outer and inner boxes, as the pen geometry places them.
+      EXPECT_TRUE(SurfacesEqual(ExpectedEllipse(actual.Width(), actual.Height(), box, pen),
+                                actual, "ellipse-rule"))
+          << PictureOf(actual, Palette);
+      // The outer box's edges, for its centre.
       const int64_t ox0 = box.Left - pen / 2, oy0 = box.Top - pen / 2;
       const int64_t ox1 = box.Right - 1 - pen / 2 + pen, oy1 = box.Bottom - 1 - pen / 2 + pen;
-      const int64_t ix0 = ox0 + pen, iy0 = oy0 + pen, ix1 = box.Right - 1 - pen / 2,
-                    iy1 = box.Bottom - 1 - pen / 2;
-      for (int y = 0; y < actual.Height(); ++y) {
-        for (int x = 0; x < actual.Width(); ++x) {
-          const bool outer = InEllipse(x, y, ox0, oy0, ox1, oy1);
-          const bool interior = InEllipse(x, y, ix0, iy0, ix1, iy1) &&
-                                InEllipse(x - 1, y, ox0, oy0, ox1, oy1) &&
-                                InEllipse(x + 1, y, ox0, oy0, ox1, oy1) &&
-                                InEllipse(x, y - 1, ox0, oy0, ox1, oy1) &&
-                                InEllipse(x, y + 1, ox0, oy0, ox1, oy1);
-          const TPixel want = !outer ? Back : interior ? White : Black;
-          ASSERT_EQ(actual.At(x, y), want) << "at " << x << "," << y << "\n"
-                                           << PictureOf(actual, Palette);
-        }
-      }
       EXPECT_TRUE(IsSymmetric(actual, ox0 + ox1, oy0 + oy1)) << PictureOf(actual, Palette);
       EXPECT_TRUE(PenIsConnected(actual, Black)) << PictureOf(actual, Palette);
       EXPECT_TRUE(InteriorIsSealed(actual, White)) << PictureOf(actual, Palette);
+    }
+  }
+}
+
+// Boxes near the ends of the 32-bit range, where the products need 128 bits, with their
+// edges crossing the surface. The widest boxes take only a 1-pixel pen, which keeps the
+// stroke's outer box (and this test's own arithmetic) within 2^32 pixels.
+TEST(Ellipse, FollowsTheIntegerRuleAtTheEndsOfTheCoordinateRange) {
+  const std::pair<TRect, std::vector<int>> cases[] = {
+      {Rect(INT32_MIN, INT32_MIN, 368449953, 368449953), {1, 3}},
+      {Rect(INT32_MIN, INT32_MIN + 5, 368449960, 368449950), {1, 2, 3}},
+      {Rect(-368449950, -368449951, INT32_MAX, INT32_MAX), {1, 3}},
+      {Rect(INT32_MIN, -3, 12, 13), {1, 4}},
+      {Rect(-2, INT32_MIN, 14, INT32_MAX), {1}},
+      {Everything, {1}},
+  };
+  for (const auto& [box, pens] : cases) {
+    for (int pen : pens) {
+      SCOPED_TRACE(testing::Message() << box.Left << "," << box.Top << "," << box.Right << ","
+                                      << box.Bottom << " pen " << pen);
+      TSurface actual(16, 16, Back);
+      Raster::Ellipse(actual, Everything, box, Style(pen));
+      EXPECT_TRUE(SurfacesEqual(ExpectedEllipse(16, 16, box, pen), actual, "ellipse-extreme"))
+          << PictureOf(actual, Palette);
     }
   }
 }

@@ -112,6 +112,9 @@ std::vector<TFormatCase> FormatCases() {
        WithOffset(Layout(1, 1, 8, PadRows({{3}}), FourColours), 14 + 4),
        {Blue}},
       {"PixelOffsetInsidePalette", shortTable, {Blue, Black}},
+      {"PixelOffsetZeroSkipsTheMasks",
+       WithOffset(With(Layout(1, 1, 16, PadRows({{0x1F, 0x00}})), 40, 3, masks565), 0),
+       {Blue}},
       {"ZeroWidthIsEmpty", Layout(0, 5, 24, {}), {}},
       {"ZeroHeightIsEmpty", Layout(5, 0, 24, {}), {}},
   };
