@@ -15,14 +15,14 @@ constexpr uint32_t InfoHeaderSize = 40;
 constexpr uint32_t LargestHeaderSize = 124;
 
 // The 12-byte header of the oldest files; the OS/2 2.x header, of which a file stores only its
-// first cbFix bytes (16 to 64); and the Windows headers of 40, 52, 56, 108 and 124 bytes, each
-// of which extends the one before. The OS/2 and Windows headers share their first 40 bytes.
-enum class THeaderKind { Core, Os2, Windows };
+// first cbFix bytes (16 to 64); and the info headers of 40, 52, 56, 108 and 124 bytes, each
+// of which extends the one before. The OS/2 and info headers share their first 40 bytes.
+enum class THeaderKind { Core, Os2, Info };
 
 THeaderKind ClassifyHeader(uint32_t Size) {
   if (Size == CoreHeaderSize) return THeaderKind::Core;
   if (Size == 40 || Size == 52 || Size == 56 || Size == 108 || Size == 124)
-    return THeaderKind::Windows;
+    return THeaderKind::Info;
   if (Size >= 16 && Size <= 64) return THeaderKind::Os2;
   ThrowInvalidBitmap();
 }
@@ -89,10 +89,10 @@ bool IsValidDepth(TBmpCompression Compression, uint16_t BitCount, THeaderKind Ki
   return false;
 }
 
-// JPEG and PNG payloads (4, 5), the Windows CE alpha bitfields (6), and the OS/2 meanings of
-// 3 and 4 (Huffman 1D, RLE24) are not decoded.
+// Not decoded: JPEG and PNG payloads (4, 5), the four-mask alpha bitfields of handheld
+// systems (6), and the OS/2 meanings of 3 and 4 (Huffman 1D, RLE24).
 TBmpCompression ReadCompression(uint32_t Value, THeaderKind Kind) {
-  if (Value <= 2 || (Value == 3 && Kind == THeaderKind::Windows)) return TBmpCompression(Value);
+  if (Value <= 2 || (Value == 3 && Kind == THeaderKind::Info)) return TBmpCompression(Value);
   ThrowInvalidBitmap();
 }
 
@@ -148,8 +148,8 @@ void ReadInfoHeader(std::span<const uint8_t> Dib, const THeaderFields& Fields, T
   Header.BitCount = Fields.U16(14);
   Header.Compression = ReadCompression(Fields.U32(16), Kind);
   if (!IsValidDepth(Header.Compression, Header.BitCount, Kind)) ThrowInvalidBitmap();
-  // Only Windows headers have a sign: a negative height stores the top row first.
-  if (width < 0 || height == INT32_MIN || (height < 0 && Kind != THeaderKind::Windows))
+  // Only the info headers have a sign: a negative height stores the top row first.
+  if (width < 0 || height == INT32_MIN || (height < 0 && Kind != THeaderKind::Info))
     ThrowInvalidBitmap();
   Header.TopDown = height < 0;
   if (Header.TopDown && Header.Compression != TBmpCompression::Rgb &&

@@ -70,8 +70,13 @@ class TClassBuilder {
   TClassBuilder&& Method(const char* Name, void (C::*Code)(Args...)) && {
     using TErased = void (TObject::*)(Args...);
     auto erased = static_cast<TErased>(Code);
+    // A member pointer cast to another member pointer type and back is exact; the
+    // signature is kept beside it and checked before the way back.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wcast-function-type"
     FClass.Methods.push_back(
         {Name, &typeid(TErased), reinterpret_cast<void (TObject::*)()>(erased)});
+#pragma GCC diagnostic pop
     return std::move(*this);
   }
 

@@ -33,6 +33,9 @@ std::function<void(Args...)> BindMethod(TObject* Instance, std::string_view Name
   const TPublishedMethod* method = Instance->ClassType().FindMethod(Name);
   using TErased = void (TObject::*)(Args...);
   if (!method || *method->Signature != typeid(TErased)) return {};
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wcast-function-type"
   auto code = reinterpret_cast<TErased>(method->Code);
+#pragma GCC diagnostic pop
   return [Instance, code](Args... A) { (Instance->*code)(A...); };
 }

@@ -202,7 +202,10 @@ class TProbe : public IPlatformClient {
   bool HandleKey(int Key) {
     switch (Key) {
       case 'M':
-        if (FB) FPlatform.SetWindowBounds(FB, OverA);
+        if (FB) {
+          FPlatform.SetWindowBounds(FB, OverA);
+          FPlatform.RaiseWindow(FB);
+        }
         break;
       case 'N':
         if (FB) FPlatform.SetWindowBounds(FB, PlaceB);
@@ -214,6 +217,7 @@ class TProbe : public IPlatformClient {
         break;
       case 'H':
         if (FB) FPlatform.ShowWindow(FB, false);
+        FPlatform.RaiseWindow(FA);
         break;
       case 'S':
         if (FB) {

@@ -114,7 +114,7 @@ line_count() { wc -l <"$1"; }
 expect_line() {
   local file=$1 mark=$2 text=$3 seconds=${4:-5} waited=0
   while [ $waited -lt $((seconds * 50)) ]; do
-    tail -n +"$((mark + 1))" "$file" | grep -qF -- "$text" && return 0
+    tail -n +"$((mark + 1))" "$file" 2>/dev/null | grep -qF -- "$text" && return 0
     sleep 0.02
     waited=$((waited + 1))
   done

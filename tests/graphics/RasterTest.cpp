@@ -350,6 +350,10 @@ TEST(Ellipse, FollowsTheIntegerRuleAtTheEndsOfTheCoordinateRange) {
       {Rect(INT32_MIN, -3, 12, 13), {1, 4}},
       {Rect(-2, INT32_MIN, 14, INT32_MAX), {1}},
       {Everything, {1}},
+      // Rows where the floating-point square root lands one step above, and one below, the
+      // exact half width, at the edge pixel of row 8.
+      {Rect(-2147253623, -1050929795, 242370, 1096554630), {1}},
+      {Rect(-1940688855, -440225062, 206807138, 1707259363), {1}},
   };
   for (const auto& [box, pens] : cases) {
     for (int pen : pens) {

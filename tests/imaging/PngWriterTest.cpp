@@ -1,6 +1,7 @@
 #include "imaging/PngWriter.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <string>
@@ -162,6 +163,11 @@ TEST(PngReader, ConvertsEveryColourTypeToPixels) {
       {"gray alpha", BuildPng(1, 1, 8, 4, {0, 10, 20}), {0x140A0A0A}},
       {"rgb 16", BuildPng(1, 1, 16, 2, {0, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}), {0xFF12569A}},
       {"rgba 8", BuildPng(2, 1, 8, 6, {0, 1, 2, 3, 4, 5, 6, 7, 8}), {0x04010203, 0x08050607}},
+      {"gray with a transparent value", BuildPng(2, 1, 8, 0, {0, 5, 6}, {{"tRNS", {0, 5}}}),
+       {0x00050505, 0xFF060606}},
+      {"rgb with a transparent colour",
+       BuildPng(2, 1, 8, 2, {0, 1, 2, 3, 1, 2, 4}, {{"tRNS", {0, 1, 0, 2, 0, 3}}}),
+       {0x00010203, 0xFF010204}},
       {"palette 4 with transparency",
        BuildPng(3, 1, 4, 3, {0, 0x01, 0x10},
                 {{"PLTE", {10, 20, 30, 40, 50, 60}}, {"tRNS", {128}}}),
@@ -201,6 +207,26 @@ TEST(PngReader, AnswersEveryCorruptedByteWithAPictureOrALibraryError) {
       } catch (const EInvalidGraphic&) {
       }
     }
+  }
+}
+
+long PeakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss / 1024;
+}
+
+// Each file passes one of the two limits and fails the other; decoding it anyway would
+// allocate and fill a gigabyte of pixels.
+TEST(PngReader, RefusesHugeImagesBeforeAllocatingTheirPixels) {
+  const std::vector<uint8_t> cases[] = {
+      BuildPng(16385, 16384, 1, 0, std::vector<uint8_t>(40000, 0)),
+      BuildPng(16383, 16383, 8, 6, std::vector<uint8_t>(200, 0)),
+  };
+  for (const std::vector<uint8_t>& png : cases) {
+    const long before = PeakMegabytes();
+    EXPECT_THROW(Decode(png), EInvalidGraphic);
+    EXPECT_LT(PeakMegabytes() - before, 64);
   }
 }
 

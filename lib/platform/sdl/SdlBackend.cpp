@@ -39,16 +39,17 @@ void TSdlBackend::ApplyHints() {
 TSdlBackend::TSdlBackend() {
   if (BackendExists) throw EPlatformError("tessera: the SDL backend is already open");
   ApplyHints();
+  InstallX11ErrorFilter();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::string Message = CannotOpenDisplay();
     SDL_Quit();
+    RemoveX11ErrorFilter();
     throw EPlatformError(Message);
   }
   BackendExists = true;
   const char* Driver = SDL_GetCurrentVideoDriver();
   if (Driver && std::string(Driver) == "x11") {
     FSettings = ReadX11Settings();
-    InstallX11ErrorFilter();
   } else {
     FSettings.HasWindowManager = true;  // other window systems always have a compositor
   }
@@ -63,8 +64,8 @@ TSdlBackend::~TSdlBackend() {
   if (FCapture) SDL_CaptureMouse(SDL_FALSE);
   FWindows.clear();
   SDL_SetEventFilter(nullptr, nullptr);
-  RemoveX11ErrorFilter();
   SDL_Quit();
+  RemoveX11ErrorFilter();
   BackendExists = false;
 }
 

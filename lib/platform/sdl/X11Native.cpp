@@ -7,7 +7,6 @@
 namespace {
 
 std::set<unsigned long> ForgivenWindows;
-Display* ForgivingConnection = nullptr;
 int (*PreviousHandler)(Display*, XErrorEvent*) = nullptr;
 bool FilterInstalled = false;
 
@@ -39,7 +38,6 @@ void ForgiveX11ErrorsAbout(SDL_Window* Window) {
   SDL_SysWMinfo Info;
   if (!WindowInfo(Window, Info)) return;
   ForgivenWindows.insert(Info.info.x11.window);
-  ForgivingConnection = Info.info.x11.display;
 }
 
 void InstallX11ErrorFilter() {
@@ -50,8 +48,6 @@ void InstallX11ErrorFilter() {
 
 void RemoveX11ErrorFilter() {
   if (!FilterInstalled) return;
-  if (ForgivingConnection) XSync(ForgivingConnection, False);
-  ForgivingConnection = nullptr;
   XSetErrorHandler(PreviousHandler);
   PreviousHandler = nullptr;
   FilterInstalled = false;

@@ -13,8 +13,9 @@ void SyncX11(SDL_Window* Window);
 // unmapped it under us) is ignored instead of ending the process through Xlib's handler.
 void ForgiveX11ErrorsAbout(SDL_Window* Window);
 // Installs and removes the handler that does so; other errors go on to the handler before.
-// Removing it first waits for the X server's answers to everything sent so far, so that
-// errors about windows destroyed under us still meet the filter.
+// Install it before SDL_Init and remove it after SDL_Quit: SDL's own handler passes errors
+// on to the one it found, and SDL closes its connections (reading the last errors, such as
+// wake-ups it sent to a window that is gone) after putting that one back.
 void InstallX11ErrorFilter();
 void RemoveX11ErrorFilter();
 
