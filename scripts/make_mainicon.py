@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes resources/MAINICON.ico: the program's 32 by 32, 16-colour icon.
+"""Writes resources/MAINICON.ico, the program's 32 by 32, 16-colour icon, and the same
+picture as data/tessera.png for the desktop entry.
 
 Four tiles in black grout, one for each drawing window kind: red frames, a blue ring, a
 picture under a frame, and a picture alone. Kept as a script so the picture can be changed
@@ -7,6 +8,7 @@ and rebuilt; the build only embeds the .ico it writes.
 """
 import struct
 import sys
+import zlib
 
 # The standard 16-colour palette, as (R, G, B).
 PALETTE = [(0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128),
@@ -63,7 +65,17 @@ def ico(px):
     return directory + image
 
 
+def png(px):
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data +
+                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+    raw = b"".join(b"\0" + bytes(c for i in row for c in PALETTE[i]) for row in px)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
 if __name__ == "__main__":
-    out = sys.argv[1] if len(sys.argv) > 1 else "resources/MAINICON.ico"
-    with open(out, "wb") as f:
+    with open("resources/MAINICON.ico", "wb") as f:
         f.write(ico(picture()))
+    with open("data/tessera.png", "wb") as f:
+        f.write(png(picture()))
