@@ -57,7 +57,9 @@ void RunTessera(benchmark::State& State, int Width, int Height, void (*Paint)(TS
 }
 
 #ifdef PAINT_BENCH_CAIRO
-void CairoBackground(cairo_t* Cairo) { cairo_set_source_rgb(Cairo, 240 / 255.0, 240 / 255.0, 240 / 255.0); }
+void CairoBackground(cairo_t* Cairo) {
+  cairo_set_source_rgb(Cairo, 240 / 255.0, 240 / 255.0, 240 / 255.0);
+}
 
 void CairoFigureA(cairo_t* Cairo, int Width, int Height) {
   CairoBackground(Cairo);

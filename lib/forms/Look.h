@@ -14,7 +14,7 @@ namespace Look {
 inline constexpr int BorderWidth = 4;
 inline constexpr int CaptionHeight = 19;
 inline constexpr int CaptionBoxWidth = 27;
-inline constexpr int CornerSize = 16;     // how far the corner sizing zones reach along each edge
+inline constexpr int CornerSize = 16;  // how far the corner sizing zones reach along each edge
 inline constexpr int CaptionTextIndent = 20;  // room for a 16 by 16 icon and its gaps
 inline constexpr int StopIconSize = 32;
 
@@ -32,7 +32,7 @@ TRect CaptionBoxRect(int OuterWidth, TCaptionBox Box);
 struct TFrameState {
   bool Active = true;
   bool Maximized = false;
-  int HotBox = -1;      // a TCaptionBox as int, or -1
+  int HotBox = -1;  // a TCaptionBox as int, or -1
   int PressedBox = -1;
 };
 

@@ -1,7 +1,7 @@
-#include "forms/Look.h"
-
 #include <algorithm>
 #include <cstdint>
+
+#include "forms/Look.h"
 
 // The stop icon is computed, not stored: a disc with a darker rim and a white diagonal cross,
 // each shape's edge antialiased by counting 4 by 4 samples per pixel. The sample grid is

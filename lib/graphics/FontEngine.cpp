@@ -59,8 +59,10 @@ TPixel BlendPixel(TPixel Under, TPixel Color, unsigned Alpha) {
 
 void BlendGlyph(TSurface& Surface, const TRect& Clip, int64_t Left, int64_t Top,
                 const TGlyph& Glyph, TPixel Color) {
-  int64_t x0 = std::max<int64_t>(Left, Clip.Left), x1 = std::min<int64_t>(Left + Glyph.Width, Clip.Right);
-  int64_t y0 = std::max<int64_t>(Top, Clip.Top), y1 = std::min<int64_t>(Top + Glyph.Height, Clip.Bottom);
+  int64_t x0 = std::max<int64_t>(Left, Clip.Left),
+          x1 = std::min<int64_t>(Left + Glyph.Width, Clip.Right);
+  int64_t y0 = std::max<int64_t>(Top, Clip.Top),
+          y1 = std::min<int64_t>(Top + Glyph.Height, Clip.Bottom);
   for (int64_t y = y0; y < y1; ++y) {
     const uint8_t* coverage = Glyph.Coverage.data() + (y - Top) * Glyph.Width - Left;
     TPixel* row = Surface.Row(int(y));
@@ -77,7 +79,9 @@ void BlendGlyph(TSurface& Surface, const TRect& Clip, int64_t Left, int64_t Top,
 // A horizontal line of the text's decorations, with 64-bit ends clamped to what a TRect holds.
 void FillLine(TSurface& Surface, const TRect& Clip, int64_t Left, int64_t Top, int64_t Right,
               int64_t Height, TPixel Color) {
-  auto clamp = [](int64_t Value) { return int32_t(std::clamp<int64_t>(Value, INT32_MIN, INT32_MAX)); };
+  auto clamp = [](int64_t Value) {
+    return int32_t(std::clamp<int64_t>(Value, INT32_MIN, INT32_MAX));
+  };
   Raster::FillRect(Surface, Clip, TRect{clamp(Left), clamp(Top), clamp(Right), clamp(Top + Height)},
                    Color);
 }
@@ -132,7 +136,8 @@ void TFontFace::TState::MeasureLines() {
     FStrikeOutOffset = RoundPixels(FT_MulFix(os2->yStrikeoutPosition, scale));
   else
     FStrikeOutOffset = (FAscent * 3 + 5) / 10;
-  FStrikeOutOffset = std::clamp(FStrikeOutOffset, FLineThickness, std::max(FLineThickness, FAscent));
+  FStrikeOutOffset =
+      std::clamp(FStrikeOutOffset, FLineThickness, std::max(FLineThickness, FAscent));
 }
 
 namespace {

@@ -13,8 +13,8 @@
 TESSERA_EXCEPTION(EFontError, Exception);  // no font at all could be loaded
 
 struct TFontSpec {
-  std::string Name;        // family; empty means the classic interface font
-  int Height = -11;        // < 0: em size in pixels; > 0: cell height (ascent + descent); 0: default
+  std::string Name;  // family; empty means the classic interface font
+  int Height = -11;  // < 0: em size in pixels; > 0: cell height (ascent + descent); 0: default
   bool Bold = false, Italic = false, Underline = false, StrikeOut = false;
   friend bool operator==(const TFontSpec&, const TFontSpec&) = default;
 };
@@ -40,9 +40,9 @@ class TFontFace {
   std::string FamilyName() const;
   std::string FilePath() const;
   int EmPixels() const;
-  int Ascent() const;       // whole pixels above the baseline
-  int Descent() const;      // whole pixels below it
-  int TextHeight() const;   // Ascent + Descent
+  int Ascent() const;      // whole pixels above the baseline
+  int Descent() const;     // whole pixels below it
+  int TextHeight() const;  // Ascent + Descent
 
   // Advance width of Text in pixels, kerned when the face has kerning.
   int TextWidth(std::string_view Text) const;

@@ -10,10 +10,9 @@ namespace {
 
 // Windows-1252 in 0x80-0x9F; zero marks the five positions it leaves undefined.
 constexpr std::array<char16_t, 32> HighControlRange = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 // Glyph bitmaps beyond this edge length are not kept: the em is capped far below it, so only a
 // broken outline could ask for one.
@@ -48,7 +47,8 @@ void CopyCoverage(const FT_Bitmap& Bitmap, TGlyph& Glyph) {
   Glyph.Height = int(Bitmap.rows);
   Glyph.Coverage.resize(size_t(Glyph.Width) * Glyph.Height);
   int pitch = Bitmap.pitch;
-  const unsigned char* top = pitch >= 0 ? Bitmap.buffer : Bitmap.buffer + (Glyph.Height - 1) * -pitch;
+  const unsigned char* top =
+      pitch >= 0 ? Bitmap.buffer : Bitmap.buffer + (Glyph.Height - 1) * -pitch;
   for (int row = 0; row < Glyph.Height; ++row)
     std::copy_n(top + row * pitch, Glyph.Width, Glyph.Coverage.begin() + size_t(row) * Glyph.Width);
 }

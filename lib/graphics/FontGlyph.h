@@ -10,10 +10,10 @@
 inline constexpr FT_Int32 GlyphLoadFlags = FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP;
 
 struct TGlyph {
-  FT_UInt Index = 0;          // the face's glyph index; 0 takes no part in kerning
-  int Advance = 0;            // pen movement in whole pixels
-  int Left = 0;               // bitmap's left edge, from the pen position
-  int Top = 0;                // bitmap's top row, in pixels above the baseline
+  FT_UInt Index = 0;  // the face's glyph index; 0 takes no part in kerning
+  int Advance = 0;    // pen movement in whole pixels
+  int Left = 0;       // bitmap's left edge, from the pen position
+  int Top = 0;        // bitmap's top row, in pixels above the baseline
   int Width = 0;
   int Height = 0;
   std::vector<uint8_t> Coverage;  // Width * Height, top row first, 0 = none, 255 = full

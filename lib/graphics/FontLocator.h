@@ -8,9 +8,9 @@
 
 struct TFontLocation {
   std::string FilePath;
-  int Index = 0;            // face index inside a collection file
-  bool Embolden = false;    // the file has no bold of its own: thicken the outlines
-  double Shear = 0;         // the file has no italic of its own: slant the outlines by this
+  int Index = 0;          // face index inside a collection file
+  bool Embolden = false;  // the file has no bold of its own: thicken the outlines
+  double Shear = 0;       // the file has no italic of its own: slant the outlines by this
   friend bool operator==(const TFontLocation&, const TFontLocation&) = default;
 };
 

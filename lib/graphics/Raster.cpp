@@ -88,8 +88,7 @@ TFigure FigureBoxes(const TRect& R, const TShapeStyle& Style) {
   const int64_t width = std::max(Style.PenWidth, 1);
   if (Style.InsideFrame && width > 1) {
     figure.Outer = box;
-    figure.Inner =
-        TBox{box.Left + width, box.Top + width, box.Right - width, box.Bottom - width};
+    figure.Inner = TBox{box.Left + width, box.Top + width, box.Right - width, box.Bottom - width};
     return figure;
   }
   // The stroke is centred on the outermost pixel row and column of the box.
@@ -167,9 +166,9 @@ class TEllipseRows {
 // Source index for each destination position in [First, Last): position p lies at offset
 // p - DestStart in a run of DestSize, mirrored if asked, and takes source offset
 // floor(offset * SourceSize / DestSize). -1 marks an index outside [0, SourceLimit).
-std::vector<int32_t> SourceIndices(int64_t First, int64_t Last, int64_t DestStart,
-                                   int64_t DestSize, int64_t SourceStart, int64_t SourceSize,
-                                   bool Mirror, int32_t SourceLimit) {
+std::vector<int32_t> SourceIndices(int64_t First, int64_t Last, int64_t DestStart, int64_t DestSize,
+                                   int64_t SourceStart, int64_t SourceSize, bool Mirror,
+                                   int32_t SourceLimit) {
   std::vector<int32_t> indices;
   indices.reserve(size_t(Last - First));
   for (int64_t p = First; p < Last; ++p) {

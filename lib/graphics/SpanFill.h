@@ -44,8 +44,7 @@ inline void FillSpanSse2(TPixel* Dest, size_t Count, TPixel Color) {
 }
 
 // Count must be at least 8; the same head, bulk and tail scheme with 32-byte stores.
-__attribute__((target("avx2"))) inline void FillSpanAvx2(TPixel* Dest, size_t Count,
-                                                         TPixel Color) {
+__attribute__((target("avx2"))) inline void FillSpanAvx2(TPixel* Dest, size_t Count, TPixel Color) {
   const __m256i value = _mm256_set1_epi32(int(Color));
   TPixel* const end = Dest + Count;
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(Dest), value);

@@ -4,8 +4,8 @@
 //
 // Reactions: a press in a window captures the mouse until the release (a press on A's
 // caption drags A when no window manager does it); keys M/N move window B over window A
-// and back, R resizes A, H hides B, S shows it elsewhere without
-// presenting, Q quits; a close request destroys B, or ends the probe for A.
+// and back, R resizes A, H hides B, S shows it elsewhere without presenting, I minimizes
+// A, Q quits; a close request destroys B, or ends the probe for A.
 #include <SDL.h>
 
 #include <chrono>
@@ -45,6 +45,14 @@ TSurface PictureB(int Width, int Height) {
     for (int X = 0; X < Width; ++X)
       Picture.At(X, Y) = PixelRGB(uint8_t(255 - X), uint8_t(128 + (Y & 15)), uint8_t(3 * Y));
   return Picture;
+}
+
+// 32 by 32; the top-left pixel is 0xFF102030, which probe_test.sh looks for.
+TSurface IconPicture() {
+  TSurface Icon(32, 32);
+  for (int Y = 0; Y < 32; ++Y)
+    for (int X = 0; X < 32; ++X) Icon.At(X, Y) = PixelRGB(uint8_t(0x10 + 7 * X), 0x20, uint8_t(0x30 + 7 * Y));
+  return Icon;
 }
 
 void WritePpm(const std::string& Path, const TSurface& Picture) {
@@ -109,7 +117,9 @@ class TProbe : public IPlatformClient {
   }
 
   void Open(const char* DumpDir) {
-    FA = FPlatform.CreateWindow(StartA, "probe A");
+    FA = FPlatform.CreateWindow(StartA, "untitled");
+    FPlatform.SetWindowTitle(FA, "probe A");
+    FPlatform.SetWindowIcon(FA, IconPicture());
     FPlatform.ShowWindow(FA, true);
     FPlatform.SetWindowBounds(FA, PlaceA);
     FBoundsA = PlaceA;
@@ -224,6 +234,9 @@ class TProbe : public IPlatformClient {
           FPlatform.ShowWindow(FB, true);
           FPlatform.SetWindowBounds(FB, ElsewhereB);
         }
+        break;
+      case 'I':
+        FPlatform.MinimizeWindow(FA);
         break;
       case 'Q':
         return false;

@@ -1,11 +1,10 @@
-#include "forms/Look.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
 #include <vector>
 
+#include "forms/Look.h"
 #include "graphics/Color.h"
 
 namespace {
@@ -87,22 +86,50 @@ TEST(LookGeometry, HitTestFindsEveryPartOfTheFrame) {
     H Expected;
   };
   // A 300 by 200 window: boxes at x 215-241 (minimise), 242-268 (maximise), 269-295 (close).
-  const std::vector<TCase> cases = {
-      {{0, 100}, H::Left},           {{3, 100}, H::Left},          {{296, 100}, H::Right},
-      {{299, 100}, H::Right},        {{150, 0}, H::Top},           {{150, 3}, H::Top},
-      {{150, 196}, H::Bottom},       {{150, 199}, H::Bottom},      {{0, 0}, H::TopLeft},
-      {{15, 0}, H::TopLeft},         {{16, 0}, H::Top},            {{0, 15}, H::TopLeft},
-      {{3, 16}, H::Left},            {{299, 0}, H::TopRight},      {{284, 3}, H::TopRight},
-      {{283, 0}, H::Top},            {{299, 15}, H::TopRight},     {{296, 16}, H::Right},
-      {{0, 199}, H::BottomLeft},     {{3, 184}, H::BottomLeft},    {{0, 183}, H::Left},
-      {{15, 196}, H::BottomLeft},    {{16, 199}, H::Bottom},       {{299, 199}, H::BottomRight},
-      {{284, 196}, H::BottomRight},  {{299, 184}, H::BottomRight}, {{296, 183}, H::Right},
-      {{4, 4}, H::Caption},          {{150, 22}, H::Caption},      {{214, 10}, H::Caption},
-      {{215, 4}, H::MinimizeBox},    {{241, 22}, H::MinimizeBox},  {{242, 10}, H::MaximizeBox},
-      {{268, 10}, H::MaximizeBox},   {{269, 10}, H::CloseBox},     {{295, 22}, H::CloseBox},
-      {{4, 23}, H::Client},          {{150, 100}, H::Client},      {{295, 195}, H::Client},
-      {{-1, 0}, H::Nowhere},         {{300, 100}, H::Nowhere},     {{100, 200}, H::Nowhere},
-      {{100, -1}, H::Nowhere},       {{INT_MIN, INT_MIN}, H::Nowhere}};
+  const std::vector<TCase> cases = {{{0, 100}, H::Left},
+                                    {{3, 100}, H::Left},
+                                    {{296, 100}, H::Right},
+                                    {{299, 100}, H::Right},
+                                    {{150, 0}, H::Top},
+                                    {{150, 3}, H::Top},
+                                    {{150, 196}, H::Bottom},
+                                    {{150, 199}, H::Bottom},
+                                    {{0, 0}, H::TopLeft},
+                                    {{15, 0}, H::TopLeft},
+                                    {{16, 0}, H::Top},
+                                    {{0, 15}, H::TopLeft},
+                                    {{3, 16}, H::Left},
+                                    {{299, 0}, H::TopRight},
+                                    {{284, 3}, H::TopRight},
+                                    {{283, 0}, H::Top},
+                                    {{299, 15}, H::TopRight},
+                                    {{296, 16}, H::Right},
+                                    {{0, 199}, H::BottomLeft},
+                                    {{3, 184}, H::BottomLeft},
+                                    {{0, 183}, H::Left},
+                                    {{15, 196}, H::BottomLeft},
+                                    {{16, 199}, H::Bottom},
+                                    {{299, 199}, H::BottomRight},
+                                    {{284, 196}, H::BottomRight},
+                                    {{299, 184}, H::BottomRight},
+                                    {{296, 183}, H::Right},
+                                    {{4, 4}, H::Caption},
+                                    {{150, 22}, H::Caption},
+                                    {{214, 10}, H::Caption},
+                                    {{215, 4}, H::MinimizeBox},
+                                    {{241, 22}, H::MinimizeBox},
+                                    {{242, 10}, H::MaximizeBox},
+                                    {{268, 10}, H::MaximizeBox},
+                                    {{269, 10}, H::CloseBox},
+                                    {{295, 22}, H::CloseBox},
+                                    {{4, 23}, H::Client},
+                                    {{150, 100}, H::Client},
+                                    {{295, 195}, H::Client},
+                                    {{-1, 0}, H::Nowhere},
+                                    {{300, 100}, H::Nowhere},
+                                    {{100, 200}, H::Nowhere},
+                                    {{100, -1}, H::Nowhere},
+                                    {{INT_MIN, INT_MIN}, H::Nowhere}};
   for (const TCase& c : cases)
     EXPECT_EQ(Look::HitTestFrame(300, 200, c.P), c.Expected) << c.P.X << "," << c.P.Y;
 }
@@ -204,8 +231,8 @@ TEST_F(LookTest, LongCaptionIsCutWithAnEllipsisBeforeTheBoxes) {
 TEST_F(LookTest, HotAndPressedBoxesChangeOnlyTheirOwnBox) {
   const int width = 300;
   TSurface normal = Frame(width, 100, "Form1", {});
-  for (Look::TCaptionBox box : {Look::TCaptionBox::Minimize, Look::TCaptionBox::Maximize,
-                                Look::TCaptionBox::Close}) {
+  for (Look::TCaptionBox box :
+       {Look::TCaptionBox::Minimize, Look::TCaptionBox::Maximize, Look::TCaptionBox::Close}) {
     TRect rect = Look::CaptionBoxRect(width, box);
     TSurface hot = Frame(width, 100, "Form1", {true, false, int(box), -1});
     TSurface pressed = Frame(width, 100, "Form1", {true, false, -1, int(box)});
@@ -292,8 +319,8 @@ TEST_F(LookTest, FocusedButtonShowsADottedRectangleThreePixelsInside) {
   // Inside the button's own 1-pixel border, which marks focus by its colour.
   for (int y = 6; y < 29; ++y)
     for (int x = 11; x < 84; ++x) {
-      bool onRing = ring.Contains({x, y}) &&
-                    (x == ring.Left || x == ring.Right - 1 || y == ring.Top || y == ring.Bottom - 1);
+      bool onRing = ring.Contains({x, y}) && (x == ring.Left || x == ring.Right - 1 ||
+                                              y == ring.Top || y == ring.Bottom - 1);
       if (!onRing) {
         ASSERT_EQ(plain.At(x, y), focused.At(x, y)) << x << "," << y;
       } else if (focused.At(x, y) != plain.At(x, y)) {
@@ -321,15 +348,17 @@ TEST_F(LookTest, ButtonIsClipped) {
   }
   // A button as large as coordinates go covers the whole surface.
   TSurface surface(10, 10, Background);
-  Look::PaintButton(surface, surface.BoundsRect(), TRect{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX},
-                    "Huge", Look::CaptionFont(), TextColor, {true, true});
+  Look::PaintButton(surface, surface.BoundsRect(),
+                    TRect{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, "Huge", Look::CaptionFont(),
+                    TextColor, {true, true});
   EXPECT_EQ(DifferenceBounds(surface, TSurface(10, 10, Background)), surface.BoundsRect());
 }
 
 TEST_F(LookTest, StopIconIsARedDiscWithAWhiteCrossSymmetricBothWays) {
   TSurface surface(40, 40, Background);
   Look::PaintStopIcon(surface, surface.BoundsRect(), 4, 3);
-  EXPECT_TRUE(Inside(DifferenceBounds(surface, TSurface(40, 40, Background)), Bounds(4, 3, 32, 32)));
+  EXPECT_TRUE(
+      Inside(DifferenceBounds(surface, TSurface(40, 40, Background)), Bounds(4, 3, 32, 32)));
   auto at = [&](int x, int y) { return surface.At(4 + x, 3 + y); };
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 32; ++x) {

@@ -1,10 +1,10 @@
-#include "graphics/FontEngine.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
 #include <vector>
+
+#include "graphics/FontEngine.h"
 
 namespace {
 
@@ -45,8 +45,8 @@ struct TMeasuredFace {
 };
 
 TEST(FontEngineMetrics, TextHeightAtElevenPixelEmIsAscentPlusDescent) {
-  for (const TMeasuredFace& face : {TMeasuredFace{"Liberation Sans", 10, 3},
-                                    TMeasuredFace{"DejaVu Sans", 11, 3}}) {
+  for (const TMeasuredFace& face :
+       {TMeasuredFace{"Liberation Sans", 10, 3}, TMeasuredFace{"DejaVu Sans", 11, 3}}) {
     SCOPED_TRACE(face.Name);
     auto font = Face(face.Name, -11);
     ASSERT_EQ(font->FamilyName(), face.Name) << "font not installed";
@@ -150,8 +150,8 @@ TEST(FontEngineMeasure, KerningIsAppliedWhereTheFaceHasIt) {
     auto font = Face(name);
     int kernedPairs = 0;
     for (std::string pair : {"LT", "To", "Ta", "Yo", "P,", "AV"})
-      kernedPairs += font->TextWidth(pair) < font->TextWidth(pair.substr(0, 1)) +
-                                                  font->TextWidth(pair.substr(1));
+      kernedPairs += font->TextWidth(pair) <
+                     font->TextWidth(pair.substr(0, 1)) + font->TextWidth(pair.substr(1));
     EXPECT_GT(kernedPairs, 0) << name;
   }
 }
@@ -267,7 +267,8 @@ TEST(FontEngineDraw, EightBitCharactersAreWindows1252) {
 
 TEST(FontEngineDraw, GlyphsMissingFromTheFaceShowTheMissingGlyph) {
   auto font = Face("Droid Sans Fallback");
-  if (font->FamilyName() != "Droid Sans Fallback") GTEST_SKIP() << "Droid Sans Fallback not installed";
+  if (font->FamilyName() != "Droid Sans Fallback")
+    GTEST_SKIP() << "Droid Sans Fallback not installed";
   // It has no accented Latin letters: each of these is its missing-glyph box.
   EXPECT_EQ(font->TextWidth("\xe9"), font->TextWidth("\xe8"));
   EXPECT_GT(font->TextWidth("\xe9\xe8\xc4"), 0);
@@ -280,7 +281,8 @@ TEST(FontEngineDraw, UnderlineAndStrikeOutAreRowsAcrossTheText) {
   TSurface plainDrawn = Drawn(*plain, text);
   for (bool underline : {true, false}) {
     SCOPED_TRACE(underline ? "underline" : "strike-out");
-    auto lined = TFontFace::Get(TFontSpec{"Liberation Sans", -16, false, false, underline, !underline});
+    auto lined =
+        TFontFace::Get(TFontSpec{"Liberation Sans", -16, false, false, underline, !underline});
     TSurface drawn = Drawn(*lined, text);
     int baseline = 4 + lined->Ascent(), left = 3, right = 3 + lined->TextWidth(text);
     std::vector<int> lineRows;
@@ -288,8 +290,10 @@ TEST(FontEngineDraw, UnderlineAndStrikeOutAreRowsAcrossTheText) {
       bool differs = false, full = true;
       for (int x = 0; x < drawn.Width(); ++x) {
         differs |= drawn.At(x, y) != plainDrawn.At(x, y);
-        if (x >= left && x < right) full &= drawn.At(x, y) == Black;
-        else if (drawn.At(x, y) != plainDrawn.At(x, y)) full = false;
+        if (x >= left && x < right)
+          full &= drawn.At(x, y) == Black;
+        else if (drawn.At(x, y) != plainDrawn.At(x, y))
+          full = false;
       }
       if (differs) {
         EXPECT_TRUE(full) << "row " << y;
@@ -298,8 +302,10 @@ TEST(FontEngineDraw, UnderlineAndStrikeOutAreRowsAcrossTheText) {
     }
     ASSERT_FALSE(lineRows.empty());
     for (int y : lineRows) {
-      if (underline) EXPECT_TRUE(y >= baseline && y < 4 + lined->TextHeight()) << y;
-      else EXPECT_TRUE(y >= 4 && y < baseline) << y;
+      if (underline)
+        EXPECT_TRUE(y >= baseline && y < 4 + lined->TextHeight()) << y;
+      else
+        EXPECT_TRUE(y >= 4 && y < baseline) << y;
     }
   }
 }

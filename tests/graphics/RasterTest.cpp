@@ -1,5 +1,3 @@
-#include "graphics/Raster.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -7,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "graphics/Raster.h"
 #include "graphics/SpanFill.h"
 #include "support/PixelCompare.h"
 
@@ -19,8 +18,8 @@ constexpr TPixel Red = PixelRGB(255, 0, 0);
 constexpr TPixel Green = PixelRGB(0, 255, 0);
 constexpr TPixel Blue = PixelRGB(0, 0, 255);
 
-const TPicturePalette Palette{{'.', Back},  {'K', Black}, {'W', White},
-                              {'R', Red},   {'G', Green}, {'B', Blue}};
+const TPicturePalette Palette{{'.', Back}, {'K', Black}, {'W', White},
+                              {'R', Red},  {'G', Green}, {'B', Blue}};
 
 const TRect Everything{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
 
@@ -106,24 +105,30 @@ struct TBoxCase {
 };
 
 const TBoxCase BoxCases[] = {
-    {Rect(2, 1, 6, 4), Everything},          {Rect(0, 0, 8, 6), Everything},
-    {Rect(-3, -2, 20, 30), Everything},      {Rect(7, 5, 8, 6), Everything},
-    {Rect(3, 3, 3, 5), Everything},          {Rect(6, 4, 2, 1), Everything},
-    {Rect(8, 0, 12, 6), Everything},         {Rect(1, 1, 7, 5), Rect(3, 0, 5, 3)},
-    {Rect(1, 1, 7, 5), Rect(-5, -5, 2, 2)},  {Rect(0, 0, 8, 6), Rect(9, 0, 20, 6)},
-    {Rect(1, 1, 7, 5), Rect(5, 4, 2, 2)},    {Everything, Everything},
+    {Rect(2, 1, 6, 4), Everything},
+    {Rect(0, 0, 8, 6), Everything},
+    {Rect(-3, -2, 20, 30), Everything},
+    {Rect(7, 5, 8, 6), Everything},
+    {Rect(3, 3, 3, 5), Everything},
+    {Rect(6, 4, 2, 1), Everything},
+    {Rect(8, 0, 12, 6), Everything},
+    {Rect(1, 1, 7, 5), Rect(3, 0, 5, 3)},
+    {Rect(1, 1, 7, 5), Rect(-5, -5, 2, 2)},
+    {Rect(0, 0, 8, 6), Rect(9, 0, 20, 6)},
+    {Rect(1, 1, 7, 5), Rect(5, 4, 2, 2)},
+    {Everything, Everything},
     {Rect(INT32_MIN, 2, INT32_MAX, 4), Everything},
     {Rect(INT32_MIN, INT32_MIN, 3, 2), Rect(1, 0, INT32_MAX, INT32_MAX)},
-    {Rect(-1, -1, 5, 4), Everything},        {Rect(INT32_MAX - 1, 0, INT32_MAX, 6), Everything},
+    {Rect(-1, -1, 5, 4), Everything},
+    {Rect(INT32_MAX - 1, 0, INT32_MAX, 6), Everything},
 };
 
 TEST(FillRect, CoversTheHalfOpenBoxWithinClipAndSurface) {
   for (const TBoxCase& c : BoxCases) {
     TSurface actual(8, 6, Back);
     Raster::FillRect(actual, c.Clip, c.R, Red);
-    const TSurface expected = Expected(8, 6, Red, [&](int64_t x, int64_t y) {
-      return InBox(x, y, c.R) && InBox(x, y, c.Clip);
-    });
+    const TSurface expected = Expected(
+        8, 6, Red, [&](int64_t x, int64_t y) { return InBox(x, y, c.R) && InBox(x, y, c.Clip); });
     EXPECT_TRUE(SurfacesEqual(expected, actual, "FillRect"))
         << c.R.Left << "," << c.R.Top << "," << c.R.Right << "," << c.R.Bottom;
   }
@@ -166,9 +171,11 @@ auto DrawEllipse(TRect R, Raster::TShapeStyle S) {
 }
 
 TEST(Rectangle, SmallFiguresArePixelExact) {
-  const std::vector<std::string_view> ring = {"........", ".KKKKK..", ".KWWWK..", ".KWWWK..", ".KKKKK..", "........"};
+  const std::vector<std::string_view> ring = {"........", ".KKKKK..", ".KWWWK..",
+                                              ".KWWWK..", ".KKKKK..", "........"};
   CheckPictures({
-      {"documented example", DrawRectangle(Rect(1, 1, 5, 3), Style(1)),
+      {"documented example",
+       DrawRectangle(Rect(1, 1, 5, 3), Style(1)),
        {"......", ".KKKK.", ".KKKK.", "......"}},
       {"one pixel pen", DrawRectangle(Rect(1, 1, 6, 5), Style(1)), ring},
       {"swapped corners", DrawRectangle(Rect(6, 5, 1, 1), Style(1)), ring},
@@ -178,35 +185,44 @@ TEST(Rectangle, SmallFiguresArePixelExact) {
       {"two pixel pen grows left and up",
        DrawRectangle(Rect(2, 2, 7, 6), Style(2)),
        {"........", ".KKKKKK.", ".KKKKKK.", ".KKWWKK.", ".KKKKKK.", ".KKKKKK.", "........"}},
-      {"three pixel pen is centred", DrawRectangle(Rect(2, 2, 8, 7), Style(3)),
+      {"three pixel pen is centred",
+       DrawRectangle(Rect(2, 2, 8, 7), Style(3)),
        {"..........", ".KKKKKKKK.", ".KKKKKKKK.", ".KKKKKKKK.", ".KKKWWKKK.", ".KKKKKKKK.",
         ".KKKKKKKK.", ".KKKKKKKK.", ".........."}},
-      {"inside frame keeps the stroke in the box", DrawRectangle(Rect(1, 1, 9, 8), InsideFrame(3)),
+      {"inside frame keeps the stroke in the box",
+       DrawRectangle(Rect(1, 1, 9, 8), InsideFrame(3)),
        {"..........", ".KKKKKKKK.", ".KKKKKKKK.", ".KKKKKKKK.", ".KKKWWKKK.", ".KKKKKKKK.",
         ".KKKKKKKK.", ".KKKKKKKK.", ".........."}},
-      {"no pen: one pixel narrower and shorter", DrawRectangle(Rect(1, 1, 5, 4), NoPen()),
+      {"no pen: one pixel narrower and shorter",
+       DrawRectangle(Rect(1, 1, 5, 4), NoPen()),
        {"......", ".WWW..", ".WWW..", "......", "......"}},
-      {"hollow brush", DrawRectangle(Rect(1, 1, 6, 5), Hollow(1)),
+      {"hollow brush",
+       DrawRectangle(Rect(1, 1, 6, 5), Hollow(1)),
        {"........", ".KKKKK..", ".K...K..", ".K...K..", ".KKKKK..", "........"}},
       {"zero width", DrawRectangle(Rect(2, 1, 2, 4), Style(3)), {"....", "....", "....", "...."}},
       {"zero height", DrawRectangle(Rect(1, 2, 4, 2), Style(1)), {"....", "....", "...."}},
-      {"no pen, no brush", DrawRectangle(Rect(0, 0, 4, 3), [] {
-         Raster::TShapeStyle s = NoPen();
-         s.BrushVisible = false;
-         return s;
-       }()),
+      {"no pen, no brush",
+       DrawRectangle(Rect(0, 0, 4, 3),
+                     [] {
+                       Raster::TShapeStyle s = NoPen();
+                       s.BrushVisible = false;
+                       return s;
+                     }()),
        {"....", "....", "...."}},
   });
 }
 
 TEST(Ellipse, SmallFiguresArePixelExact) {
   CheckPictures({
-      {"five by five", DrawEllipse(Rect(0, 0, 5, 5), Style(1)),
+      {"five by five",
+       DrawEllipse(Rect(0, 0, 5, 5), Style(1)),
        {".KKK.", "KWWWK", "KWWWK", "KWWWK", ".KKK."}},
       // Row 1's interior would reach columns 1 and 10; it stops under the top row instead.
-      {"flat ellipse stays closed", DrawEllipse(Rect(0, 0, 12, 3), Style(1)),
+      {"flat ellipse stays closed",
+       DrawEllipse(Rect(0, 0, 12, 3), Style(1)),
        {"..KKKKKKKK..", "KKWWWWWWWWKK", "..KKKKKKKK.."}},
-      {"two pixel pen grows left and up", DrawEllipse(Rect(2, 2, 8, 8), Style(2, Blue)),
+      {"two pixel pen grows left and up",
+       DrawEllipse(Rect(2, 2, 8, 8), Style(2, Blue)),
        {"..........", "...BBB....", "..BBBBB...", ".BBWWWBB..", ".BBWWWBB..", ".BBWWWBB..",
         "..BBBBB...", "...BBB....", ".........."}},
       {"one pixel", DrawEllipse(Rect(1, 1, 2, 2), Style(1)), {"...", ".K.", "..."}},
@@ -237,11 +253,10 @@ TSurface ExpectedEllipse(int Width, int Height, const TRect& Box, int Pen) {
   for (int y = 0; y < Height; ++y) {
     for (int x = 0; x < Width; ++x) {
       if (!InEllipse(x, y, ox0, oy0, ox1, oy1)) continue;
-      const bool interior = InEllipse(x, y, ix0, iy0, ix1, iy1) &&
-                            InEllipse(x - 1, y, ox0, oy0, ox1, oy1) &&
-                            InEllipse(x + 1, y, ox0, oy0, ox1, oy1) &&
-                            InEllipse(x, y - 1, ox0, oy0, ox1, oy1) &&
-                            InEllipse(x, y + 1, ox0, oy0, ox1, oy1);
+      const bool interior =
+          InEllipse(x, y, ix0, iy0, ix1, iy1) && InEllipse(x - 1, y, ox0, oy0, ox1, oy1) &&
+          InEllipse(x + 1, y, ox0, oy0, ox1, oy1) && InEllipse(x, y - 1, ox0, oy0, ox1, oy1) &&
+          InEllipse(x, y + 1, ox0, oy0, ox1, oy1);
       expected.At(x, y) = interior ? White : Black;
     }
   }
@@ -253,10 +268,10 @@ struct TEllipseCase {
   int Height;
 };
 
-const TEllipseCase EllipseSizes[] = {{1, 1},   {1, 2},   {2, 1},   {2, 2},  {3, 3},  {1, 9},
-                                     {9, 1},   {5, 3},   {3, 5},   {7, 7},  {40, 3}, {3, 40},
-                                     {40, 17}, {17, 40}, {64, 64}, {100, 7}, {63, 62},
-                                     {120, 119}, {255, 37}, {2, 90}};
+const TEllipseCase EllipseSizes[] = {{1, 1},   {1, 2},   {2, 1},     {2, 2},    {3, 3},
+                                     {1, 9},   {9, 1},   {5, 3},     {3, 5},    {7, 7},
+                                     {40, 3},  {3, 40},  {40, 17},   {17, 40},  {64, 64},
+                                     {100, 7}, {63, 62}, {120, 119}, {255, 37}, {2, 90}};
 
 // Pen pixels form one 8-connected piece.
 bool PenIsConnected(const TSurface& S, TPixel Pen) {
@@ -326,8 +341,8 @@ TEST(Ellipse, FollowsTheIntegerRuleIsSymmetricAndClosed) {
       const TRect box = Bounds(Margin, Margin, c.Width, c.Height);
       TSurface actual(c.Width + 2 * Margin, c.Height + 2 * Margin, Back);
       Raster::Ellipse(actual, Everything, box, Style(pen, Black, White));
-      EXPECT_TRUE(SurfacesEqual(ExpectedEllipse(actual.Width(), actual.Height(), box, pen),
-                                actual, "ellipse-rule"))
+      EXPECT_TRUE(SurfacesEqual(ExpectedEllipse(actual.Width(), actual.Height(), box, pen), actual,
+                                "ellipse-rule"))
           << PictureOf(actual, Palette);
       // The outer box's edges, for its centre.
       const int64_t ox0 = box.Left - pen / 2, oy0 = box.Top - pen / 2;
@@ -389,6 +404,33 @@ TEST(Ellipse, NoPenFillsTheEllipseOfTheSmallerBoxAndHollowKeepsTheInterior) {
   }
 }
 
+enum class TFigureKind { Fill, Frame, Rectangle, Ellipse, Stretch };
+
+struct TFigureCase {
+  const char* Name;
+  TFigureKind Kind;
+  TRect R;
+  int Pen;
+};
+
+void DrawFigure(TSurface& Surface, const TRect& Clip, const TFigureCase& Figure, int Offset,
+                const TSurface& Picture) {
+  TRect r = Figure.R;
+  OffsetRect(&r, Offset, Offset);
+  switch (Figure.Kind) {
+    case TFigureKind::Fill:
+      return Raster::FillRect(Surface, Clip, r, Red);
+    case TFigureKind::Frame:
+      return Raster::FrameRect(Surface, Clip, r, Red);
+    case TFigureKind::Rectangle:
+      return Raster::Rectangle(Surface, Clip, r, Style(Figure.Pen));
+    case TFigureKind::Ellipse:
+      return Raster::Ellipse(Surface, Clip, r, Style(Figure.Pen));
+    case TFigureKind::Stretch:
+      return Raster::StretchCopy(Surface, Clip, r, Picture);
+  }
+}
+
 // Drawing with a clip, near or across the surface's edges, must give exactly the unclipped
 // figure inside the clip and leave everything else alone.
 TEST(Raster, ClippingCutsFiguresWithoutChangingThem) {
@@ -396,34 +438,33 @@ TEST(Raster, ClippingCutsFiguresWithoutChangingThem) {
   for (int y = 0; y < 4; ++y) {
     for (int x = 0; x < 5; ++x) picture.At(x, y) = PixelRGB(uint8_t(40 * x), uint8_t(50 * y), 9);
   }
-  using TDraw = std::function<void(TSurface&, const TRect&, int)>;
-  const std::vector<std::pair<const char*, TDraw>> figures = {
-      {"fill", [](TSurface& s, const TRect& c, int d) { Raster::FillRect(s, c, Rect(d - 3, d + 2, d + 9, d + 13), Red); }},
-      {"frame", [](TSurface& s, const TRect& c, int d) { Raster::FrameRect(s, c, Rect(d - 3, d + 2, d + 9, d + 13), Red); }},
-      {"rectangle 1", [](TSurface& s, const TRect& c, int d) { Raster::Rectangle(s, c, Rect(d + 1, d - 2, d + 11, d + 8), Style(1)); }},
-      {"rectangle 4", [](TSurface& s, const TRect& c, int d) { Raster::Rectangle(s, c, Rect(d + 1, d - 2, d + 11, d + 8), Style(4)); }},
-      {"ellipse 1", [](TSurface& s, const TRect& c, int d) { Raster::Ellipse(s, c, Rect(d - 4, d - 1, d + 10, d + 11), Style(1)); }},
-      {"ellipse ending left of the surface", [](TSurface& s, const TRect& c, int d) { Raster::Ellipse(s, c, Rect(d - 7, d + 1, d, d + 6), Style(1)); }},
-      {"ellipse 3", [](TSurface& s, const TRect& c, int d) { Raster::Ellipse(s, c, Rect(d + 2, d + 3, d + 13, d + 14), Style(3)); }},
-      {"stretch", [&](TSurface& s, const TRect& c, int d) { Raster::StretchCopy(s, c, Rect(d - 5, d - 1, d + 12, d + 11), picture); }},
-      {"stretch mirrored", [&](TSurface& s, const TRect& c, int d) { Raster::StretchCopy(s, c, Rect(d + 11, d + 11, d - 2, d - 4), picture); }},
+  const TFigureCase figures[] = {
+      {"fill", TFigureKind::Fill, Rect(-3, 2, 9, 13), 0},
+      {"frame", TFigureKind::Frame, Rect(-3, 2, 9, 13), 0},
+      {"rectangle 1", TFigureKind::Rectangle, Rect(1, -2, 11, 8), 1},
+      {"rectangle 4", TFigureKind::Rectangle, Rect(1, -2, 11, 8), 4},
+      {"ellipse 1", TFigureKind::Ellipse, Rect(-4, -1, 10, 11), 1},
+      {"ellipse ending left of the surface", TFigureKind::Ellipse, Rect(-7, 1, 0, 6), 1},
+      {"ellipse 3", TFigureKind::Ellipse, Rect(2, 3, 13, 14), 3},
+      {"stretch", TFigureKind::Stretch, Rect(-5, -1, 12, 11), 0},
+      {"stretch mirrored", TFigureKind::Stretch, Rect(11, 11, -2, -4), 0},
   };
-  const TRect clips[] = {Everything, Rect(2, 1, 7, 6), Rect(-4, 3, 4, 30), Rect(6, -9, 30, 2),
+  const TRect clips[] = {Everything,       Rect(2, 1, 7, 6), Rect(-4, 3, 4, 30), Rect(6, -9, 30, 2),
                          Rect(5, 5, 6, 6), Rect(9, 0, 3, 8), Rect(10, 8, 40, 40)};
   constexpr int Margin = 20;
-  for (const auto& [name, draw] : figures) {
+  for (const TFigureCase& figure : figures) {
     TSurface reference(10 + 2 * Margin, 8 + 2 * Margin, Back);
-    draw(reference, Everything, Margin);
+    DrawFigure(reference, Everything, figure, Margin, picture);
     for (const TRect& clip : clips) {
       TSurface actual(10, 8, Back);
-      draw(actual, clip, 0);
+      DrawFigure(actual, clip, figure, 0, picture);
       TSurface expected(10, 8, Back);
       for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 10; ++x) {
           if (InBox(x, y, clip)) expected.At(x, y) = reference.At(x + Margin, y + Margin);
         }
       }
-      EXPECT_TRUE(SurfacesEqual(expected, actual, std::string("clip-") + name))
+      EXPECT_TRUE(SurfacesEqual(expected, actual, std::string("clip-") + figure.Name))
           << clip.Left << "," << clip.Top << "," << clip.Right << "," << clip.Bottom;
     }
   }
@@ -433,14 +474,17 @@ TEST(Raster, ExtremeCoordinatesAndPenWidthsStayInsideTheSurface) {
   const int wide = INT_MAX;
   CheckPictures({
       {"whole-range ellipse", DrawEllipse(Everything, Style(1)), {"WWWW", "WWWW", "WWWW"}},
-      {"whole-width ellipse, ten rows high", DrawEllipse(Rect(INT32_MIN, 0, INT32_MAX, 10), Style(1)),
+      {"whole-width ellipse, ten rows high",
+       DrawEllipse(Rect(INT32_MIN, 0, INT32_MAX, 10), Style(1)),
        {"KKK", "WWW", "WWW", "WWW", "WWW", "WWW", "WWW", "WWW", "WWW", "KKK", "..."}},
       {"widest pen on the whole range", DrawEllipse(Everything, Style(wide)), {"WWW", "WWW"}},
       {"widest pen on a small box", DrawRectangle(Rect(1, 1, 3, 3), Style(wide)), {"KKK", "KKK"}},
       {"widest pen, small ellipse", DrawEllipse(Rect(0, 0, 2, 2), Style(wide)), {"KKK", "KKK"}},
-      {"swapped whole-range rectangle", DrawRectangle(Rect(INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN), Style(3)),
+      {"swapped whole-range rectangle",
+       DrawRectangle(Rect(INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN), Style(3)),
        {"WWW", "WWW"}},
-      {"far away ellipse", DrawEllipse(Rect(INT32_MAX - 9, INT32_MAX - 9, INT32_MAX, INT32_MAX), Style(wide)),
+      {"far away ellipse",
+       DrawEllipse(Rect(INT32_MAX - 9, INT32_MAX - 9, INT32_MAX, INT32_MAX), Style(wide)),
        {"...", "..."}},
       {"stretch over the whole range",
        [](TSurface& s) {
@@ -461,20 +505,28 @@ struct TStretchCase {
 
 TEST(StretchCopy, MapsEachDestinationPixelToItsNearestSourcePixel) {
   const TStretchCase cases[] = {
-      {"enlarge 2x2 to 4x4", {"RG", "BW"}, Rect(1, 1, 5, 5), {},
+      {"enlarge 2x2 to 4x4",
+       {"RG", "BW"},
+       Rect(1, 1, 5, 5),
+       {},
        {"......", ".RRGG.", ".RRGG.", ".BBWW.", ".BBWW.", "......"}},
       {"enlarge 3 to 7", {"RGB"}, Rect(0, 0, 7, 1), {}, {"RRRGGBB"}},
       {"shrink 4 to 2", {"RGBW"}, Rect(0, 0, 2, 1), {}, {"RB.."}},
-      {"shrink 5 to 3, rows 3 to 2", {"RGBWK", "KKKKK", "GGGGG"}, Rect(0, 0, 3, 2), {},
+      {"shrink 5 to 3, rows 3 to 2",
+       {"RGBWK", "KKKKK", "GGGGG"},
+       Rect(0, 0, 3, 2),
+       {},
        {"RGW", "KKK"}},
       {"mirror left to right", {"RGB"}, Rect(3, 0, 0, 1), {}, {"BGR"}},
       {"mirror top to bottom", {"R", "G", "B"}, Rect(0, 3, 1, 0), {}, {"B", "G", "R"}},
       {"mirrored source rectangle", {"RGB"}, Rect(0, 0, 3, 1), Rect(3, 0, 0, 1), {"BGR"}},
       {"both mirrored cancel out", {"RGB"}, Rect(3, 0, 0, 1), Rect(3, 0, 0, 1), {"RGB"}},
-      {"part of the source", {"KKKK", "KRGK", "KBWK", "KKKK"}, Rect(0, 0, 4, 2), Rect(1, 1, 3, 3),
+      {"part of the source",
+       {"KKKK", "KRGK", "KBWK", "KKKK"},
+       Rect(0, 0, 4, 2),
+       Rect(1, 1, 3, 3),
        {"RRGG", "BBWW"}},
-      {"source rectangle beyond the source", {"RG"}, Rect(0, 0, 4, 1), Rect(1, 0, 3, 1),
-       {"GG.."}},
+      {"source rectangle beyond the source", {"RG"}, Rect(0, 0, 4, 1), Rect(1, 0, 3, 1), {"GG.."}},
       {"empty source rectangle", {"RG"}, Rect(0, 0, 2, 1), Rect(1, 0, 1, 1), {".."}},
       {"empty destination", {"RG"}, Rect(0, 0, 0, 1), {}, {".."}},
   };
@@ -502,8 +554,8 @@ TEST(StretchCopy, LeavesPixelsWithoutASourcePixelAlone) {
 TEST(StretchCopy, ReadsTheWholeSourceBeforeWritingWhenCopyingOntoItself) {
   TSurface surface = SurfaceFromPicture({"RG..", "BW..", "....", "...."}, Palette);
   Raster::StretchCopy(surface, Everything, Rect(0, 0, 4, 4), surface, Rect(0, 0, 2, 2));
-  EXPECT_TRUE(SurfacesEqual(SurfaceFromPicture({"RRGG", "RRGG", "BBWW", "BBWW"}, Palette),
-                            surface, "stretch-onto-itself"));
+  EXPECT_TRUE(SurfacesEqual(SurfaceFromPicture({"RRGG", "RRGG", "BBWW", "BBWW"}, Palette), surface,
+                            "stretch-onto-itself"));
 }
 
 }  // namespace

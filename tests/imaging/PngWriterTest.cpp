@@ -1,5 +1,3 @@
-#include "imaging/PngWriter.h"
-
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "imaging/PngWriter.h"
 #include "objects/Exception.h"
 #include "support/PixelCompare.h"
 
@@ -72,7 +71,8 @@ struct TChunk {
 
 // Raw holds each row as its filter byte (0) followed by the row's bytes.
 std::vector<uint8_t> BuildPng(uint32_t Width, uint32_t Height, uint8_t Depth, uint8_t ColourType,
-                              const std::vector<uint8_t>& Raw, const std::vector<TChunk>& Extra = {}) {
+                              const std::vector<uint8_t>& Raw,
+                              const std::vector<TChunk>& Extra = {}) {
   std::vector<uint8_t> png = Header(Width, Height, Depth, ColourType);
   for (const TChunk& chunk : Extra) AppendChunk(png, chunk.Type, chunk.Data);
   AppendChunk(png, "IDAT", Stored(Raw));
@@ -163,14 +163,14 @@ TEST(PngReader, ConvertsEveryColourTypeToPixels) {
       {"gray alpha", BuildPng(1, 1, 8, 4, {0, 10, 20}), {0x140A0A0A}},
       {"rgb 16", BuildPng(1, 1, 16, 2, {0, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}), {0xFF12569A}},
       {"rgba 8", BuildPng(2, 1, 8, 6, {0, 1, 2, 3, 4, 5, 6, 7, 8}), {0x04010203, 0x08050607}},
-      {"gray with a transparent value", BuildPng(2, 1, 8, 0, {0, 5, 6}, {{"tRNS", {0, 5}}}),
+      {"gray with a transparent value",
+       BuildPng(2, 1, 8, 0, {0, 5, 6}, {{"tRNS", {0, 5}}}),
        {0x00050505, 0xFF060606}},
       {"rgb with a transparent colour",
        BuildPng(2, 1, 8, 2, {0, 1, 2, 3, 1, 2, 4}, {{"tRNS", {0, 1, 0, 2, 0, 3}}}),
        {0x00010203, 0xFF010204}},
       {"palette 4 with transparency",
-       BuildPng(3, 1, 4, 3, {0, 0x01, 0x10},
-                {{"PLTE", {10, 20, 30, 40, 50, 60}}, {"tRNS", {128}}}),
+       BuildPng(3, 1, 4, 3, {0, 0x01, 0x10}, {{"PLTE", {10, 20, 30, 40, 50, 60}}, {"tRNS", {128}}}),
        {0x800A141E, 0xFF28323C, 0xFF28323C}},
   };
   for (const TCase& c : cases) {

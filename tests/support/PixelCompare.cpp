@@ -26,7 +26,8 @@ std::string Hex(TPixel Pixel) {
 std::string FileSafe(const std::string& Name) {
   std::string safe = Name.empty() ? "surface" : Name;
   for (char& c : safe) {
-    const bool plain = std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.';
+    const bool plain =
+        std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.';
     if (!plain) c = '_';
   }
   return safe;
@@ -90,8 +91,8 @@ std::string DifferenceMap(const TSurface& Expected, const TSurface& Actual) {
   message << Name << ": " << mismatches << " of " << size_t(Expected.Width()) * Expected.Height()
           << " pixels differ; first at (" << firstX << ", " << firstY << "): expected "
           << Hex(Expected.At(firstX, firstY)) << ", actual " << Hex(Actual.At(firstX, firstY));
-  return ::testing::AssertionFailure() << message.str() << WriteBoth(Expected, Actual, Name)
-                                       << DifferenceMap(Expected, Actual);
+  return ::testing::AssertionFailure()
+         << message.str() << WriteBoth(Expected, Actual, Name) << DifferenceMap(Expected, Actual);
 }
 
 TSurface SurfaceFromPicture(const std::vector<std::string_view>& Rows,

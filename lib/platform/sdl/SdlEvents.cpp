@@ -252,5 +252,7 @@ void TSdlBackend::CaptureMouse(TNativeWindow Window, bool On) {
   TSdlWindow* Found = Find(Window);
   if (!Found || Found->IsLost() || !Found->IsMapped()) return;
   FocusForCapture(Found);
+  // SDL would capture for whichever window has the focus; better none than the wrong one.
+  if (SDL_GetKeyboardFocus() != Found->Native()) return;
   if (SDL_CaptureMouse(SDL_TRUE) == 0) FCapture = Window;
 }

@@ -1,0 +1,26 @@
+#pragma once
+// Icon and cursor files: a directory of images, each a bitmap with a transparency mask or a
+// PNG file, decoded into surfaces of 0xAARRGGBB pixels with the top row first.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "graphics/Surface.h"
+
+struct TIconImage {
+  int Width = 0;
+  int Height = 0;
+  TSurface Pixels;  // 0xAARRGGBB; transparent pixels are 0 (alpha 0, black)
+};
+
+// All images of an icon file (directory type 1) or cursor file (type 2), in directory order;
+// only the first 256 directory entries are read. A cursor's hot spot is not kept. Throws
+// EReadError when there are fewer bytes than the 6-byte directory header, EInvalidGraphic
+// ("Icon image is not valid") for anything else that is wrong with the file or any image.
+std::vector<TIconImage> DecodeIconFile(std::span<const uint8_t> Bytes);
+
+// The image closest to Size x Size: one of exactly that size, else the nearest larger one,
+// else the nearest smaller one; among equals the one with most colours, then the first. Sizes
+// are those of the stored images, not of the directory, which writers often get wrong. The
+// same errors as DecodeIconFile: every image must be valid, not only the one returned.
+TSurface DecodeIcon(std::span<const uint8_t> Bytes, int Size = 32);
