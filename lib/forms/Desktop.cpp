@@ -184,7 +184,6 @@ void TDesktop::MouseDown(TForm* Form, const TPlatformEvent& Event) {
   if (FActive != Form) BringToFront(Form), Activate(Form);
   TPoint at{Event.X, Event.Y};
   THitArea area = HitTest(Form->Handle(), at);
-  if (!Form->Handle()) area = Look::HitTestFrame(Form->Width(), Form->Height(), ToWindow(*Form, at));
   FPressForm = Form;
   FPressArea = area;
   FPressPoint = at;

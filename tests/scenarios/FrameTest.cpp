@@ -1,0 +1,129 @@
+// What a person does with a window's frame, on the library's own window manager: moving by
+// the caption, sizing by borders and corners, the caption boxes, double-click and Alt+F4.
+#include "forms/Look.h"
+#include "support/ProgramFixture.h"
+
+namespace {
+
+class FrameTest : public ProgramTest {
+ protected:
+  TForm* OpenA() {
+    Click(frmMain->btnNewFormA);
+    return Screen->Forms(Screen->FormCount() - 1);
+  }
+  void Drag(TPoint From, TPoint To) {
+    Press(From);
+    Move(TPoint{(From.X + To.X) / 2, (From.Y + To.Y) / 2});
+    Move(To);
+    Release(To);
+    Settle();
+  }
+  static TPoint BoxOf(const TForm* Form, Look::TCaptionBox Box) {
+    TRect r = Look::CaptionBoxRect(Form->Width(), Box);
+    return TPoint{Form->Left() + r.Left + r.Width() / 2, Form->Top() + r.Top + r.Height() / 2};
+  }
+};
+
+TEST_F(FrameTest, CaptionDragMovesWithoutResizing) {
+  StartProgram();
+  TForm* a = OpenA();
+  int presents = PresentCount(a);
+  Drag(TPoint{60, 20}, TPoint{160, 70});
+  EXPECT_EQ(a->BoundsRect(), Bounds(110, 60, 300, 300));
+  EXPECT_EQ(Backend->Window(a->Handle())->Bounds, a->BoundsRect());
+  EXPECT_EQ(PresentCount(a), presents);  // a move is no repaint
+  EXPECT_FALSE(Backend->MouseCaptured());
+}
+
+TEST_F(FrameTest, BordersAndCornersSizeTheWindowAndItRepaints) {
+  StartProgram();
+  struct {
+    TPoint From;
+    TPoint By;
+    TRect Expected;
+  } rows[] = {{{309, 150}, {50, 0}, Bounds(10, 10, 350, 300)},   // right border
+              {{150, 309}, {0, -100}, Bounds(10, 10, 300, 200)}, // bottom border
+              {{10, 150}, {40, 0}, Bounds(50, 10, 260, 300)},    // left border
+              {{309, 309}, {-100, -50}, Bounds(10, 10, 200, 250)},  // bottom right corner
+              {{10, 10}, {-5, -5}, Bounds(5, 5, 305, 305)},      // top left corner
+              {{309, 150}, {-1000, 0}, Bounds(10, 10, 112, 300)}};  // no smaller than the minimum
+  for (const auto& row : rows) {
+    TForm* a = OpenA();
+    int presents = PresentCount(a);
+    Drag(row.From, TPoint{row.From.X + row.By.X, row.From.Y + row.By.Y});
+    EXPECT_EQ(a->BoundsRect(), row.Expected) << row.From.X << "," << row.From.Y;
+    EXPECT_GT(PresentCount(a), presents);
+    EXPECT_EQ(PresentedClient(a).Width(), row.Expected.Width() - 8);
+    ClickCloseBox(a);
+  }
+}
+
+TEST_F(FrameTest, MaximiseRestoreAndMinimiseBoxes) {
+  StartProgram();
+  TForm* a = OpenA();
+  Click(BoxOf(a, Look::TCaptionBox::Maximize));
+  EXPECT_EQ(a->WindowState(), wsMaximized);
+  EXPECT_EQ(a->BoundsRect(), Rect(0, 0, 1024, 768));
+  Click(BoxOf(a, Look::TCaptionBox::Maximize));
+  EXPECT_EQ(a->WindowState(), wsNormal);
+  EXPECT_EQ(a->BoundsRect(), Bounds(10, 10, 300, 300));
+
+  Press(TPoint{100, 20}, 1);
+  Release(TPoint{100, 20});
+  Press(TPoint{100, 20}, 2);
+  Release(TPoint{100, 20});
+  Settle();
+  EXPECT_EQ(a->WindowState(), wsMaximized);
+  Press(TPoint{100, 10}, 2);
+  Release(TPoint{100, 10});
+  Settle();
+  EXPECT_EQ(a->BoundsRect(), Bounds(10, 10, 300, 300));
+
+  Click(BoxOf(a, Look::TCaptionBox::Minimize));
+  EXPECT_EQ(a->WindowState(), wsMinimized);
+  EXPECT_TRUE(Backend->Window(a->Handle())->Minimized);
+  EXPECT_NE(Application->Desktop().ActiveForm(), a);
+  // A click where it was reaches what lies below now.
+  EXPECT_EQ(Application->Desktop().FormAt(TPoint{100, 100}), nullptr);
+}
+
+TEST_F(FrameTest, PressOnABoxThenReleaseElsewhereDoesNothing) {
+  StartProgram();
+  TForm* a = OpenA();
+  Press(CloseBoxOf(a));
+  Move(TPoint{100, 100});
+  Release(TPoint{100, 100});
+  Settle();
+  EXPECT_EQ(Screen->FormCount(), 2);
+  EXPECT_TRUE(a->Visible());
+}
+
+TEST_F(FrameTest, AltF4ClosesTheActiveWindowAndCloseRequestsToo) {
+  StartProgram();
+  TForm* a = OpenA();
+  Key(VK_F4, ssAlt);
+  EXPECT_EQ(Screen->FormCount(), 1);
+  a = OpenA();
+  TPlatformEvent close;
+  close.Kind = TEventKind::CloseRequest;
+  close.Window = a->Handle();
+  Backend->QueueEvent(close);
+  Settle();
+  EXPECT_EQ(Screen->FormCount(), 1);
+  EXPECT_FALSE(Application->Terminated());
+  Key(VK_F4, ssAlt);  // the launcher is active again: the run ends
+  EXPECT_TRUE(Application->Terminated());
+}
+
+TEST_F(FrameTest, ClickingAWindowBringsItToTheFrontAndActivatesIt) {
+  StartProgram();
+  TForm* a = OpenA();
+  EXPECT_EQ(Application->Desktop().ZOrder().back(), a);
+  Click(TPoint{frmMain->Left() + 200, frmMain->Top() + 80});
+  EXPECT_EQ(Application->Desktop().ZOrder().back(), frmMain);
+  EXPECT_TRUE(frmMain->Active());
+  EXPECT_FALSE(a->Active());
+  EXPECT_EQ(Backend->ZOrder().back(), frmMain->Handle());
+}
+
+}  // namespace
