@@ -1,13 +1,14 @@
-// The two test figures painted by the rasteriser and, beside it, by cairo without
-// antialiasing, at the program's client size and at full HD.
+// The paint of drawing windows A and B and, beside it, the same figure drawn by cairo
+// without antialiasing, at the program's client size and at full HD.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <functional>
 #include <string>
 
-#include "graphics/Raster.h"
+#include "fMain.h"
 #include "objects/Rect.h"
+#include "platform/headless/HeadlessPlatform.h"
 
 #if __has_include(<cairo.h>)
 #include <cairo.h>
@@ -16,44 +17,28 @@
 
 namespace {
 
-constexpr TPixel Background = PixelRGB(240, 240, 240);
-
-// Nested rectangles, 5 pixels apart, each with a 1-pixel red outline and a background fill.
-void PaintFigureA(TSurface& Surface) {
-  const TRect area = Surface.BoundsRect();
-  Raster::FillRect(Surface, area, area, Background);
-  Raster::TShapeStyle style;
-  style.Pen = PixelRGB(255, 0, 0);
-  style.Brush = Background;
-  TRect r = area;
-  do {
-    Raster::Rectangle(Surface, area, r, style);
-    InflateRect(&r, -5, -5);
-  } while (r.Width() > 0 && r.Height() > 0);
-}
-
-// Nested ellipses, 6 pixels apart, each with a 2-pixel blue outline and a background fill.
-void PaintFigureB(TSurface& Surface) {
-  const TRect area = Surface.BoundsRect();
-  Raster::FillRect(Surface, area, area, Background);
-  Raster::TShapeStyle style;
-  style.PenWidth = 2;
-  style.Pen = PixelRGB(0, 0, 255);
-  style.Brush = Background;
-  TRect r = area;
-  do {
-    Raster::Ellipse(Surface, area, r, style);
-    InflateRect(&r, -6, -6);
-  } while (r.Width() > 2 && r.Height() > 2);
-}
-
-void RunTessera(benchmark::State& State, int Width, int Height, void (*Paint)(TSurface&)) {
-  TSurface surface(Width, Height);
+// The program's own paint of a drawing window of kind A or B, at a client area of Width by
+// Height: the window is opened by the launcher's handler on the headless backend, sized,
+// painted once by the loop, and then its paint handler runs again and again.
+void RunTessera(benchmark::State& State, int Width, int Height, char Kind) {
+  TProgramSession session(std::make_unique<THeadlessPlatform>(TRect{0, 0, 2000, 1200}));
+  Application->CreateForm(frmMain);
+  if (Kind == 'A') frmMain->btnNewFormAClick(frmMain);
+  else frmMain->btnNewFormBClick(frmMain);
+  TForm* form = Screen->Forms(Screen->FormCount() - 1);
+  form->SetBounds(0, 0, Width + 8, Height + 27);
+  Application->ProcessMessages();
+  if (form->ClientWidth() != Width || form->ClientHeight() != Height) {
+    State.SkipWithError("the window did not take the client size");
+    return;
+  }
   for (auto _ : State) {
-    Paint(surface);
-    benchmark::DoNotOptimize(surface.Data());
+    form->OnPaint(form);
+    benchmark::DoNotOptimize(form->Surface().Data());
     benchmark::ClobberMemory();
   }
+  delete frmMain;
+  frmMain = nullptr;
 }
 
 #ifdef PAINT_BENCH_CAIRO
@@ -121,9 +106,8 @@ bool RegisterPaintBenchmarks() {
     for (TSize size : {TSize{292, 273}, TSize{1920, 1080}}) {
       const std::string prefix = std::string("paint/") + kind + "/" + std::to_string(size.Width) +
                                  "x" + std::to_string(size.Height) + "/";
-      auto* tessera = kind == 'A' ? PaintFigureA : PaintFigureB;
       benchmark::RegisterBenchmark((prefix + "tessera").c_str(), RunTessera, size.Width,
-                                   size.Height, tessera)
+                                   size.Height, kind)
           ->Unit(benchmark::kMillisecond);
 #ifdef PAINT_BENCH_CAIRO
       auto* cairo = kind == 'A' ? CairoFigureA : CairoFigureB;

@@ -37,6 +37,12 @@ Raster::TShapeStyle NoPen() {
   return style;
 }
 
+Raster::TShapeStyle Invisible() {
+  Raster::TShapeStyle style = NoPen();
+  style.BrushVisible = false;
+  return style;
+}
+
 Raster::TShapeStyle Hollow(int PenWidth) {
   Raster::TShapeStyle style = Style(PenWidth);
   style.BrushVisible = false;
@@ -201,14 +207,7 @@ TEST(Rectangle, SmallFiguresArePixelExact) {
        {"........", ".KKKKK..", ".K...K..", ".K...K..", ".KKKKK..", "........"}},
       {"zero width", DrawRectangle(Rect(2, 1, 2, 4), Style(3)), {"....", "....", "....", "...."}},
       {"zero height", DrawRectangle(Rect(1, 2, 4, 2), Style(1)), {"....", "....", "...."}},
-      {"no pen, no brush",
-       DrawRectangle(Rect(0, 0, 4, 3),
-                     [] {
-                       Raster::TShapeStyle s = NoPen();
-                       s.BrushVisible = false;
-                       return s;
-                     }()),
-       {"....", "....", "...."}},
+      {"no pen, no brush", DrawRectangle(Rect(0, 0, 4, 3), Invisible()), {"....", "....", "...."}},
   });
 }
 

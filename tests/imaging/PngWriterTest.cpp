@@ -34,11 +34,12 @@ void AppendChunk(std::vector<uint8_t>& Png, const char* Type, const std::vector<
   PutBigEndian(Png, Crc32(Png.data() + start, Png.size() - start));
 }
 
-std::vector<uint8_t> Header(uint32_t Width, uint32_t Height, uint8_t Depth, uint8_t ColourType) {
+std::vector<uint8_t> Header(uint32_t Width, uint32_t Height, uint8_t Depth, uint8_t ColourType,
+                            uint8_t Interlace = 0) {
   std::vector<uint8_t> ihdr;
   PutBigEndian(ihdr, Width);
   PutBigEndian(ihdr, Height);
-  ihdr.insert(ihdr.end(), {Depth, ColourType, 0, 0, 0});
+  ihdr.insert(ihdr.end(), {Depth, ColourType, 0, 0, Interlace});
   std::vector<uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   AppendChunk(png, "IHDR", ihdr);
   return png;
@@ -69,11 +70,12 @@ struct TChunk {
   std::vector<uint8_t> Data;
 };
 
-// Raw holds each row as its filter byte (0) followed by the row's bytes.
+// Raw holds each row as its filter byte (0) followed by the row's bytes; for an interlaced
+// file, the rows of each of the seven passes in turn.
 std::vector<uint8_t> BuildPng(uint32_t Width, uint32_t Height, uint8_t Depth, uint8_t ColourType,
                               const std::vector<uint8_t>& Raw,
-                              const std::vector<TChunk>& Extra = {}) {
-  std::vector<uint8_t> png = Header(Width, Height, Depth, ColourType);
+                              const std::vector<TChunk>& Extra = {}, uint8_t Interlace = 0) {
+  std::vector<uint8_t> png = Header(Width, Height, Depth, ColourType, Interlace);
   for (const TChunk& chunk : Extra) AppendChunk(png, chunk.Type, chunk.Data);
   AppendChunk(png, "IDAT", Stored(Raw));
   AppendChunk(png, "IEND", {});
@@ -154,31 +156,42 @@ TEST(PngReader, ConvertsEveryColourTypeToPixels) {
   struct TCase {
     const char* Name;
     std::vector<uint8_t> Png;
-    std::vector<TPixel> Pixels;  // one row
+    int Width;
+    std::vector<TPixel> Pixels;  // row by row
   };
   const TCase cases[] = {
-      {"gray 8", BuildPng(3, 1, 8, 0, {0, 0, 128, 255}), {0xFF000000, 0xFF808080, 0xFFFFFFFF}},
-      {"gray 1", BuildPng(3, 1, 1, 0, {0, 0b10100000}), {0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF}},
-      {"gray 2", BuildPng(2, 1, 2, 0, {0, 0b01110000}), {0xFF555555, 0xFFFFFFFF}},
-      {"gray alpha", BuildPng(1, 1, 8, 4, {0, 10, 20}), {0x140A0A0A}},
-      {"rgb 16", BuildPng(1, 1, 16, 2, {0, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}), {0xFF12569A}},
-      {"rgba 8", BuildPng(2, 1, 8, 6, {0, 1, 2, 3, 4, 5, 6, 7, 8}), {0x04010203, 0x08050607}},
+      {"gray 8", BuildPng(3, 1, 8, 0, {0, 0, 128, 255}), 3, {0xFF000000, 0xFF808080, 0xFFFFFFFF}},
+      {"gray 1", BuildPng(3, 1, 1, 0, {0, 0b10100000}), 3, {0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF}},
+      {"gray 2", BuildPng(2, 1, 2, 0, {0, 0b01110000}), 2, {0xFF555555, 0xFFFFFFFF}},
+      {"gray alpha", BuildPng(1, 1, 8, 4, {0, 10, 20}), 1, {0x140A0A0A}},
+      {"rgb 16", BuildPng(1, 1, 16, 2, {0, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}), 1, {0xFF12569A}},
+      {"rgba 8", BuildPng(2, 1, 8, 6, {0, 1, 2, 3, 4, 5, 6, 7, 8}), 2, {0x04010203, 0x08050607}},
       {"gray with a transparent value",
        BuildPng(2, 1, 8, 0, {0, 5, 6}, {{"tRNS", {0, 5}}}),
+       2,
        {0x00050505, 0xFF060606}},
       {"rgb with a transparent colour",
        BuildPng(2, 1, 8, 2, {0, 1, 2, 3, 1, 2, 4}, {{"tRNS", {0, 1, 0, 2, 0, 3}}}),
+       2,
        {0x00010203, 0xFF010204}},
       {"palette 4 with transparency",
        BuildPng(3, 1, 4, 3, {0, 0x01, 0x10}, {{"PLTE", {10, 20, 30, 40, 50, 60}}, {"tRNS", {128}}}),
+       3,
        {0x800A141E, 0xFF28323C, 0xFF28323C}},
+      // A 2x2 image has pixels in passes 1 (0,0), 6 (1,0) and 7 (the whole of row 1).
+      {"gray 8 interlaced",
+       BuildPng(2, 2, 8, 0, {0, 10, 0, 20, 0, 30, 40}, {}, 1),
+       2,
+       {0xFF0A0A0A, 0xFF141414, 0xFF1E1E1E, 0xFF282828}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     const TSurface surface = Decode(c.Png);
-    ASSERT_EQ(surface.Width(), int(c.Pixels.size()));
-    ASSERT_EQ(surface.Height(), 1);
-    for (size_t x = 0; x < c.Pixels.size(); ++x) EXPECT_EQ(surface.At(int(x), 0), c.Pixels[x]);
+    ASSERT_EQ(surface.Width(), c.Width);
+    ASSERT_EQ(surface.Height(), int(c.Pixels.size()) / c.Width);
+    for (size_t i = 0; i < c.Pixels.size(); ++i) {
+      EXPECT_EQ(surface.At(int(i) % c.Width, int(i) / c.Width), c.Pixels[i]) << "pixel " << i;
+    }
   }
 }
 
