@@ -8,6 +8,7 @@ set -u
 PROBE=$1
 OUT=$2
 HERE=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=xvfb_helpers.sh
 . "$HERE/xvfb_helpers.sh"
 
 PROBE_PID=""
@@ -65,6 +66,12 @@ region_matches "$OUT/start.png" 100 80 "$A" || fail "A is not at its final place
 region_matches "$OUT/start.png" 400 300 "$B" || fail "B is not where it was presented"
 region_is_plain "$OUT/start.png" 10 10 90x70 || fail "A left something at its first place"
 
+# A was created "untitled", then given its title and a 32x32 icon.
+WINDOW_A=$(xdotool search --name '^probe A$')
+[ -n "$WINDOW_A" ] || fail "no window is titled \"probe A\""
+ICON=$(xprop -id "$WINDOW_A" -f _NET_WM_ICON 32c _NET_WM_ICON | cut -d= -f2 | cut -d, -f1-3)
+[ "$ICON" = " 32, 32, $((0xFF102030))" ] || fail "A's icon starts with$ICON"
+
 # Keys reach the window with the focus: A, raised last.
 MARK=$(line_count "$LOG")
 xdotool key a shift+b Tab Return KP_Enter Escape space Left Up Right Down alt+F4 ctrl+x 7
@@ -74,7 +81,8 @@ for KEY in '65,"shift":0' '66,"shift":1' '9,"shift":0' '27,"shift":0' '32,"shift
   expect_line "$LOG" "$MARK" "\"event\":\"KeyDown\",\"window\":\"A\",\"x\":0,\"y\":0,\"key\":$KEY"
 done
 expect_line "$LOG" "$MARK" '"event":"KeyUp","window":"A","x":0,"y":0,"key":66'
-RETURNS=$(tail -n +"$((MARK + 1))" "$LOG" | grep -cF '"event":"KeyDown","window":"A","x":0,"y":0,"key":13,')
+RETURN_DOWN='"event":"KeyDown","window":"A","x":0,"y":0,"key":13,'
+RETURNS=$(tail -n +"$((MARK + 1))" "$LOG" | grep -cF "$RETURN_DOWN")
 [ "$RETURNS" = 2 ] || fail "Return and keypad Enter gave $RETURNS Return presses, not 2"
 refuse_line "$LOG" "$MARK" '"CloseRequest"'  # without a window manager Alt+F4 is a key
 
@@ -143,6 +151,18 @@ region_is_plain "$OUT/resized.png" 400 300 160x120 || fail "B is still at its ol
 refuse_line "$LOG" "$MARK" '"event":"Resized"'
 refuse_line "$LOG" "$MARK" '"event":"Moved"'
 
+# A picture smaller than the window fills its top-left part; the rest is black.
+MARK=$(line_count "$LOG")
+xdotool key p
+expect_line "$LOG" "$MARK" '"event":"did","key":"P"'
+sleep 0.2
+screenshot "$OUT/half.png"
+region_matches "$OUT/half.png" 100 80 "$OUT/A-half.ppm" || fail "a small picture is not shown"
+region_is_plain "$OUT/half.png" 220 80 120x180 || fail "right of a small picture is not plain"
+region_is_plain "$OUT/half.png" 100 170 120x90 || fail "below a small picture is not plain"
+[ "$(convert "$OUT/half.png" -format '%[pixel:p{339,259}]' info:)" = "srgb(0,0,0)" ] ||
+  fail "what a small picture does not cover is not black"
+
 # Waiting for events must not use the processor.
 sleep 0.5
 BEFORE=$(cpu_ns "$PROBE_PID")
@@ -166,9 +186,12 @@ note "bare server: $(grep -o '"first_frame_ms_since_launch":[0-9.]*' "$LOG")"
 
 # --- under a window manager ------------------------------------------------------------
 start_window_manager || exit 1
+# The font resolution the user set comes from the resource database.
+RESOURCES=$(printf 'Xcursor.size:\t24\nXft.dpi:\t120\n')
+xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$RESOURCES"
 LOG=$OUT/events-wm.jsonl
 start_probe "$LOG" || exit 1
-expect_line "$LOG" 0 '"wm":true' 1
+expect_line "$LOG" 0 '"wm":true,"ppi":120' 1
 sleep 0.3
 screenshot "$OUT/wm-start.png"
 region_matches "$OUT/wm-start.png" 100 80 "$A" || fail "under the window manager A is misplaced"
@@ -191,6 +214,28 @@ sleep 0.3
 screenshot "$OUT/wm-resized.png"
 region_matches "$OUT/wm-resized.png" 160 120 "$GROWN" || fail "A's new size is not shown"
 
+# Capture works with a window manager too.
+MARK=$(line_count "$LOG")
+xdotool mousemove 250 200 sleep 0.2 mousedown 1 sleep 0.2 mousemove 800 650 sleep 0.2 mouseup 1
+expect_line "$LOG" "$MARK" '"event":"MouseDown","window":"A","x":250,"y":200,"button":1'
+expect_line "$LOG" "$MARK" '"event":"MouseMove","window":"A","x":800,"y":650'
+expect_line "$LOG" "$MARK" '"event":"MouseUp","window":"A","x":800,"y":650,"button":1'
+
+# Minimized by the program, restored by the window manager, shown again as it was.
+MARK=$(line_count "$LOG")
+xdotool key i
+expect_line "$LOG" "$MARK" '"event":"Minimized","window":"A"'
+sleep 0.3
+screenshot "$OUT/wm-minimized.png"
+if region_matches "$OUT/wm-minimized.png" 160 120 "$GROWN" 2>/dev/null; then
+  fail "A is still shown when minimized"
+fi
+xdotool windowactivate "$(xdotool search --name '^probe A$')"
+expect_line "$LOG" "$MARK" '"event":"Restored","window":"A"'
+sleep 0.3
+screenshot "$OUT/wm-restored.png"
+region_matches "$OUT/wm-restored.png" 160 120 "$GROWN" || fail "A is not shown again when restored"
+
 # Alt+F4 is the window manager's: it asks A to close.
 MARK=$(line_count "$LOG")
 xdotool key alt+F4
@@ -198,7 +243,7 @@ expect_line "$LOG" "$MARK" '"event":"CloseRequest","window":"A"'
 wait_for_probe_exit "$LOG"
 note "window manager: $(grep -o '"first_frame_ms_since_launch":[0-9.]*' "$LOG")"
 
-if [ $E2E_FAILURES -ne 0 ]; then
+if [ "$E2E_FAILURES" -ne 0 ]; then
   note "$E2E_FAILURES checks failed; screenshots and event logs are in $OUT"
   exit 1
 fi

@@ -4,8 +4,9 @@
 //
 // Reactions: a press in a window captures the mouse until the release (a press on A's
 // caption drags A when no window manager does it); keys M/N move window B over window A
-// and back, R resizes A, H hides B, S shows it elsewhere without presenting, I minimizes
-// A, Q quits; a close request destroys B, or ends the probe for A.
+// and back, R resizes A, P gives it a picture of half its size, H hides B, S shows it
+// elsewhere without presenting, I minimizes A, Q quits; a close request destroys B, or ends the
+// probe for A.
 #include <SDL.h>
 
 #include <chrono>
@@ -51,7 +52,8 @@ TSurface PictureB(int Width, int Height) {
 TSurface IconPicture() {
   TSurface Icon(32, 32);
   for (int Y = 0; Y < 32; ++Y)
-    for (int X = 0; X < 32; ++X) Icon.At(X, Y) = PixelRGB(uint8_t(0x10 + 7 * X), 0x20, uint8_t(0x30 + 7 * Y));
+    for (int X = 0; X < 32; ++X)
+      Icon.At(X, Y) = PixelRGB(uint8_t(0x10 + 7 * X), 0x20, uint8_t(0x30 + 7 * Y));
   return Icon;
 }
 
@@ -139,6 +141,8 @@ class TProbe : public IPlatformClient {
       WritePpm(std::string(DumpDir) + "/A.ppm", A);
       WritePpm(std::string(DumpDir) + "/B.ppm", B);
       WritePpm(std::string(DumpDir) + "/A-grown.ppm", PictureA(GrownA.Width(), GrownA.Height()));
+      WritePpm(std::string(DumpDir) + "/A-half.ppm",
+               PictureA(GrownA.Width() / 2, GrownA.Height() / 2));
     }
   }
 
@@ -234,6 +238,9 @@ class TProbe : public IPlatformClient {
           FPlatform.ShowWindow(FB, true);
           FPlatform.SetWindowBounds(FB, ElsewhereB);
         }
+        break;
+      case 'P':  // a picture smaller than the window: the rest of the window goes black
+        FPlatform.Present(FA, PictureA(FBoundsA.Width() / 2, FBoundsA.Height() / 2));
         break;
       case 'I':
         FPlatform.MinimizeWindow(FA);

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared harness for the end-to-end tests: a private X server, an optional window manager,
 # screenshots and checks on them, and waiting for JSON event lines. Source it from bash:
 #
