@@ -74,13 +74,16 @@ void TDesktop::BringToFront(TForm* Form) {
 
 void TDesktop::Activate(TForm* Form) {
   if (!Form) {
-    // The topmost other visible window takes over, as on any desktop.
+    // The topmost other visible window takes over, as on any desktop; it is raised so that
+    // the window system gives it the keyboard focus too (without a window manager nothing
+    // else would).
     for (auto it = FZOrder.rbegin(); it != FZOrder.rend(); ++it)
       if (*it != FActive && (*it)->Visible() && (*it)->WindowState() != wsMinimized &&
           !(*it)->Destroying()) {
         Form = *it;
         break;
       }
+    if (Form && Form->Handle()) Platform().RaiseWindow(Form->Handle());
   }
   if (FActive == Form) return;
   if (FActive) FActive->SetActive(false);
