@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "forms/DefinitionParser.h"
+#include "support/SourceFiles.h"
 #include "objects/Exception.h"
 
 namespace {
@@ -42,16 +43,6 @@ std::string Dump(const TDefinitionObject& Object) {
     separator = ";";
   }
   return text + "}";
-}
-
-// A file of resources/ in the source tree, read as the build embeds it. The path is
-// normalised by hand, since the test data folder need not exist for ".." to pass through it.
-std::string ReadSourceFile(const std::string& Name) {
-  std::filesystem::path folder = std::filesystem::path(TESSERA_TEST_DATA "/../../resources");
-  std::ifstream in(folder.lexically_normal() / Name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // The message of the EReadError that parsing Text throws, or a failure when none is thrown.
@@ -269,8 +260,8 @@ TEST(DefinitionParser, ParsesTheProgramsDefinitions) {
       "frmFunc:TfrmFunc{Left=466;Top=134;Width=434;Height=318;Caption=\"frmFunc\";" + font +
       "OnClose=FormClose;OnPaint=FormPaint;OnResize=FormResize;PixelsPerInch=96;"
       "TextHeight=13}";
-  EXPECT_EQ(Dump(ParseDefinition(ReadSourceFile("TFRMMAIN.form"), "TFRMMAIN")), main);
-  EXPECT_EQ(Dump(ParseDefinition(ReadSourceFile("TFRMFUNC.form"), "TFRMFUNC")), func);
+  EXPECT_EQ(Dump(ParseDefinition(ReadResourceFile("TFRMMAIN.form"), "TFRMMAIN")), main);
+  EXPECT_EQ(Dump(ParseDefinition(ReadResourceFile("TFRMFUNC.form"), "TFRMFUNC")), func);
 }
 
 }  // namespace

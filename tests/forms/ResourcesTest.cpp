@@ -6,18 +6,9 @@
 #include <sstream>
 
 #include "forms/Resources.h"
+#include "support/SourceFiles.h"
 
 namespace {
-
-// A file of resources/ in the source tree, read as the build embeds it. The path is
-// normalised by hand, since the test data folder need not exist for ".." to pass through it.
-std::string ReadSourceFile(const std::string& Name) {
-  std::filesystem::path folder = std::filesystem::path(TESSERA_TEST_DATA "/../../resources");
-  std::ifstream in(folder.lexically_normal() / Name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 TEST(Resources, LookupIgnoresAsciiCaseOnly) {
   TScopedResource resource("MyDefinition", "abc");
@@ -81,7 +72,7 @@ TEST(Resources, TableEntriesKeepTheirExactBytes) {
 TEST(Resources, EmbedsTheProgramsDefinitions) {
   for (const char* name : {"TFRMMAIN", "TFRMFUNC"}) {
     SCOPED_TRACE(name);
-    std::string source = ReadSourceFile(std::string(name) + ".form");
+    std::string source = ReadResourceFile(std::string(name) + ".form");
     ASSERT_FALSE(source.empty());
     std::optional<std::string_view> embedded = FindResource(name);
     ASSERT_TRUE(embedded.has_value());
@@ -92,7 +83,7 @@ TEST(Resources, EmbedsTheProgramsDefinitions) {
     TScopedResource broken("tfrmmain", "object");
     EXPECT_EQ(FindResource("TFRMMAIN").value_or("none"), "object");
   }
-  EXPECT_EQ(FindResource("TFRMMAIN").value_or("none"), ReadSourceFile("TFRMMAIN.form"));
+  EXPECT_EQ(FindResource("TFRMMAIN").value_or("none"), ReadResourceFile("TFRMMAIN.form"));
 }
 
 }  // namespace
