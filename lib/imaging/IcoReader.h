@@ -10,7 +10,7 @@
 struct TIconImage {
   int Width = 0;
   int Height = 0;
-  TSurface Pixels;  // 0xAARRGGBB; transparent pixels are 0 (alpha 0, black)
+  TSurface Pixels;  // 0xAARRGGBB, straight alpha; pixels a bitmap's mask hides are 0
 };
 
 // All images of an icon file (directory type 1) or cursor file (type 2), in directory order;
