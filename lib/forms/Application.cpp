@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "forms/ErrorBox.h"
+#include "forms/Resources.h"
+#include "imaging/IcoReader.h"
 
 TESSERA_PLAIN_CLASS(TApplication)
 
@@ -13,6 +15,18 @@ void TApplication::Create(TComponent* Owner) {
   FDesktop = std::make_unique<TDesktop>();
   FTitle = "tessera";
   Platform().SetClient(FDesktop.get());
+  LoadIcon();
+}
+
+void TApplication::LoadIcon() {
+  std::optional<std::string_view> bytes = FindResource("MAINICON");
+  if (!bytes) return;
+  try {
+    FIcon = DecodeIcon(std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+  } catch (const Exception&) {
+    // A program whose icon cannot be read still runs, with windows without an icon.
+    FIcon = TSurface();
+  }
 }
 
 TApplication::~TApplication() {

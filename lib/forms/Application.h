@@ -45,6 +45,8 @@ class TApplication : public TComponent {
   const AnsiString& Title() const { return FTitle; }
   void SetTitle(const AnsiString& Value) { FTitle = Value; }
   TDesktop& Desktop() { return *FDesktop; }
+  // The program's icon (the resource MAINICON), empty when it has none.
+  const TSurface& Icon() const { return FIcon; }
 
   // The error report: the message, with a period added unless it is empty or ends in a
   // character not above '.', in a modal box with the stop icon and one OK button.
@@ -70,12 +72,14 @@ class TApplication : public TComponent {
     TForm* Release = nullptr;  // a deferred free instead of an event
   };
   void Dispatch(const TMessage& Message);
+  void LoadIcon();
   void PullPlatformEvents();
 
   std::deque<TMessage> FQueue;
   std::unique_ptr<TDesktop> FDesktop;
   TForm* FMainForm = nullptr;
   AnsiString FTitle;
+  TSurface FIcon;
   bool FTerminated = false;
 };
 

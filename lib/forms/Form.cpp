@@ -33,6 +33,7 @@ void TForm::CreateNew(TComponent* Owner) {
   Screen->AddForm(this);
   Application->Desktop().Add(this);
   FHandle = Platform().CreateWindow(FBounds, Caption().Str());
+  if (!Application->Icon().IsEmpty()) Platform().SetWindowIcon(FHandle, Application->Icon());
   FInvalidClient = FInvalidFrame = true;
 }
 
@@ -164,6 +165,7 @@ void TForm::PaintWindow() {
 
   if (frame) {
     Look::TFrameState state;
+    state.Icon = Application ? &Application->Icon() : nullptr;
     state.Active = FActive;
     state.Maximized = FWindowState == wsMaximized;
     state.HotBox = FHotBox;

@@ -178,6 +178,27 @@ void PaintCaptionBoxes(TSurface& Surface, const TFrameState& State, TPixel Bar, 
 
 }  // namespace
 
+// The window's icon shrunk to 16 by 16 at the left of the caption bar; pixels at least half
+// transparent are left out.
+void PaintCaptionIcon(TSurface& Surface, const TSurface& Icon) {
+  constexpr int Size = 16;
+  if (Icon.IsEmpty()) return;
+  TRect bar = CaptionBarRect(Surface.Width());
+  int left = bar.Left + (CaptionTextIndent - Size) / 2;
+  int top = bar.Top + (bar.Height() - Size) / 2;
+  TRect clip = Intersect(bar, Surface.BoundsRect());
+  for (int y = 0; y < Size; ++y) {
+    if (top + y < clip.Top || top + y >= clip.Bottom) continue;
+    const TPixel* source = Icon.Row(y * Icon.Height() / Size);
+    TPixel* row = Surface.Row(top + y);
+    for (int x = 0; x < Size; ++x) {
+      TPixel pixel = source[x * Icon.Width() / Size];
+      if (left + x >= clip.Left && left + x < clip.Right && (pixel >> 24) >= 0x80)
+        row[left + x] = pixel;
+    }
+  }
+}
+
 void PaintFrame(TSurface& Surface, const std::string& Caption, const TFrameState& State) {
   if (Surface.IsEmpty()) return;
   int width = Surface.Width(), height = Surface.Height();
@@ -194,6 +215,7 @@ void PaintFrame(TSurface& Surface, const std::string& Caption, const TFrameState
     Raster::FillRect(Surface, all, TRect{client.Right, client.Top, width, client.Bottom}, bar);
   }
   Raster::FrameRect(Surface, all, all, Darken(bar));
+  if (State.Icon) PaintCaptionIcon(Surface, *State.Icon);
   PaintCaptionText(Surface, Caption, text);
   PaintCaptionBoxes(Surface, State, bar, text);
 }

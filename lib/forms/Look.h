@@ -34,6 +34,7 @@ struct TFrameState {
   bool Maximized = false;
   int HotBox = -1;  // a TCaptionBox as int, or -1
   int PressedBox = -1;
+  const TSurface* Icon = nullptr;  // drawn at 16 by 16 before the caption text
 };
 
 // Paints the whole non-client area of a window whose outer surface is Surface: border, caption

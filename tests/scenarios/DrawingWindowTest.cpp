@@ -52,6 +52,19 @@ TEST_F(DrawingWindowTest, KindsOpenInTheTopRowCaptionedWithTheirClassAt300By300)
   EXPECT_EQ(Application->Desktop().ActiveForm(), second);
 }
 
+TEST_F(DrawingWindowTest, EveryWindowCarriesTheProgramsIcon) {
+  StartProgram();
+  TForm* a = Open('A');
+  const TSurface& icon = Application->Icon();
+  ASSERT_EQ(icon.Width(), 32);
+  ASSERT_EQ(icon.Height(), 32);
+  for (const TForm* form : {static_cast<const TForm*>(frmMain), static_cast<const TForm*>(a)}) {
+    const TSurface& carried = Backend->Window(form->Handle())->Icon;
+    ASSERT_EQ(carried.Width(), 32);
+    EXPECT_TRUE(std::equal(icon.Data(), icon.Data() + 32 * 32, carried.Data()));
+  }
+}
+
 TEST_F(DrawingWindowTest, KindAPenAndBrushPixels) {
   StartProgram();
   TSurface s = PresentedClient(Open('A'));

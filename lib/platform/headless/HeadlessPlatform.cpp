@@ -45,6 +45,10 @@ void THeadlessPlatform::SetWindowTitle(TNativeWindow Window, const std::string& 
   if (TWindow* w = Find(Window)) w->Title = Title;
 }
 
+void THeadlessPlatform::SetWindowIcon(TNativeWindow Window, const TSurface& Icon) {
+  if (TWindow* w = Find(Window)) w->Icon = Icon;
+}
+
 void THeadlessPlatform::ShowWindow(TNativeWindow Window, bool Visible) {
   if (TWindow* w = Find(Window)) {
     w->Visible = Visible;

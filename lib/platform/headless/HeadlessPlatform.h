@@ -19,6 +19,7 @@ class THeadlessPlatform : public IPlatform {
     bool Visible = false;
     bool Minimized = false;
     TSurface Pixels;  // as last presented
+    TSurface Icon;
     int PresentCount = 0;
   };
 
@@ -48,7 +49,7 @@ class THeadlessPlatform : public IPlatform {
   void DestroyWindow(TNativeWindow Window) override;
   void SetWindowBounds(TNativeWindow Window, const TRect& Bounds) override;
   void SetWindowTitle(TNativeWindow Window, const std::string& Title) override;
-  void SetWindowIcon(TNativeWindow Window, const TSurface& Icon) override {}
+  void SetWindowIcon(TNativeWindow Window, const TSurface& Icon) override;
   void ShowWindow(TNativeWindow Window, bool Visible) override;
   void MinimizeWindow(TNativeWindow Window) override;
   void RaiseWindow(TNativeWindow Window) override;
