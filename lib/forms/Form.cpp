@@ -29,7 +29,6 @@ void TForm::CreateNew(TComponent* Owner) {
   TControl::SetVisible(false);
   FCanvas = new TCanvas;
   FBounds = Bounds(0, 0, 320, 240);
-  FSurface.Resize(FBounds.Width(), FBounds.Height(), ColorToPixel(clBtnFace));
   Screen->AddForm(this);
   Application->Desktop().Add(this);
   FHandle = Platform().CreateWindow(FBounds, Caption().Str());
@@ -56,7 +55,8 @@ void TForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   if (FBounds == old) return;
   if (FHandle) Platform().SetWindowBounds(FHandle, FBounds);
   if (old.Width() == AWidth && old.Height() == AHeight) return;
-  FSurface.Resize(AWidth, AHeight, ColorToPixel(Color()));
+  // The surface follows at the next paint: a window sized several times before it is
+  // painted (every new window is) allocates its picture once.
   Invalidate();
   if (!Loading() && !Destroying()) Resize();
 }
@@ -151,6 +151,10 @@ void TForm::SetFrameBoxState(int Hot, int Pressed) {
 }
 
 void TForm::PaintWindow() {
+  if (FSurface.Width() != Width() || FSurface.Height() != Height()) {
+    FSurface.Resize(Width(), Height(), ColorToPixel(Color()));
+    FInvalidFrame = FInvalidClient = true;
+  }
   bool frame = FInvalidFrame, client = FInvalidClient;
   std::set<TControl*> controls;
   controls.swap(FInvalidControls);
