@@ -32,6 +32,7 @@ void TApplication::LoadIcon() {
 TApplication::~TApplication() {
   MarkDestroying();
   // The forms go while the desktop they are listed in still exists.
+  FDesktop->BeginShutdown();
   DestroyComponents();
   if (HasPlatform()) Platform().SetClient(nullptr);
 }

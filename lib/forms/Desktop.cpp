@@ -53,7 +53,7 @@ void TDesktop::Remove(TForm* Form) {
   }
   if (FActive == Form) {
     FActive = nullptr;
-    Activate(nullptr);
+    if (!FShuttingDown) Activate(nullptr);
   }
 }
 

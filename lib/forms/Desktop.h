@@ -32,6 +32,8 @@ class TDesktop : public IPlatformClient {
   void HandleEvent(const TPlatformEvent& Event);
   THitArea HitTest(TNativeWindow Window, TPoint ScreenPoint) override;
   void ControlDestroyed(TControl* Control);
+  // From here on windows only go away: none is activated or raised in their place.
+  void BeginShutdown() { FShuttingDown = true; }
 
  private:
   void MouseDown(TForm* Form, const TPlatformEvent& Event);
@@ -45,6 +47,7 @@ class TDesktop : public IPlatformClient {
   std::vector<TForm*> FZOrder;
   std::vector<TForm*> FModal;
   TForm* FActive = nullptr;
+  bool FShuttingDown = false;
   // The press in progress: on a control, on a caption box, or a frame drag.
   TForm* FPressForm = nullptr;
   TControl* FPressControl = nullptr;
