@@ -39,6 +39,15 @@ run: build
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
 
+# The desktop program's start-up, idle CPU and memory beside an SDL2 and a GTK 3 peer, under
+# a private Xvfb (bench/startup/README.md). The GTK peer needs its headers before cmake runs.
+.PHONY: bench-startup
+bench-startup: deps
+	@scripts/install-bench-deps.sh
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target startup_bench_programs
+	@bench/startup/run.sh $(BUILD)
+
 install: build
 	cmake --install $(BUILD)
 

@@ -1,0 +1,67 @@
+"""The table of bench/startup/run.sh: hyperfine's results and the figures the script read
+from /proc, each beside its target where it has one."""
+import json
+import sys
+
+FIRST_FRAME_TO_MINIMAL_SDL = 1.3
+FIRST_FRAME_TO_GTK3 = 0.8
+IDLE_CPU_MS = 10.0
+
+
+def timings(path):
+    """Name -> (mean, standard deviation, median, min, runs) in milliseconds."""
+    result = {}
+    for entry in json.load(open(path))["results"]:
+        result[entry["command"]] = (entry["mean"] * 1000, entry["stddev"] * 1000,
+                                    entry["median"] * 1000, entry["min"] * 1000,
+                                    len(entry["times"]))
+    return result
+
+
+def timing_text(figures):
+    mean, deviation, median, least, runs = figures
+    return f"{mean:.1f} ms +- {deviation:.1f} (median {median:.1f}, min {least:.1f}, {runs} runs)"
+
+
+def verdict(met):
+    return "met" if met else "MISSED"
+
+
+def main(first_path, close_path, idle_ns, idle_seconds, launcher_rss, peak_hwm, peak_rss,
+         drawing_windows):
+    first = timings(first_path)
+    close = timings(close_path)
+    rows = [
+        ("start to first frame: tessera", timing_text(first["tessera"]), ""),
+        ("start to first frame: minimal SDL2", timing_text(first["minimal_sdl"]), ""),
+    ]
+    if "gtk3" in first:
+        rows.append(("start to first frame: GTK 3 window", timing_text(first["gtk3"]), ""))
+    tessera = first["tessera"][0]
+    ratio = tessera / first["minimal_sdl"][0]
+    rows.append(("  tessera / minimal SDL2 (means)", f"{ratio:.2f}x",
+                 f"<= {FIRST_FRAME_TO_MINIMAL_SDL}x {verdict(ratio <= FIRST_FRAME_TO_MINIMAL_SDL)}"))
+    if "gtk3" in first:
+        ratio = tessera / first["gtk3"][0]
+        rows.append(("  tessera / GTK 3 (means)", f"{ratio:.2f}x",
+                     f"<= {FIRST_FRAME_TO_GTK3}x {verdict(ratio <= FIRST_FRAME_TO_GTK3)}"))
+    else:
+        rows.append(("  tessera / GTK 3", "not measured (no gtk+-3.0)", ""))
+    rows += [
+        ("start to exit, launcher closed", timing_text(close["tessera_close"]), ""),
+        ("VmRSS, launcher only", f"{int(launcher_rss) / 1024:.1f} MiB", ""),
+        (f"VmHWM, launcher + {drawing_windows} drawing windows", f"{int(peak_hwm) / 1024:.1f} MiB",
+         "all 4 buttons clicked; only A and B open windows yet"),
+        (f"VmRSS, launcher + {drawing_windows} drawing windows", f"{int(peak_rss) / 1024:.1f} MiB", ""),
+    ]
+    idle_ms = int(idle_ns) / 1e6
+    rows.append((f"CPU time idling {idle_seconds} s after start-up", f"{idle_ms:.2f} ms",
+                 f"< {IDLE_CPU_MS:g} ms {verdict(idle_ms < IDLE_CPU_MS)}"))
+    width = max(len(row[0]) for row in rows)
+    value_width = max(len(row[1]) for row in rows)
+    for label, value, target in rows:
+        print(f"{label:<{width}}  {value:<{value_width}}  {target}".rstrip())
+
+
+if __name__ == "__main__":
+    main(*sys.argv[1:])

@@ -1,0 +1,105 @@
+#!/bin/bash
+# The start-up benchmark of the desktop program, on a private Xvfb without a window manager:
+#   1. process start to the launcher's first frame, beside a minimal SDL2 program and a GTK 3
+#      window (when built), timed by hyperfine in one run;
+#   2. process start to exit when the launcher is closed right after its first frame;
+#   3. resident memory of build/tessera with the launcher open, and at its peak once the
+#      four buttons have been clicked;
+#   4. CPU time build/tessera uses in 5 seconds of idling after start-up.
+# Usage: bench/startup/run.sh [BUILD]   (BUILD defaults to build; RUNS=N sets the runs, >= 20)
+# Prints a table; the raw hyperfine results and the program's logs stay in BUILD/bench-startup.
+set -u
+HERE=$(cd "$(dirname "$0")" && pwd)
+BUILD=$(cd "${1:-build}" && pwd) || exit 1
+RUNS=${RUNS:-30}
+PROGRAMS="$BUILD/bench/startup"
+OUT="$BUILD/bench-startup"
+IDLE_SECONDS=5
+
+for needed in hyperfine Xvfb xdotool python3; do
+  command -v "$needed" >/dev/null || { echo "run.sh: $needed is missing (scripts/install-bench-deps.sh)" >&2; exit 1; }
+done
+for binary in "$BUILD/tessera" "$BUILD/tessera-snapshot" "$PROGRAMS/tessera_first_frame" "$PROGRAMS/minimal_sdl"; do
+  [ -x "$binary" ] || { echo "run.sh: $binary is not built" >&2; exit 1; }
+done
+[ "$RUNS" -ge 20 ] 2>/dev/null || { echo "run.sh: RUNS must be a number of at least 20" >&2; exit 1; }
+
+. "$HERE/../../tests/e2e/xvfb_helpers.sh"
+cleanup() {
+  stop_program
+  stop_xvfb
+}
+trap cleanup EXIT
+mkdir -p "$OUT"
+rm -f "$OUT"/*.json
+start_xvfb 2>"$OUT/xvfb.log" || exit 1
+
+# The CPU time of every thread of PID, in nanoseconds.
+process_cpu_ns() {
+  local task total=0 ns rest
+  for task in /proc/"$1"/task/*/schedstat; do
+    read -r ns rest <"$task" && total=$((total + ns))
+  done
+  echo "$total"
+}
+
+status_kb() { awk -v key="$2:" '$1 == key {print $2}' "/proc/$1/status"; }
+
+time_first_frames() {
+  local commands=(-n tessera "'$PROGRAMS/tessera_first_frame'" -n minimal_sdl "'$PROGRAMS/minimal_sdl'")
+  [ -x "$PROGRAMS/gtk_window" ] && commands+=(-n gtk3 "'$PROGRAMS/gtk_window'")
+  hyperfine -N --warmup 3 --runs "$RUNS" --export-json "$OUT/first_frame.json" "${commands[@]}" \
+    >"$OUT/first_frame.log" 2>&1 || { cat "$OUT/first_frame.log" >&2; return 1; }
+}
+
+time_close() {
+  hyperfine -N --warmup 3 --runs "$RUNS" --export-json "$OUT/close.json" \
+    -n tessera_close "'$PROGRAMS/tessera_first_frame' --close" \
+    >"$OUT/close.log" 2>&1 || { cat "$OUT/close.log" >&2; return 1; }
+}
+
+# The screen point of the centre of button NAME on the real launcher: its place inside the
+# launcher from the headless description, moved to where the launcher really is.
+button_on_screen() {
+  local left top width height
+  read -r left top width height < <(window_geometry '^frmMain$') || return 1
+  python3 -c '
+import json, sys
+windows = json.load(open(sys.argv[1]))["windows"]
+main = next(w for w in windows if w["name"] == "frmMain")
+button = next(c for c in main["controls"] if c["name"] == sys.argv[2])["bounds"]
+print(int(sys.argv[3]) + button["left"] - main["bounds"]["left"] + button["width"] // 2,
+      int(sys.argv[4]) + button["top"] - main["bounds"]["top"] + button["height"] // 2)
+' "$OUT/launcher.json" "$1" "$left" "$top"
+}
+
+# Starts build/tessera, idles, then opens the drawing windows; leaves its figures in
+# IDLE_NS, LAUNCHER_RSS, PEAK_HWM, PEAK_RSS and DRAWING_WINDOWS.
+measure_program() {
+  "$BUILD/tessera-snapshot" "$OUT/launcher.png" >"$OUT/launcher.json" || return 1
+  start_program "$BUILD/tessera" "$OUT/tessera.log" || return 1
+  local before after
+  before=$(process_cpu_ns "$PROGRAM_PID")
+  sleep "$IDLE_SECONDS"
+  after=$(process_cpu_ns "$PROGRAM_PID")
+  IDLE_NS=$((after - before))
+  LAUNCHER_RSS=$(status_kb "$PROGRAM_PID" VmRSS)
+  local button point
+  for button in btnNewFormA btnNewFormB btnNewFormC btnNewFormD; do
+    point=$(button_on_screen "$button") || { fail "no launcher on the screen"; return 1; }
+    # shellcheck disable=SC2086
+    click_and_settle $point
+  done
+  DRAWING_WINDOWS=$(window_count '^TfrmFunc')
+  PEAK_HWM=$(status_kb "$PROGRAM_PID" VmHWM)
+  PEAK_RSS=$(status_kb "$PROGRAM_PID" VmRSS)
+  kill -0 "$PROGRAM_PID" 2>/dev/null || { fail "build/tessera ended while measured"; return 1; }
+}
+
+time_first_frames || exit 1
+time_close || exit 1
+measure_program || { cat "$OUT/tessera.log.err" >&2; exit 1; }
+[ "$E2E_FAILURES" -eq 0 ] || exit 1
+
+python3 "$HERE/report.py" "$OUT/first_frame.json" "$OUT/close.json" \
+  "$IDLE_NS" "$IDLE_SECONDS" "$LAUNCHER_RSS" "$PEAK_HWM" "$PEAK_RSS" "$DRAWING_WINDOWS"

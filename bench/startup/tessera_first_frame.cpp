@@ -1,0 +1,125 @@
+// The real program on the SDL backend, wrapped so that a benchmark can time its start-up.
+//
+//   tessera_first_frame           ends the process right after the first frame of a shown
+//                                 window has reached the X server (status 0)
+//   tessera_first_frame --close   then asks that window (the launcher) to close instead, so
+//                                 the program shuts down the ordinary way
+//
+// The wrapper forwards every call to the SDL backend unchanged; the program is the same
+// code as build/tessera and reads no arguments itself.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <set>
+#include <utility>
+
+#include "forms/WinMain.h"
+#include "objects/Exception.h"
+#include "platform/Platform.h"
+#include "platform/sdl/SdlPlatform.h"
+
+namespace {
+
+enum class TFirstFrameAction { Exit, Close };
+
+// Outlives the backend, which the program destroys on its way out.
+bool FirstFrameShown = false;
+
+class TFirstFrameBackend final : public IPlatform {
+ public:
+  TFirstFrameBackend(std::unique_ptr<IPlatform> Inner, TFirstFrameAction Action)
+      : FInner(std::move(Inner)), FAction(Action) {}
+
+  void SetClient(IPlatformClient* Client) override { FInner->SetClient(Client); }
+  TRect ScreenRect() override { return FInner->ScreenRect(); }
+  int PixelsPerInch() override { return FInner->PixelsPerInch(); }
+
+  TNativeWindow CreateWindow(const TRect& Bounds, const std::string& Title) override {
+    return FInner->CreateWindow(Bounds, Title);
+  }
+  void DestroyWindow(TNativeWindow Window) override {
+    FShown.erase(Window);
+    FInner->DestroyWindow(Window);
+  }
+  void SetWindowBounds(TNativeWindow Window, const TRect& Bounds) override {
+    FInner->SetWindowBounds(Window, Bounds);
+  }
+  void SetWindowTitle(TNativeWindow Window, const std::string& Title) override {
+    FInner->SetWindowTitle(Window, Title);
+  }
+  void SetWindowIcon(TNativeWindow Window, const TSurface& Icon) override {
+    FInner->SetWindowIcon(Window, Icon);
+  }
+  void ShowWindow(TNativeWindow Window, bool Visible) override {
+    if (Visible) FShown.insert(Window);
+    else FShown.erase(Window);
+    FInner->ShowWindow(Window, Visible);
+  }
+  void MinimizeWindow(TNativeWindow Window) override { FInner->MinimizeWindow(Window); }
+  void RaiseWindow(TNativeWindow Window) override { FInner->RaiseWindow(Window); }
+
+  // A hidden window's picture reaches no screen, so only a shown window's counts. The SDL
+  // backend maps the window and puts the picture up (synchronised with the server) before
+  // returning, so the frame is on the screen once the call is back.
+  void Present(TNativeWindow Window, const TSurface& Pixels) override {
+    FInner->Present(Window, Pixels);
+    if (FirstFrameShown || !FShown.count(Window)) return;
+    FirstFrameShown = true;
+    if (FAction == TFirstFrameAction::Exit) std::_Exit(0);
+    TPlatformEvent Close;
+    Close.Kind = TEventKind::CloseRequest;
+    Close.Window = Window;
+    FQueued.push_back(Close);
+  }
+
+  bool WindowSystemMovesWindows() override { return FInner->WindowSystemMovesWindows(); }
+  void CaptureMouse(TNativeWindow Window, bool On) override { FInner->CaptureMouse(Window, On); }
+
+  bool NextEvent(TPlatformEvent& Event, bool Block) override {
+    if (FQueued.empty()) return FInner->NextEvent(Event, Block);
+    Event = FQueued.front();
+    FQueued.pop_front();
+    return true;
+  }
+
+ private:
+  std::unique_ptr<IPlatform> FInner;
+  TFirstFrameAction FAction;
+  std::set<TNativeWindow> FShown;
+  std::deque<TPlatformEvent> FQueued;
+};
+
+bool ParseAction(int ArgumentCount, char** Arguments, TFirstFrameAction& Action) {
+  Action = TFirstFrameAction::Exit;
+  if (ArgumentCount == 1) return true;
+  if (ArgumentCount == 2 && std::strcmp(Arguments[1], "--close") == 0) {
+    Action = TFirstFrameAction::Close;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int main(int ArgumentCount, char** Arguments) {
+  TFirstFrameAction Action;
+  if (!ParseAction(ArgumentCount, Arguments, Action)) {
+    std::fprintf(stderr, "usage: %s [--close]\n", Arguments[0]);
+    return 2;
+  }
+  std::unique_ptr<IPlatform> Backend;
+  try {
+    Backend = CreateSdlPlatform();
+  } catch (const Exception& E) {
+    std::fprintf(stderr, "%s\n", E.Message().c_str());
+    return 1;
+  }
+  int Result = RunProgram(std::make_unique<TFirstFrameBackend>(std::move(Backend), Action));
+  if (!FirstFrameShown) {
+    std::fprintf(stderr, "%s: the program ended before its first frame\n", Arguments[0]);
+    return 1;
+  }
+  return Result;
+}
