@@ -171,13 +171,18 @@ std::shared_ptr<TFontFace> TFontFace::Get(const TFontSpec& Spec) {
   auto found = faces.find(key);
   if (found != faces.end()) return found->second;
 
-  for (const TFontLocation& where : LocateFont(Spec.Name, Spec.Bold, Spec.Italic)) {
-    if (auto state = LoadState(Spec, where)) {
-      auto face = std::make_shared<TFontFace>(std::move(state));
-      faces.emplace(key, face);
-      return face;
-    }
-  }
+  auto load = [&](const std::vector<TFontLocation>& Candidates) -> std::shared_ptr<TFontFace> {
+    for (const TFontLocation& where : Candidates)
+      if (auto state = LoadState(Spec, where)) {
+        auto face = std::make_shared<TFontFace>(std::move(state));
+        faces.emplace(key, face);
+        return face;
+      }
+    return nullptr;
+  };
+  // Files at known places first: they spare the program fontconfig's start-up.
+  if (auto face = load(KnownFontFiles(Spec.Name, Spec.Bold, Spec.Italic))) return face;
+  if (auto face = load(LocateFont(Spec.Name, Spec.Bold, Spec.Italic))) return face;
   throw EFontError(Format("No font could be loaded for \"%s\"", Spec.Name.c_str()));
 }
 

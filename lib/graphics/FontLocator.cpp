@@ -1,6 +1,7 @@
 #include "graphics/FontLocator.h"
 
 #include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -115,4 +116,20 @@ std::vector<TFontLocation> LocateFont(const std::string& Name, bool Bold, bool I
   auto found = answers.find(key);
   if (found != answers.end()) return found->second;
   return answers.emplace(key, Resolve(Name, Bold, Italic)).first->second;
+}
+
+std::vector<TFontLocation> KnownFontFiles(const std::string& Name, bool Bold, bool Italic) {
+  if (!IsClassicInterfaceName(Name) && !SameNameIgnoringCase(Name, ClassicSubstitute)) return {};
+  static constexpr const char* folders[] = {"/usr/share/fonts/truetype/liberation2/",
+                                            "/usr/share/fonts/truetype/liberation/",
+                                            "/usr/share/fonts/liberation-sans/"};
+  static constexpr const char* styles[] = {"Regular", "Bold", "Italic", "BoldItalic"};
+  std::string file = std::string("LiberationSans-") + styles[(Bold ? 1 : 0) + (Italic ? 2 : 0)] +
+                     ".ttf";
+  for (const char* folder : folders) {
+    struct stat info;
+    std::string path = folder + file;
+    if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return {TFontLocation{path}};
+  }
+  return {};
 }

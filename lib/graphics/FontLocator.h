@@ -21,3 +21,8 @@ bool IsClassicInterfaceName(std::string_view Name);
 // The files to try for a family in a style, best first; the last is the default sans. Empty
 // only when fontconfig knows no font at all.
 std::vector<TFontLocation> LocateFont(const std::string& Name, bool Bold, bool Italic);
+
+// The files that need no search: for classic names and the metric-compatible sans itself,
+// that sans at the places distributions install it, when they are there. Empty otherwise;
+// then ask LocateFont.
+std::vector<TFontLocation> KnownFontFiles(const std::string& Name, bool Bold, bool Italic);
