@@ -133,3 +133,235 @@ refuse_line() {
 
 # cpu_ns PID: the CPU time PID has used, in nanoseconds.
 cpu_ns() { awk '{print $1}' "/proc/$1/schedstat"; }
+
+# --- the program under test: its process, its windows, and pictures compared by window ---
+
+PROGRAM_PID=""
+EXIT_STATUS=""  # the status of the process wait_for_exit saw end
+
+# start_program BINARY LOG [TITLE]: starts BINARY with stdout and stderr in LOG and
+# LOG.err, and waits until its main window (titled TITLE, frmMain unless given) is shown
+# and the screen has settled.
+start_program() {
+  "$1" >"$2" 2>"$2.err" &
+  PROGRAM_PID=$!
+  wait_for_visible_windows "^${3:-frmMain}\$" 1 10 || return 1
+  settle_screen "" 5
+}
+
+# stop_program: ends the program if it still runs (for a trap).
+stop_program() {
+  if [ -n "$PROGRAM_PID" ]; then
+    kill "$PROGRAM_PID" 2>/dev/null
+    wait "$PROGRAM_PID" 2>/dev/null
+    PROGRAM_PID=""
+  fi
+}
+
+# wait_for_exit PID SECONDS: true once PID has ended within SECONDS; its status is then in
+# EXIT_STATUS. False (PID left running) when it is still alive at the time limit.
+# shellcheck disable=SC2034  # EXIT_STATUS is for the scripts that source this file
+wait_for_exit() {
+  local pid=$1 limit=$(($2 * 50)) waited=0
+  EXIT_STATUS=""
+  while kill -0 "$pid" 2>/dev/null && [ $waited -lt $limit ]; do
+    sleep 0.02
+    waited=$((waited + 1))
+  done
+  kill -0 "$pid" 2>/dev/null && return 1
+  wait "$pid"
+  EXIT_STATUS=$?
+  return 0
+}
+
+# window_count PATTERN: how many windows have a title matching PATTERN (a regular expression).
+# A search that meets a window being destroyed dies of an X error; it is asked again.
+window_count() {
+  local found
+  for _ in 1 2 3 4 5; do
+    found=$(xdotool search --name "$1" 2>&1)
+    case $found in *"X Error"*) continue ;; esac
+    grep -c '^[0-9][0-9]*$' <<<"$found"
+    return 0
+  done
+  echo "e2e: xdotool search --name $1 kept failing" >&2
+  echo -1
+}
+
+# wait_for_window_count PATTERN COUNT [SECONDS]: waits until exactly COUNT windows have a
+# title matching PATTERN.
+wait_for_window_count() {
+  local pattern=$1 count=$2 limit=$((${3:-5} * 50)) waited=0
+  while [ "$(window_count "$pattern")" -ne "$count" ]; do
+    if [ $waited -ge $limit ]; then
+      fail "$(window_count "$pattern") windows titled like $pattern, not $count"
+      return 1
+    fi
+    sleep 0.02
+    waited=$((waited + 1))
+  done
+}
+
+# wait_for_visible_windows PATTERN COUNT [SECONDS]: waits until COUNT windows titled like
+# PATTERN are mapped. The SDL backend maps a window with its first picture, so this also
+# waits for the first paint of a new window.
+wait_for_visible_windows() {
+  local limit=$((${3:-5} * 10)) waited=0 count
+  while :; do
+    count=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -c '^[0-9]')
+    [ "$count" -eq "$2" ] && return 0
+    if [ $waited -ge $limit ]; then
+      fail "$count windows titled like $1 are shown, not $2"
+      return 1
+    fi
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+}
+
+# The screen as raw dumps, quick to take and to compare byte for byte, kept in SCREEN_DUMPS
+# (a new temporary folder unless the script names one).
+SCREEN_DUMPS=""
+screen_dump() {
+  [ -n "$SCREEN_DUMPS" ] || SCREEN_DUMPS=$(mktemp -d)
+  mkdir -p "$SCREEN_DUMPS"
+  xwd -root -silent >"$SCREEN_DUMPS/$1.xwd" 2>/dev/null
+}
+
+# screen_mark: remembers the screen as it is now, for wait_for_screen_change.
+screen_mark() { screen_dump mark; }
+
+# screen_changes_within SECONDS: true once the screen differs from the last mark.
+screen_changes_within() {
+  local limit=$(($1 * 20)) waited=0
+  while [ $waited -lt $limit ]; do
+    screen_dump now
+    cmp -s "$SCREEN_DUMPS/mark.xwd" "$SCREEN_DUMPS/now.xwd" || return 0
+    sleep 0.05
+    waited=$((waited + 1))
+  done
+  return 1
+}
+
+# wait_for_screen_change [SECONDS]: as screen_changes_within, failing at the time limit.
+wait_for_screen_change() {
+  screen_changes_within "${1:-5}" && return 0
+  fail "the screen did not change within ${1:-5} s"
+  return 1
+}
+
+# settle_screen [SHOT.png] [SECONDS]: waits until three dumps in a row, 50 ms apart, are
+# the same, then writes that picture to SHOT (when given).
+settle_screen() {
+  local shot=$1 limit=$((${2:-10} * 20)) waited=0 same=0
+  screen_dump previous
+  while [ $same -lt 2 ]; do
+    if [ $waited -ge $limit ]; then
+      fail "the screen did not settle within ${2:-10} s"
+      return 1
+    fi
+    sleep 0.05
+    waited=$((waited + 1))
+    screen_dump now
+    if cmp -s "$SCREEN_DUMPS/previous.xwd" "$SCREEN_DUMPS/now.xwd"; then
+      same=$((same + 1))
+    else
+      same=0
+      mv "$SCREEN_DUMPS/now.xwd" "$SCREEN_DUMPS/previous.xwd"
+    fi
+  done
+  [ -z "$shot" ] || convert "xwd:$SCREEN_DUMPS/now.xwd" "png:$shot"
+}
+
+# click_and_settle X Y [SHOT.png]: a left click at X,Y; waits for the screen to change
+# (not long: some clicks change nothing) and to settle again.
+click_and_settle() {
+  screen_mark
+  xdotool mousemove "$1" "$2" click 1
+  screen_changes_within 1
+  settle_screen "${3:-}" 10
+}
+
+# keys_and_settle KEY...: as click_and_settle, for keys typed to the focused window.
+keys_and_settle() {
+  screen_mark
+  xdotool key --delay 30 "$@"
+  screen_changes_within 1
+  settle_screen "" 10
+}
+
+# json_windows JSON: one line per window of a tessera-snapshot description, bottom first:
+# class, name, left, top, width, height.
+json_windows() {
+  python3 -c '
+import json, sys
+for w in json.load(open(sys.argv[1]))["windows"]:
+    b = w["bounds"]
+    print(w["class"], w["name"], b["left"], b["top"], b["width"], b["height"])
+' "$1"
+}
+
+# window_bounds JSON CLASS: "LEFT TOP WIDTH HEIGHT" of the topmost window of class CLASS.
+window_bounds() {
+  json_windows "$1" | awk -v class="$2" '$1 == class {b = $3 " " $4 " " $5 " " $6} END {print b}'
+}
+
+# control_centre JSON NAME: the screen point "X Y" at the centre of the control NAME.
+control_centre() {
+  python3 -c '
+import json, sys
+for w in json.load(open(sys.argv[1]))["windows"]:
+    for c in w["controls"]:
+        if c["name"] == sys.argv[2]:
+            b = c["bounds"]
+            print(b["left"] + b["width"] // 2, b["top"] + b["height"] // 2)
+' "$1" "$2"
+}
+
+# region_equal SHOT EXPECTED WxH+X+Y LABEL: true when both pictures hold the same pixels in
+# that region; otherwise says how many differ and leaves both cuts and a difference picture
+# beside SHOT, named after LABEL.
+region_equal() {
+  local shot=$1 expected=$2 geometry=$3 label=$4 base differing
+  base="$(dirname "$shot")/${label}"
+  convert "$shot" -crop "$geometry" +repage "$base.actual.ppm"
+  convert "$expected" -crop "$geometry" +repage "$base.expected.ppm"
+  differing=$(compare -metric AE "$base.actual.ppm" "$base.expected.ppm" null: 2>&1)
+  if [ "$differing" = "0" ]; then
+    rm -f "$base.actual.ppm" "$base.expected.ppm"
+    return 0
+  fi
+  compare "$base.actual.ppm" "$base.expected.ppm" "$base.difference.png" 2>/dev/null
+  note "$label ($geometry): $differing pixels differ between $(basename "$shot") and" \
+    "$(basename "$expected"); see $base.*"
+  return 1
+}
+
+# windows_match SHOT HEADLESS.png JSON: every window the description lists, cut from the
+# screenshot and from the headless picture at its bounds, must hold the same pixels. Only
+# the windows are compared, never the desktop around them.
+windows_match() {
+  local shot=$1 expected=$2 json=$3 name left top width height status=0
+  while read -r _ name left top width height; do
+    region_equal "$shot" "$expected" "${width}x${height}+${left}+${top}" \
+      "$(basename "$shot" .png)-$name" || status=1
+  done < <(json_windows "$json")
+  return $status
+}
+
+# rss_kb PID: the resident set size of PID in kB.
+rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
+
+# close_box_centre LEFT TOP WIDTH: the screen point "X Y" at the centre of the close box of a
+# window with those outer bounds (the frame's metrics are lib/forms/Look.h's: a 4-pixel
+# border, a 19-pixel caption, boxes 27 pixels wide, the close box rightmost).
+close_box_centre() { echo "$(($1 + $3 - 4 - 27 + 27 / 2)) $(($2 + 4 + 19 / 2))"; }
+
+# window_geometry PATTERN: "LEFT TOP WIDTH HEIGHT" of the one window titled like PATTERN.
+window_geometry() {
+  local id
+  id=$(xdotool search --name "$1" 2>/dev/null | head -n 1)
+  [ -n "$id" ] || return 1
+  xdotool getwindowgeometry --shell "$id" |
+    awk -F= '{v[$1] = $2} END {print v["X"], v["Y"], v["WIDTH"], v["HEIGHT"]}'
+}

@@ -1,0 +1,165 @@
+#!/bin/bash
+# The real program on a bare X server, driven by xdotool: every window it shows must hold
+# exactly the pixels the headless backend gives for the same clicks and keys.
+#
+#   program_test.sh PATH/TO/tessera PATH/TO/tessera-snapshot OUTPUT-DIR
+#
+# One session by mouse (the four buttons, then the launcher's close box with A and B open),
+# one by keyboard (the four buttons again, then closing A by its close box, sizing A by its
+# corner, and the launcher's close box). Screenshots and the headless pictures stay in
+# OUTPUT-DIR; every difference is named there.
+set -u
+TESSERA=$1
+SNAPSHOT=$2
+OUT=$3
+HERE=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=xvfb_helpers.sh
+. "$HERE/xvfb_helpers.sh"
+
+cleanup() {
+  stop_program
+  stop_xvfb
+}
+trap cleanup EXIT
+
+rm -rf "$OUT"
+mkdir -p "$OUT"
+SCREEN_DUMPS=$OUT/dumps
+
+# headless NAME [OPTIONS...]: the snapshot tool's picture and description as
+# headless-NAME.png and headless-NAME.json in OUT.
+headless() {
+  local name=$1
+  shift
+  (cd "$OUT" && "$SNAPSHOT" "$@" "headless-$name.png" >"headless-$name.json") ||
+    fail "tessera-snapshot $* did not run"
+}
+
+# click_button LETTER: a click at the centre of the launcher's button "New Form<LETTER>".
+click_button() {
+  local x y
+  read -r x y < <(control_centre "$OUT/headless-launcher.json" "btnNewForm$1")
+  click_and_settle "$x" "$y"
+}
+
+# click_close_box CLASS JSON: a click on the close box of the window of class CLASS, at its
+# bounds in JSON.
+click_close_box() {
+  local left top width height x y
+  read -r left top width height < <(window_bounds "$2" "$1")
+  read -r x y < <(close_box_centre "$left" "$top" "$width")
+  click_and_settle "$x" "$y"
+}
+
+# close_launcher_and_expect_exit: the launcher's close box must end the program with
+# status 0 within 2 seconds, whatever windows are still open.
+close_launcher_and_expect_exit() {
+  local left top width height x y
+  read -r left top width height < <(window_geometry '^frmMain$')
+  read -r x y < <(close_box_centre "$left" "$top" "$width")
+  xdotool mousemove "$x" "$y" click 1
+  if ! wait_for_exit "$PROGRAM_PID" 2; then
+    fail "the program still runs 2 s after its launcher was closed"
+    stop_program
+    return 1
+  fi
+  PROGRAM_PID=""
+  [ "$EXIT_STATUS" -eq 0 ] || fail "closing the launcher ended the program with $EXIT_STATUS"
+}
+
+# --- without a display --------------------------------------------------------------------
+for DISPLAY_SETTING in unset ":65000"; do
+  if [ "$DISPLAY_SETTING" = unset ]; then
+    env -u DISPLAY -u WAYLAND_DISPLAY "$TESSERA" >"$OUT/no-display.out" 2>"$OUT/no-display.err"
+  else
+    env -u WAYLAND_DISPLAY DISPLAY="$DISPLAY_SETTING" "$TESSERA" \
+      >"$OUT/no-display.out" 2>"$OUT/no-display.err"
+  fi
+  STATUS=$?
+  [ $STATUS -eq 1 ] || fail "with DISPLAY $DISPLAY_SETTING the program ended with $STATUS, not 1"
+  [ -s "$OUT/no-display.out" ] && fail "with DISPLAY $DISPLAY_SETTING it wrote to stdout"
+  if [ "$(wc -l <"$OUT/no-display.err")" -ne 1 ] || [ -n "$(tail -n +2 "$OUT/no-display.err")" ]
+  then
+    fail "with DISPLAY $DISPLAY_SETTING stderr was not one line: $(cat "$OUT/no-display.err")"
+  fi
+  grep -q '^tessera: .' "$OUT/no-display.err" ||
+    fail "with DISPLAY $DISPLAY_SETTING the message was: $(cat "$OUT/no-display.err")"
+done
+
+start_xvfb || exit 1
+screenshot "$OUT/desktop.png"  # the bare screen: what a closed window must uncover
+headless launcher
+headless four --open ABCD
+
+# --- the four buttons by mouse ------------------------------------------------------------
+start_program "$TESSERA" "$OUT/mouse.log" || exit 1
+for LETTER in A B C D; do click_button "$LETTER"; done
+wait_for_visible_windows '^TfrmFuncA$' 1
+wait_for_visible_windows '^TfrmFuncB$' 1
+settle_screen "$OUT/mouse.png"
+windows_match "$OUT/mouse.png" "$OUT/headless-four.png" "$OUT/headless-four.json" ||
+  fail "clicked by mouse, the windows differ from the headless picture"
+NAMED=$(xdotool search --onlyvisible --name '.' 2>/dev/null | wc -l)
+[ "$NAMED" -eq 3 ] || fail "$NAMED windows are shown, not the launcher, A and B"
+
+close_launcher_and_expect_exit
+
+# --- the four buttons by keyboard ---------------------------------------------------------
+# The focus starts on "New FormA"; each drawing window takes it when it opens, so a click on
+# the launcher, away from its buttons, gives it back.
+start_program "$TESSERA" "$OUT/keyboard.log" || exit 1
+read -r LEFT TOP WIDTH HEIGHT < <(window_bounds "$OUT/headless-launcher.json" TfrmMain)
+LAUNCHER_SPOT_X=$((LEFT + WIDTH - 10))
+LAUNCHER_SPOT_Y=$((TOP + HEIGHT - 8))
+keys_and_settle space
+wait_for_visible_windows '^TfrmFuncA$' 1
+click_and_settle $LAUNCHER_SPOT_X $LAUNCHER_SPOT_Y
+keys_and_settle Tab Tab shift+Tab Return  # on to C, back to B
+wait_for_visible_windows '^TfrmFuncB$' 1
+click_and_settle $LAUNCHER_SPOT_X $LAUNCHER_SPOT_Y
+keys_and_settle Tab Tab space             # D opens nothing
+keys_and_settle shift+Tab Return Tab      # nor does C; the focus ends on D
+settle_screen "$OUT/keyboard.png"
+windows_match "$OUT/keyboard.png" "$OUT/headless-four.png" "$OUT/headless-four.json" ||
+  fail "by keyboard, the windows differ from the headless picture of the same four clicks"
+[ "$(window_count '^TfrmFunc')" -eq 2 ] || fail "by keyboard, not exactly A and B opened"
+
+# --- closing A by its close box ------------------------------------------------------------
+click_close_box TfrmFuncA "$OUT/headless-four.json"
+wait_for_window_count 'TfrmFuncA' 0  # xdotool finds no window of that name
+settle_screen "$OUT/closed.png"
+headless closed --open BCD
+windows_match "$OUT/closed.png" "$OUT/headless-closed.png" "$OUT/headless-closed.json" ||
+  fail "after closing A, the other windows differ from the headless picture"
+read -r LEFT TOP WIDTH HEIGHT < <(window_bounds "$OUT/headless-four.json" TfrmFuncA)
+region_equal "$OUT/closed.png" "$OUT/desktop.png" "${WIDTH}x${HEIGHT}+${LEFT}+${TOP}" \
+  uncovered || fail "where A was, the screen does not show the bare desktop again"
+
+# --- sizing A by its bottom-right corner --------------------------------------------------
+# Held inside the 4-pixel border, moved in steps by +100,+50: 300x300 becomes 400x350.
+click_button A
+wait_for_visible_windows '^TfrmFuncA$' 1
+read -r LEFT TOP WIDTH HEIGHT < <(window_geometry '^TfrmFuncA$')
+CORNER_X=$((LEFT + WIDTH - 2))
+CORNER_Y=$((TOP + HEIGHT - 2))
+screen_mark
+xdotool mousemove $CORNER_X $CORNER_Y sleep 0.1 mousedown 1
+for STEP in 1 2 3 4 5; do
+  xdotool mousemove $((CORNER_X + STEP * 20)) $((CORNER_Y + STEP * 10)) sleep 0.05
+done
+xdotool mouseup 1
+wait_for_screen_change 2
+settle_screen "$OUT/resized.png"
+GEOMETRY=$(window_geometry '^TfrmFuncA$')
+[ "$GEOMETRY" = "$LEFT $TOP 400 350" ] || fail "A's window is $GEOMETRY after the drag"
+headless resized --open BA --resize A=400x350
+windows_match "$OUT/resized.png" "$OUT/headless-resized.png" "$OUT/headless-resized.json" ||
+  fail "A sized by its corner differs from the headless picture of the same size"
+
+close_launcher_and_expect_exit
+
+if [ "$E2E_FAILURES" -ne 0 ]; then
+  note "$E2E_FAILURES checks failed; screenshots and headless pictures are in $OUT"
+  exit 1
+fi
+note "all checks passed"

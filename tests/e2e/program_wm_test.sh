@@ -1,0 +1,97 @@
+#!/bin/bash
+# The real program under a window manager (openbox): its windows must appear where the
+# program puts them, with the headless picture's pixels, and a drag of a caption must move
+# the window through the window manager.
+#
+#   program_wm_test.sh PATH/TO/tessera PATH/TO/tessera-snapshot OUTPUT-DIR
+set -u
+TESSERA=$1
+SNAPSHOT=$2
+OUT=$3
+HERE=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=xvfb_helpers.sh
+. "$HERE/xvfb_helpers.sh"
+
+cleanup() {
+  stop_program
+  stop_xvfb
+}
+trap cleanup EXIT
+
+rm -rf "$OUT"
+mkdir -p "$OUT"
+SCREEN_DUMPS=$OUT/dumps
+
+(cd "$OUT" && "$SNAPSHOT" headless-launcher.png >headless-launcher.json &&
+  "$SNAPSHOT" --open A headless-A.png >headless-A.json) ||
+  { fail "tessera-snapshot did not run"; exit 1; }
+
+# wait_for_geometry PATTERN "LEFT TOP WIDTH HEIGHT" SECONDS: the window manager places and
+# moves windows in its own time.
+wait_for_geometry() {
+  local waited=0 limit=$(($3 * 50))
+  while [ "$(window_geometry "$1")" != "$2" ]; do
+    if [ $waited -ge $limit ]; then
+      fail "the window titled like $1 is at $(window_geometry "$1"), not at $2"
+      return 1
+    fi
+    sleep 0.02
+    waited=$((waited + 1))
+  done
+}
+
+start_xvfb || exit 1
+start_window_manager || exit 1
+screenshot "$OUT/desktop.png"
+start_program "$TESSERA" "$OUT/program.log" || exit 1
+
+# The launcher where the program put it: left 10, bottom 40 pixels above the screen's.
+read -r LEFT TOP WIDTH HEIGHT < <(window_bounds "$OUT/headless-launcher.json" TfrmMain)
+[ "$LEFT $TOP $WIDTH $HEIGHT" = "10 637 386 91" ] ||
+  fail "headless, the launcher is at $LEFT,$TOP, ${WIDTH}x$HEIGHT"
+wait_for_geometry '^frmMain$' "$LEFT $TOP $WIDTH $HEIGHT" 5
+settle_screen "$OUT/launcher.png"
+windows_match "$OUT/launcher.png" "$OUT/headless-launcher.png" "$OUT/headless-launcher.json" ||
+  fail "under openbox the launcher differs from the headless picture"
+
+# Button A opens A at 10,10.
+read -r X Y < <(control_centre "$OUT/headless-launcher.json" btnNewFormA)
+xdotool mousemove "$X" "$Y" click 1
+wait_for_visible_windows '^TfrmFuncA$' 1
+read -r LEFT TOP WIDTH HEIGHT < <(window_bounds "$OUT/headless-A.json" TfrmFuncA)
+wait_for_geometry '^TfrmFuncA$' "10 10 $WIDTH $HEIGHT" 5
+settle_screen "$OUT/opened.png"
+windows_match "$OUT/opened.png" "$OUT/headless-A.png" "$OUT/headless-A.json" ||
+  fail "under openbox the launcher and A differ from the headless picture"
+
+# A drag of A's caption by +200,+150, in steps: the window manager moves the window.
+convert "$OUT/headless-A.png" -crop "${WIDTH}x${HEIGHT}+${LEFT}+${TOP}" +repage "$OUT/A.ppm"
+GRAB_X=$((LEFT + 100))
+GRAB_Y=$((TOP + 12))
+xdotool mousemove $GRAB_X $GRAB_Y sleep 0.2 mousedown 1 sleep 0.2
+for STEP in 1 2 3 4 5; do
+  xdotool mousemove $((GRAB_X + STEP * 40)) $((GRAB_Y + STEP * 30)) sleep 0.1
+done
+xdotool sleep 0.2 mouseup 1
+wait_for_geometry '^TfrmFuncA$' "$((LEFT + 200)) $((TOP + 150)) $WIDTH $HEIGHT" 5
+settle_screen "$OUT/moved.png"
+region_matches "$OUT/moved.png" $((LEFT + 200)) $((TOP + 150)) "$OUT/A.ppm" ||
+  fail "A is not shown where the drag left it"
+region_equal "$OUT/moved.png" "$OUT/desktop.png" "200x150+${LEFT}+${TOP}" left-behind ||
+  fail "A left something where it was"
+
+read -r LEFT TOP WIDTH HEIGHT < <(window_geometry '^frmMain$')
+read -r X Y < <(close_box_centre "$LEFT" "$TOP" "$WIDTH")
+xdotool mousemove "$X" "$Y" click 1
+if wait_for_exit "$PROGRAM_PID" 2; then
+  PROGRAM_PID=""
+  [ "$EXIT_STATUS" -eq 0 ] || fail "closing the launcher ended the program with $EXIT_STATUS"
+else
+  fail "the program still runs 2 s after its launcher was closed"
+fi
+
+if [ "$E2E_FAILURES" -ne 0 ]; then
+  note "$E2E_FAILURES checks failed; screenshots and headless pictures are in $OUT"
+  exit 1
+fi
+note "all checks passed"
