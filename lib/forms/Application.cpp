@@ -1,5 +1,7 @@
 #include "forms/Application.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 
 #include "forms/ErrorBox.h"
@@ -95,6 +97,9 @@ void TApplication::Dispatch(const TMessage& Message) {
   if (Message.Release) {
     TForm* form = Message.Release;
     Guarded([form] { delete form; });
+    // A window leaves many small blocks behind in the C library's heap; hand the pages they
+    // free back to the system, so that closing windows brings memory back down.
+    malloc_trim(0);
     return;
   }
   if (Message.Event.Kind == TEventKind::Quit) {

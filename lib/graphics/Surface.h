@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "graphics/PixelAllocator.h"
 #include "objects/Rect.h"
 
 using TPixel = uint32_t;
@@ -39,5 +40,5 @@ class TSurface {
  private:
   int FWidth = 0;
   int FHeight = 0;
-  std::vector<TPixel> FPixels;
+  std::vector<TPixel, TPixelAllocator<TPixel>> FPixels;
 };
