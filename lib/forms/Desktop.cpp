@@ -12,10 +12,14 @@ constexpr int MinimumHeight = Look::CaptionHeight + 2 * Look::BorderWidth;
 
 int BoxIndex(THitArea Area) {
   switch (Area) {
-    case THitArea::MinimizeBox: return int(Look::TCaptionBox::Minimize);
-    case THitArea::MaximizeBox: return int(Look::TCaptionBox::Maximize);
-    case THitArea::CloseBox: return int(Look::TCaptionBox::Close);
-    default: return -1;
+    case THitArea::MinimizeBox:
+      return int(Look::TCaptionBox::Minimize);
+    case THitArea::MaximizeBox:
+      return int(Look::TCaptionBox::Maximize);
+    case THitArea::CloseBox:
+      return int(Look::TCaptionBox::Close);
+    default:
+      return -1;
   }
 }
 
@@ -127,28 +131,36 @@ void TDesktop::ControlDestroyed(TControl* Control) {
 THitArea TDesktop::HitTest(TNativeWindow Window, TPoint ScreenPoint) {
   TForm* form = FormOf(Window);
   if (!form) return THitArea::Nowhere;
-  THitArea area = Look::HitTestFrame(form->Width(), form->Height(), ToWindow(*form, ScreenPoint));
+  THitArea area = Look::HitTestFrame(form->Width(), form->Height(), ToWindow(*form, ScreenPoint),
+                                     form->IsDialog());
   // A disabled window must not be dragged away from its modal box; a maximised one fills the
   // screen and is neither moved nor sized.
   if (!form->Enabled() && area != THitArea::Nowhere) return THitArea::Client;
-  if (form->WindowState() == wsMaximized && area != THitArea::Caption &&
-      BoxIndex(area) < 0 && area != THitArea::Nowhere)
+  if (form->WindowState() == wsMaximized && area != THitArea::Caption && BoxIndex(area) < 0 &&
+      area != THitArea::Nowhere)
     return THitArea::Client;
   return area;
 }
 
 void TDesktop::HandleEvent(const TPlatformEvent& Event) {
   TForm* form = Event.Window ? FormOf(Event.Window) : nullptr;
-  if (!form && IsMouseEvent(Event.Kind)) form = FPressForm ? FPressForm : FormAt({Event.X, Event.Y});
+  if (!form && IsMouseEvent(Event.Kind))
+    form = FPressForm ? FPressForm : FormAt({Event.X, Event.Y});
   if (!form && !IsMouseEvent(Event.Kind)) form = FActive;
   switch (Event.Kind) {
     case TEventKind::MouseDown:
       if (form) MouseDown(form, Event);
       break;
-    case TEventKind::MouseMove: MouseMove(Event); break;
-    case TEventKind::MouseUp: MouseUp(Event); break;
+    case TEventKind::MouseMove:
+      MouseMove(Event);
+      break;
+    case TEventKind::MouseUp:
+      MouseUp(Event);
+      break;
     case TEventKind::KeyDown:
-    case TEventKind::KeyUp: KeyEvent(Event); break;
+    case TEventKind::KeyUp:
+      KeyEvent(Event);
+      break;
     case TEventKind::CloseRequest:
       if (form && form->Enabled()) form->Close();
       break;
@@ -159,8 +171,10 @@ void TDesktop::HandleEvent(const TPlatformEvent& Event) {
       if (form) form->SetBounds(form->Left(), form->Top(), Event.Width, Event.Height);
       break;
     case TEventKind::Activated:
-      if (form && form->Enabled()) Activate(form);
-      else if (ModalForm()) BringToFront(ModalForm()), Activate(ModalForm());
+      if (form && form->Enabled())
+        Activate(form);
+      else if (ModalForm())
+        BringToFront(ModalForm()), Activate(ModalForm());
       break;
     case TEventKind::Deactivated:
       if (form && form == FActive) FActive->SetActive(false), FActive = nullptr;
@@ -174,7 +188,8 @@ void TDesktop::HandleEvent(const TPlatformEvent& Event) {
     case TEventKind::Restored:
       if (form && form->WindowState() == wsMinimized) form->SetWindowState(wsNormal);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -203,7 +218,7 @@ void TDesktop::MouseDown(TForm* Form, const TPlatformEvent& Event) {
     }
   } else if (BoxIndex(area) >= 0) {
     Form->SetFrameBoxState(BoxIndex(area), BoxIndex(area));
-  } else if (area == THitArea::Caption && Event.Clicks == 2) {
+  } else if (area == THitArea::Caption && Event.Clicks == 2 && !Form->IsDialog()) {
     Form->SetWindowState(Form->WindowState() == wsMaximized ? wsNormal : wsMaximized);
     FPressArea = THitArea::Nowhere;
   }
@@ -217,11 +232,10 @@ void TDesktop::MouseMove(const TPlatformEvent& Event) {
     FPressControl->MouseMove(TPoint{at.X - origin.X, at.Y - origin.Y});
   } else if (int box = BoxIndex(FPressArea); box >= 0) {
     bool over = Look::HitTestFrame(FPressForm->Width(), FPressForm->Height(),
-                                   ToWindow(*FPressForm, at)) == FPressArea;
+                                   ToWindow(*FPressForm, at), FPressForm->IsDialog()) == FPressArea;
     FPressForm->SetFrameBoxState(over ? box : -1, over ? box : -1);
   } else if (FPressArea != THitArea::Client && FPressArea != THitArea::Nowhere &&
-             !Platform().WindowSystemMovesWindows() &&
-             FPressForm->WindowState() == wsNormal) {
+             !Platform().WindowSystemMovesWindows() && FPressForm->WindowState() == wsNormal) {
     Drag(at);
   }
 }
@@ -259,11 +273,15 @@ void TDesktop::MouseUp(const TPlatformEvent& Event) {
     control->MouseUp(Event.Button, TPoint{at.X - origin.X, at.Y - origin.Y});
   } else if (BoxIndex(area) >= 0) {
     form->SetFrameBoxState(-1, -1);
-    if (Look::HitTestFrame(form->Width(), form->Height(), ToWindow(*form, at)) != area) return;
-    if (area == THitArea::CloseBox) form->Close();
+    if (Look::HitTestFrame(form->Width(), form->Height(), ToWindow(*form, at), form->IsDialog()) !=
+        area)
+      return;
+    if (area == THitArea::CloseBox)
+      form->Close();
     else if (area == THitArea::MaximizeBox)
       form->SetWindowState(form->WindowState() == wsMaximized ? wsNormal : wsMaximized);
-    else if (area == THitArea::MinimizeBox) form->SetWindowState(wsMinimized);
+    else if (area == THitArea::MinimizeBox)
+      form->SetWindowState(wsMinimized);
   }
 }
 
@@ -277,6 +295,8 @@ void TDesktop::EndCapture() {
 void TDesktop::KeyEvent(const TPlatformEvent& Event) {
   TForm* form = Event.Window ? FormOf(Event.Window) : FActive;
   if (!form || !form->Enabled()) return;
-  if (Event.Kind == TEventKind::KeyDown) form->KeyDown(Event.Key, Event.Shift);
-  else form->KeyUp(Event.Key, Event.Shift);
+  if (Event.Kind == TEventKind::KeyDown)
+    form->KeyDown(Event.Key, Event.Shift);
+  else
+    form->KeyUp(Event.Key, Event.Shift);
 }

@@ -59,6 +59,7 @@ TErrorBox::TErrorBox(TComponent* Owner, const AnsiString& Text, const AnsiString
 
 void TErrorBox::Create(TComponent* Owner) {
   CreateNew(Owner);
+  SetBorderStyle(bsDialog);
   SetName(Screen->UniqueFormName("ErrorBox", this));
   Font()->SetName("MS Sans Serif");
   Font()->SetHeight(-11);

@@ -87,7 +87,6 @@ void TForm::SetVisible(bool Value) {
     Application->Desktop().Activate(nullptr);
 }
 
-
 TRect TForm::ClientRect() const {
   TRect inner = Look::ClientRectInWindow(Width(), Height());
   return TRect{0, 0, std::max(0, inner.Width()), std::max(0, inner.Height())};
@@ -114,10 +113,17 @@ void TForm::Close() {
     return;
   }
   switch (action) {
-    case caHide: Hide(); break;
-    case caMinimize: SetWindowState(wsMinimized); break;
-    case caFree: Release(); break;
-    default: break;
+    case caHide:
+      Hide();
+      break;
+    case caMinimize:
+      SetWindowState(wsMinimized);
+      break;
+    case caFree:
+      Release();
+      break;
+    default:
+      break;
   }
 }
 
@@ -134,13 +140,21 @@ void TForm::InvalidateFrame() {
 
 void TForm::InvalidateControl(TControl* Control) {
   if (Destroying()) return;
-  if (Control->Opaque()) FInvalidControls.insert(Control);
-  else FInvalidClient = true;
+  if (Control->Opaque())
+    FInvalidControls.insert(Control);
+  else
+    FInvalidClient = true;
 }
 
 bool TForm::NeedsPaint() const {
   if (!Visible() || FWindowState == wsMinimized || Destroying()) return false;
   return FInvalidClient || FInvalidFrame || !FInvalidControls.empty();
+}
+
+void TForm::SetBorderStyle(TBorderStyle Value) {
+  if (FBorderStyle == Value) return;
+  FBorderStyle = Value;
+  InvalidateFrame();
 }
 
 void TForm::SetFrameBoxState(int Hot, int Pressed) {
@@ -172,6 +186,7 @@ void TForm::PaintWindow() {
     state.Icon = Application ? &Application->Icon() : nullptr;
     state.Active = FActive;
     state.Maximized = FWindowState == wsMaximized;
+    state.Dialog = IsDialog();
     state.HotBox = FHotBox;
     state.PressedBox = FPressedBox;
     Look::PaintFrame(FSurface, Caption().Str(), state);
@@ -239,9 +254,12 @@ void TForm::SelectNext(bool Forward) {
   if (list.empty()) return;
   auto it = std::find(list.begin(), list.end(), FActiveControl);
   size_t index;
-  if (it == list.end()) index = Forward ? 0 : list.size() - 1;
-  else if (Forward) index = (it - list.begin() + 1) % list.size();
-  else index = (it - list.begin() + list.size() - 1) % list.size();
+  if (it == list.end())
+    index = Forward ? 0 : list.size() - 1;
+  else if (Forward)
+    index = (it - list.begin() + 1) % list.size();
+  else
+    index = (it - list.begin() + list.size() - 1) % list.size();
   SetActiveControl(list[index]);
 }
 
@@ -291,10 +309,14 @@ void TForm::KeyUp(int Key, int Shift) {
 }
 
 bool TForm::ReadProperty(const std::string& Name, const TDefinitionValue& Value) {
-  if (Name == "PixelsPerInch") FPixelsPerInch = ReadInteger(Value);
-  else if (Name == "TextHeight") FTextHeight = ReadInteger(Value);
-  else if (Name == "OldCreateOrder") ReadBoolean(Value);
-  else return inherited::ReadProperty(Name, Value);
+  if (Name == "PixelsPerInch")
+    FPixelsPerInch = ReadInteger(Value);
+  else if (Name == "TextHeight")
+    FTextHeight = ReadInteger(Value);
+  else if (Name == "OldCreateOrder")
+    ReadBoolean(Value);
+  else
+    return inherited::ReadProperty(Name, Value);
   return true;
 }
 

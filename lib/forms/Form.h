@@ -56,6 +56,9 @@ class TForm : public TWinControl {
   TWindowState WindowState() const { return FWindowState; }
   void SetWindowState(TWindowState Value);
   TBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBorderStyle Value);
+  // A fixed frame: no sizing, no minimise or maximise.
+  bool IsDialog() const { return FBorderStyle == bsDialog; }
   int PixelsPerInch() const { return FPixelsPerInch; }
   int TextHeight() const { return FTextHeight; }
   TModalResult ModalResult() const { return FModalResult; }

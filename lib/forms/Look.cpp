@@ -89,16 +89,17 @@ THitArea HitTestBorder(int Width, int Height, TPoint P) {
 
 }  // namespace
 
-THitArea HitTestFrame(int OuterWidth, int OuterHeight, TPoint P) {
+THitArea HitTestFrame(int OuterWidth, int OuterHeight, TPoint P, bool Dialog) {
   if (!TRect{0, 0, OuterWidth, OuterHeight}.Contains(P)) return THitArea::Nowhere;
   THitArea border = HitTestBorder(OuterWidth, OuterHeight, P);
-  if (border != THitArea::Nowhere) return border;
+  if (border != THitArea::Nowhere) return Dialog ? THitArea::Client : border;
   TRect bar = CaptionBarRect(OuterWidth);
   if (bar.Contains(P)) {
     static constexpr THitArea boxAreas[] = {THitArea::MinimizeBox, THitArea::MaximizeBox,
                                             THitArea::CloseBox};
     for (TCaptionBox box : {TCaptionBox::Minimize, TCaptionBox::Maximize, TCaptionBox::Close})
-      if (CaptionBoxRect(OuterWidth, box).Contains(P)) return boxAreas[int(box)];
+      if ((!Dialog || box == TCaptionBox::Close) && CaptionBoxRect(OuterWidth, box).Contains(P))
+        return boxAreas[int(box)];
     return THitArea::Caption;
   }
   if (ClientRectInWindow(OuterWidth, OuterHeight).Contains(P)) return THitArea::Client;
@@ -114,11 +115,12 @@ const TFontFace& CaptionFont() {
 namespace {
 
 // The caption, cut short with "..." where it would run into the boxes.
-void PaintCaptionText(TSurface& Surface, const std::string& Caption, TPixel Color) {
+void PaintCaptionText(TSurface& Surface, const std::string& Caption, TPixel Color, bool Dialog) {
   const TFontFace& font = CaptionFont();
   TRect bar = CaptionBarRect(Surface.Width());
   int left = bar.Left + CaptionTextIndent;
-  int right = CaptionBoxRect(Surface.Width(), TCaptionBox::Minimize).Left - BorderWidth;
+  TCaptionBox first = Dialog ? TCaptionBox::Close : TCaptionBox::Minimize;
+  int right = CaptionBoxRect(Surface.Width(), first).Left - BorderWidth;
   if (right <= left || Caption.empty()) return;
   TRect clip = Intersect(bar, TRect{left, bar.Top, right, bar.Bottom});
   int top = bar.Top + (CaptionHeight - font.TextHeight()) / 2;
@@ -161,6 +163,7 @@ void PaintBoxGlyph(TSurface& Surface, const TRect& Clip, const TRect& Box, TCapt
 void PaintCaptionBoxes(TSurface& Surface, const TFrameState& State, TPixel Bar, TPixel Text) {
   TRect bar = CaptionBarRect(Surface.Width());
   for (TCaptionBox kind : {TCaptionBox::Minimize, TCaptionBox::Maximize, TCaptionBox::Close}) {
+    if (State.Dialog && kind != TCaptionBox::Close) continue;
     TRect box = CaptionBoxRect(Surface.Width(), kind);
     bool pressed = State.PressedBox == int(kind), hot = !pressed && State.HotBox == int(kind);
     bool close = kind == TCaptionBox::Close;
@@ -216,7 +219,7 @@ void PaintFrame(TSurface& Surface, const std::string& Caption, const TFrameState
   }
   Raster::FrameRect(Surface, all, all, Darken(bar));
   if (State.Icon) PaintCaptionIcon(Surface, *State.Icon);
-  PaintCaptionText(Surface, Caption, text);
+  PaintCaptionText(Surface, Caption, text, State.Dialog);
   PaintCaptionBoxes(Surface, State, bar, text);
 }
 

@@ -35,6 +35,7 @@ struct TFrameState {
   int HotBox = -1;  // a TCaptionBox as int, or -1
   int PressedBox = -1;
   const TSurface* Icon = nullptr;  // drawn at 16 by 16 before the caption text
+  bool Dialog = false;             // a fixed frame with a close box only
 };
 
 // Paints the whole non-client area of a window whose outer surface is Surface: border, caption
@@ -42,7 +43,9 @@ struct TFrameState {
 void PaintFrame(TSurface& Surface, const std::string& Caption, const TFrameState& State);
 
 // Which part of a window of that outer size lies under P (window coordinates).
-THitArea HitTestFrame(int OuterWidth, int OuterHeight, TPoint P);
+// A dialog's frame neither sizes nor has minimise and maximise boxes: there its border
+// answers Client and the boxes' places Caption.
+THitArea HitTestFrame(int OuterWidth, int OuterHeight, TPoint P, bool Dialog = false);
 
 struct TButtonState {
   bool Pressed = false;

@@ -4,6 +4,7 @@
 
 #include "fFunc2.h"
 #include "forms/ErrorBox.h"
+#include "forms/Look.h"
 #include "forms/Resources.h"
 #include "support/ProgramFixture.h"
 
@@ -68,6 +69,12 @@ TEST_F(ErrorReportTest, BoxIsModalTitledCentredAndDismissedByOk) {
     EXPECT_EQ(box->Left() + box->Width() / 2, 512);
     EXPECT_EQ(box->Top() + box->Height() / 2, 384);
     EXPECT_EQ(Application->Desktop().ZOrder().back(), box);
+    // A fixed frame with a close box only.
+    TRect minimize = Look::CaptionBoxRect(box->Width(), Look::TCaptionBox::Minimize);
+    TPoint onMinimize{box->Left() + minimize.Left + 5, box->Top() + minimize.Top + 5};
+    EXPECT_EQ(Application->Desktop().HitTest(box->Handle(), onMinimize), THitArea::Caption);
+    TPoint onBorder{box->Left() + 1, box->Top() + box->Height() / 2};
+    EXPECT_EQ(Application->Desktop().HitTest(box->Handle(), onBorder), THitArea::Client);
     EXPECT_FALSE(frmMain->Enabled());
     EXPECT_FALSE(a->Enabled());
     // Input to the other windows is ignored while the box is up.
