@@ -18,14 +18,14 @@ void TFont::Assign(const TFont& Source) {
 
 const TFontFace& TFont::Face() {
   if (!FFace) {
-    TFontSpec spec;
-    spec.Name = FName.Str();
-    spec.Height = FHeight;
-    spec.Bold = FStyle & fsBold;
-    spec.Italic = FStyle & fsItalic;
-    spec.Underline = FStyle & fsUnderline;
-    spec.StrikeOut = FStyle & fsStrikeOut;
-    FFace = TFontFace::Get(spec);
+    TFontSpec request;
+    request.Name = FName.Str();
+    request.Height = FHeight;
+    request.Bold = FStyle & fsBold;
+    request.Italic = FStyle & fsItalic;
+    request.Underline = FStyle & fsUnderline;
+    request.StrikeOut = FStyle & fsStrikeOut;
+    FFace = TFontFace::Get(request);
   }
   return *FFace;
 }

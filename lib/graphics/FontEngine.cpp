@@ -89,7 +89,7 @@ void FillLine(TSurface& Surface, const TRect& Clip, int64_t Left, int64_t Top, i
 }  // namespace
 
 struct TFontFace::TState {
-  TFontSpec FSpec;
+  TFontSpec FRequest;
   std::shared_ptr<TFontFile> FFile;
   FT_Size FSize = nullptr;
   TGlyphStyle FStyle;
@@ -142,9 +142,9 @@ void TFontFace::TState::MeasureLines() {
 
 namespace {
 
-std::unique_ptr<TFontFace::TState> LoadState(const TFontSpec& Spec, const TFontLocation& Where) {
+std::unique_ptr<TFontFace::TState> LoadState(const TFontSpec& Request, const TFontLocation& Where) {
   auto state = std::make_unique<TFontFace::TState>();
-  state->FSpec = Spec;
+  state->FRequest = Request;
   state->FFile = TFontFile::Open(Where.FilePath, Where.Index);
   if (!state->FFile) return nullptr;
   FT_Face face = state->FFile->Face();
@@ -153,7 +153,7 @@ std::unique_ptr<TFontFace::TState> LoadState(const TFontSpec& Spec, const TFontL
     return nullptr;
   }
   state->Activate();
-  state->FEm = EmForHeight(face, Spec.Height);
+  state->FEm = EmForHeight(face, Request.Height);
   if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(state->FEm)) != 0) return nullptr;
   state->FAscent = RoundPixels(face->size->metrics.ascender);
   state->FDescent = RoundPixels(-face->size->metrics.descender);
@@ -164,16 +164,16 @@ std::unique_ptr<TFontFace::TState> LoadState(const TFontSpec& Spec, const TFontL
 
 }  // namespace
 
-std::shared_ptr<TFontFace> TFontFace::Get(const TFontSpec& Spec) {
+std::shared_ptr<TFontFace> TFontFace::Get(const TFontSpec& Request) {
   using TKey = std::tuple<std::string, int, bool, bool, bool, bool>;
   static std::map<TKey, std::shared_ptr<TFontFace>> faces;
-  TKey key{Spec.Name, Spec.Height, Spec.Bold, Spec.Italic, Spec.Underline, Spec.StrikeOut};
+  TKey key{Request.Name, Request.Height, Request.Bold, Request.Italic, Request.Underline, Request.StrikeOut};
   auto found = faces.find(key);
   if (found != faces.end()) return found->second;
 
   auto load = [&](const std::vector<TFontLocation>& Candidates) -> std::shared_ptr<TFontFace> {
     for (const TFontLocation& where : Candidates)
-      if (auto state = LoadState(Spec, where)) {
+      if (auto state = LoadState(Request, where)) {
         auto face = std::make_shared<TFontFace>(std::move(state));
         faces.emplace(key, face);
         return face;
@@ -181,15 +181,15 @@ std::shared_ptr<TFontFace> TFontFace::Get(const TFontSpec& Spec) {
     return nullptr;
   };
   // Files at known places first: they spare the program fontconfig's start-up.
-  if (auto face = load(KnownFontFiles(Spec.Name, Spec.Bold, Spec.Italic))) return face;
-  if (auto face = load(LocateFont(Spec.Name, Spec.Bold, Spec.Italic))) return face;
-  throw EFontError(Format("No font could be loaded for \"%s\"", Spec.Name.c_str()));
+  if (auto face = load(KnownFontFiles(Request.Name, Request.Bold, Request.Italic))) return face;
+  if (auto face = load(LocateFont(Request.Name, Request.Bold, Request.Italic))) return face;
+  throw EFontError(Format("No font could be loaded for \"%s\"", Request.Name.c_str()));
 }
 
 TFontFace::TFontFace(std::unique_ptr<TState> State) : FState(std::move(State)) {}
 TFontFace::~TFontFace() = default;
 
-const TFontSpec& TFontFace::Spec() const { return FState->FSpec; }
+const TFontSpec& TFontFace::Request() const { return FState->FRequest; }
 std::string TFontFace::FilePath() const { return FState->FFile->Path(); }
 int TFontFace::EmPixels() const { return FState->FEm; }
 int TFontFace::Ascent() const { return FState->FAscent; }
@@ -246,13 +246,13 @@ void TFontFace::DrawText(TSurface& Surface, const TRect& Clip, int X, int Y, std
     BlendGlyph(Surface, clip, pen + glyph.Left, baseline - glyph.Top, glyph, Color);
     pen += glyph.Advance;
   }
-  if (!state.FSpec.Underline && !state.FSpec.StrikeOut) return;
+  if (!state.FRequest.Underline && !state.FRequest.StrikeOut) return;
   int64_t right = int64_t(X) + TextWidth(Text);
-  if (state.FSpec.Underline) {
+  if (state.FRequest.Underline) {
     int64_t top = baseline + state.FUnderlineOffset;
     FillLine(Surface, clip, X, top, right, state.FLineThickness, Color);
   }
-  if (state.FSpec.StrikeOut) {
+  if (state.FRequest.StrikeOut) {
     int64_t top = baseline - state.FStrikeOutOffset;
     FillLine(Surface, clip, X, top, right, state.FLineThickness, Color);
   }

@@ -26,9 +26,9 @@ class TFontFace {
   static constexpr int MaxEmPixels = 400;
   static constexpr int DefaultEmPixels = 11;
 
-  // The face for Spec, loaded on first use and shared afterwards. A missing family falls back
+  // The face for Request, loaded on first use and shared afterwards. A missing family falls back
   // to the default sans; only a machine without any usable font throws EFontError.
-  static std::shared_ptr<TFontFace> Get(const TFontSpec& Spec);
+  static std::shared_ptr<TFontFace> Get(const TFontSpec& Request);
 
   struct TState;
   explicit TFontFace(std::unique_ptr<TState> State);
@@ -36,7 +36,7 @@ class TFontFace {
   TFontFace(const TFontFace&) = delete;
   TFontFace& operator=(const TFontFace&) = delete;
 
-  const TFontSpec& Spec() const;
+  const TFontSpec& Request() const;
   std::string FamilyName() const;
   std::string FilePath() const;
   int EmPixels() const;

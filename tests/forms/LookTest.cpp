@@ -202,7 +202,7 @@ TEST_F(LookTest, CaptionTextStartsAfterTheIconRoomAndIsCentredInTheBar) {
   EXPECT_TRUE(SamePixels(withText, expected));
   EXPECT_EQ(font.FamilyName(), "Liberation Sans");
   EXPECT_EQ(font.EmPixels(), 12);
-  EXPECT_TRUE(font.Spec().Bold);
+  EXPECT_TRUE(font.Request().Bold);
 }
 
 TEST_F(LookTest, LongCaptionIsCutWithAnEllipsisBeforeTheBoxes) {

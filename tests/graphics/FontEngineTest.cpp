@@ -123,12 +123,12 @@ TEST(FontEngineLookup, OtherNamesGoToFontconfigAndFallBackToTheDefaultSans) {
 }
 
 TEST(FontEngineLookup, FacesAreSharedPerSpec) {
-  TFontSpec spec{"Tahoma", -13, false, false, true};
-  EXPECT_EQ(TFontFace::Get(spec), TFontFace::Get(spec));
-  TFontSpec other = spec;
+  TFontSpec request{"Tahoma", -13, false, false, true};
+  EXPECT_EQ(TFontFace::Get(request), TFontFace::Get(request));
+  TFontSpec other = request;
   other.Underline = false;
-  EXPECT_NE(TFontFace::Get(spec), TFontFace::Get(other));
-  EXPECT_EQ(TFontFace::Get(spec)->Spec(), spec);
+  EXPECT_NE(TFontFace::Get(request), TFontFace::Get(other));
+  EXPECT_EQ(TFontFace::Get(request)->Request(), request);
 }
 
 TEST(FontEngineMeasure, WidthGrowsWithEveryCharacter) {

@@ -128,8 +128,8 @@ TEST_F(StreamingTest, FontFollowsThePixelsPerInchAndButtonsItsNewHeight) {
   StartSession(1024, 768, 144);
   Application->CreateForm(frmMain);
   EXPECT_EQ(frmMain->Font()->Height(), -17);  // -11 * 144 / 96, halves away from zero
-  TFontSpec spec{"MS Sans Serif", -17};
-  int measured = TFontFace::Get(spec)->TextHeight();
+  TFontSpec request{"MS Sans Serif", -17};
+  int measured = TFontFace::Get(request)->TextHeight();
   ASSERT_NE(measured, 13);
   EXPECT_EQ(frmMain->btnNewFormC->BoundsRect(),
             Bounds(MulDiv(184, measured, 13), MulDiv(16, measured, 13), MulDiv(80, measured, 13),
