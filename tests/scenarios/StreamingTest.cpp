@@ -1,5 +1,6 @@
 // Form definitions as the program meets them: components, binding by name, the two error
 // messages and the scaling by pixels per inch and text height.
+#include "fFunc.h"
 #include "forms/PropertyValues.h"
 #include "forms/Resources.h"
 #include "graphics/FontEngine.h"
@@ -14,7 +15,30 @@ class TLonelyForm : public TForm {
 };
 TESSERA_PLAIN_CLASS(TLonelyForm)
 
+// A kind with a definition of its own, read after the base's.
+class TfrmFuncTinted : public TfrmFunc {
+  TESSERA_CLASS(TfrmFuncTinted, TfrmFunc)
+ public:
+  explicit TfrmFuncTinted(TComponent* Owner) { Construct(Owner); }
+};
+TESSERA_PLAIN_CLASS(TfrmFuncTinted)
+
 class StreamingTest : public ProgramTest {};
+
+TEST_F(StreamingTest, DefinitionsOfTheChainApplyAncestorsFirst) {
+  TScopedResource tinted("TFRMFUNCTINTED",
+                         "object frmTinted: TfrmFuncTinted\n"
+                         "  Color = clWhite\n"
+                         "end\n");
+  StartProgram();
+  auto* form = new TfrmFuncTinted(frmMain);
+  EXPECT_EQ(form->Color(), clWhite);  // the kind's definition came last
+  EXPECT_EQ(form->Name().Str(), "frmTinted");
+  EXPECT_TRUE(bool(form->OnPaint));  // the base's bindings stay
+  EXPECT_TRUE(bool(form->OnClose));
+  Settle();
+  EXPECT_EQ(PresentedClient(form).At(3, 3), ColorToPixel(clWhite));
+}
 
 TEST_F(StreamingTest, MainDefinitionCreatesTheFourButtonsInItsFields) {
   StartProgram();
@@ -140,9 +164,9 @@ TEST_F(StreamingTest, FontFollowsThePixelsPerInchAndButtonsItsNewHeight) {
 TEST(MulDivTest, RoundsHalvesAwayFromZero) {
   struct {
     int A, B, C, Expected;
-  } rows[] = {{-11, 144, 96, -17}, {11, 144, 96, 17}, {8, 14, 13, 9},  {80, 14, 13, 86},
-              {25, 14, 13, 27},    {1, 1, 2, 1},      {-1, 1, 2, -1},  {5, 0, 7, 0},
-              {1, 1, 0, -1}};
+  } rows[] = {{-11, 144, 96, -17}, {11, 144, 96, 17}, {8, 14, 13, 9},
+              {80, 14, 13, 86},    {25, 14, 13, 27},  {1, 1, 2, 1},
+              {-1, 1, 2, -1},      {5, 0, 7, 0},      {1, 1, 0, -1}};
   for (const auto& row : rows)
     EXPECT_EQ(MulDiv(row.A, row.B, row.C), row.Expected) << row.A << "*" << row.B << "/" << row.C;
 }
