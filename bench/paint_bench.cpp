@@ -23,8 +23,10 @@ namespace {
 void RunTessera(benchmark::State& State, int Width, int Height, char Kind) {
   TProgramSession session(std::make_unique<THeadlessPlatform>(TRect{0, 0, 2000, 1200}));
   Application->CreateForm(frmMain);
-  if (Kind == 'A') frmMain->btnNewFormAClick(frmMain);
-  else frmMain->btnNewFormBClick(frmMain);
+  if (Kind == 'A')
+    frmMain->btnNewFormAClick(frmMain);
+  else
+    frmMain->btnNewFormBClick(frmMain);
   TForm* form = Screen->Forms(Screen->FormCount() - 1);
   form->SetBounds(0, 0, Width + 8, Height + 27);
   Application->ProcessMessages();

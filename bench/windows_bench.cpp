@@ -15,8 +15,10 @@ static void OpenAndPaint(benchmark::State& State) {
     Application->ProcessMessages();
     State.ResumeTiming();
     for (int i = 0; i < count; ++i) {
-      if (i % 2) frmMain->btnNewFormBClick(frmMain->btnNewFormB);
-      else frmMain->btnNewFormAClick(frmMain->btnNewFormA);
+      if (i % 2)
+        frmMain->btnNewFormBClick(frmMain->btnNewFormB);
+      else
+        frmMain->btnNewFormAClick(frmMain->btnNewFormA);
       Application->ProcessMessages();
     }
     State.PauseTiming();
@@ -27,5 +29,9 @@ static void OpenAndPaint(benchmark::State& State) {
   State.counters["per_window"] = benchmark::Counter(
       count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(OpenAndPaint)->Name("windows/open_and_paint")->Arg(1000)->Arg(4000)
-    ->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(OpenAndPaint)
+    ->Name("windows/open_and_paint")
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);

@@ -74,10 +74,14 @@ bool ParseArguments(int argc, char** argv, TOptions& Options) {
 std::string Quoted(std::string_view Text) {
   std::string out = "\"";
   for (unsigned char c : Text) {
-    if (c == '"' || c == '\\') out += '\\', out += char(c);
-    else if (c == '\n') out += "\\n";
-    else if (c == '\r') out += "\\r";
-    else if (c == '\t') out += "\\t";
+    if (c == '"' || c == '\\')
+      out += '\\', out += char(c);
+    else if (c == '\n')
+      out += "\\n";
+    else if (c == '\r')
+      out += "\\r";
+    else if (c == '\t')
+      out += "\\t";
     else if (c < 0x20) {
       char buffer[8];
       std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
@@ -94,8 +98,8 @@ std::string Quoted(std::string_view Text) {
 
 std::string RectJson(const TRect& R) {
   return "{\"left\": " + std::to_string(R.Left) + ", \"top\": " + std::to_string(R.Top) +
-         ", \"width\": " + std::to_string(R.Width()) + ", \"height\": " +
-         std::to_string(R.Height()) + "}";
+         ", \"width\": " + std::to_string(R.Width()) +
+         ", \"height\": " + std::to_string(R.Height()) + "}";
 }
 
 std::string ControlsJson(const TWinControl& Parent) {
@@ -103,10 +107,10 @@ std::string ControlsJson(const TWinControl& Parent) {
   for (int i = 0; i < Parent.ControlCount(); ++i) {
     const TControl* control = Parent.Controls(i);
     if (!out.empty()) out += ", ";
-    out += "{\"name\": " + Quoted(control->Name().View()) + ", \"class\": " +
-           Quoted(control->ClassName().View()) + ", \"caption\": " +
-           Quoted(control->Caption().View()) + ", \"bounds\": " +
-           RectJson(control->ScreenBounds()) + "}";
+    out += "{\"name\": " + Quoted(control->Name().View()) +
+           ", \"class\": " + Quoted(control->ClassName().View()) +
+           ", \"caption\": " + Quoted(control->Caption().View()) +
+           ", \"bounds\": " + RectJson(control->ScreenBounds()) + "}";
   }
   return "[" + out + "]";
 }
@@ -114,11 +118,13 @@ std::string ControlsJson(const TWinControl& Parent) {
 std::string WindowJson(const TForm& Form) {
   TPoint origin = Form.ClientOrigin();
   TRect client = Bounds(origin.X, origin.Y, Form.ClientWidth(), Form.ClientHeight());
-  return "{\"name\": " + Quoted(Form.Name().View()) + ", \"class\": " +
-         Quoted(Form.ClassName().View()) + ", \"caption\": " + Quoted(Form.Caption().View()) +
+  return "{\"name\": " + Quoted(Form.Name().View()) +
+         ", \"class\": " + Quoted(Form.ClassName().View()) +
+         ", \"caption\": " + Quoted(Form.Caption().View()) +
          ", \"bounds\": " + RectJson(Form.BoundsRect()) + ", \"client\": " + RectJson(client) +
-         ", \"visible\": " + (Form.Visible() ? "true" : "false") + ", \"enabled\": " +
-         (Form.Enabled() ? "true" : "false") + ", \"controls\": " + ControlsJson(Form) + "}";
+         ", \"visible\": " + (Form.Visible() ? "true" : "false") +
+         ", \"enabled\": " + (Form.Enabled() ? "true" : "false") +
+         ", \"controls\": " + ControlsJson(Form) + "}";
 }
 
 struct TShownError {
@@ -171,10 +177,14 @@ void ClickCentre(THeadlessPlatform& Backend, const TControl* Control) {
 TButton* LauncherButton(char Kind) {
   if (!frmMain) return nullptr;
   switch (Kind) {
-    case 'A': return frmMain->btnNewFormA;
-    case 'B': return frmMain->btnNewFormB;
-    case 'C': return frmMain->btnNewFormC;
-    default: return frmMain->btnNewFormD;
+    case 'A':
+      return frmMain->btnNewFormA;
+    case 'B':
+      return frmMain->btnNewFormB;
+    case 'C':
+      return frmMain->btnNewFormC;
+    default:
+      return frmMain->btnNewFormD;
   }
 }
 

@@ -53,8 +53,10 @@ class TFirstFrameBackend final : public IPlatform {
     FInner->SetWindowIcon(Window, Icon);
   }
   void ShowWindow(TNativeWindow Window, bool Visible) override {
-    if (Visible) FShown.insert(Window);
-    else FShown.erase(Window);
+    if (Visible)
+      FShown.insert(Window);
+    else
+      FShown.erase(Window);
     FInner->ShowWindow(Window, Visible);
   }
   void MinimizeWindow(TNativeWindow Window) override { FInner->MinimizeWindow(Window); }

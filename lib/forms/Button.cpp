@@ -67,7 +67,9 @@ void TButton::KeyUp(int Key, int Shift) {
 }
 
 bool TButton::ReadProperty(const std::string& Name, const TDefinitionValue& Value) {
-  if (Name == "Default") SetDefault(ReadBoolean(Value));
-  else return inherited::ReadProperty(Name, Value);
+  if (Name == "Default")
+    SetDefault(ReadBoolean(Value));
+  else
+    return inherited::ReadProperty(Name, Value);
   return true;
 }

@@ -94,21 +94,36 @@ void TControl::Click() {
 }
 
 bool TControl::ReadProperty(const std::string& Name, const TDefinitionValue& Value) {
-  if (Name == "Left") SetLeft(ReadInteger(Value));
-  else if (Name == "Top") SetTop(ReadInteger(Value));
-  else if (Name == "Width") SetWidth(ReadInteger(Value));
-  else if (Name == "Height") SetHeight(ReadInteger(Value));
-  else if (Name == "Caption") SetCaption(ReadString(Value));
-  else if (Name == "Color") SetColor(ReadColor(Value));
-  else if (Name == "Visible") SetVisible(ReadBoolean(Value));
-  else if (Name == "Enabled") SetEnabled(ReadBoolean(Value));
-  else if (Name == "ParentFont") SetParentFont(ReadBoolean(Value));
-  else if (Name == "Font.Charset") FFont->SetCharset(ReadCharset(Value));
-  else if (Name == "Font.Color") FFont->SetColor(ReadColor(Value));
-  else if (Name == "Font.Height") FFont->SetHeight(ReadInteger(Value));
-  else if (Name == "Font.Name") FFont->SetName(ReadString(Value));
-  else if (Name == "Font.Style") FFont->SetStyle(ReadFontStyles(Value));
-  else return false;
+  if (Name == "Left")
+    SetLeft(ReadInteger(Value));
+  else if (Name == "Top")
+    SetTop(ReadInteger(Value));
+  else if (Name == "Width")
+    SetWidth(ReadInteger(Value));
+  else if (Name == "Height")
+    SetHeight(ReadInteger(Value));
+  else if (Name == "Caption")
+    SetCaption(ReadString(Value));
+  else if (Name == "Color")
+    SetColor(ReadColor(Value));
+  else if (Name == "Visible")
+    SetVisible(ReadBoolean(Value));
+  else if (Name == "Enabled")
+    SetEnabled(ReadBoolean(Value));
+  else if (Name == "ParentFont")
+    SetParentFont(ReadBoolean(Value));
+  else if (Name == "Font.Charset")
+    FFont->SetCharset(ReadCharset(Value));
+  else if (Name == "Font.Color")
+    FFont->SetColor(ReadColor(Value));
+  else if (Name == "Font.Height")
+    FFont->SetHeight(ReadInteger(Value));
+  else if (Name == "Font.Name")
+    FFont->SetName(ReadString(Value));
+  else if (Name == "Font.Style")
+    FFont->SetStyle(ReadFontStyles(Value));
+  else
+    return false;
   // A font of its own stops a control following its parent's.
   if (Name.rfind("Font.", 0) == 0) FParentFont = false;
   return true;
@@ -180,8 +195,11 @@ std::vector<TWinControl*> TWinControl::TabList() const {
 }
 
 bool TWinControl::ReadProperty(const std::string& Name, const TDefinitionValue& Value) {
-  if (Name == "TabOrder") SetTabOrder(ReadInteger(Value));
-  else if (Name == "TabStop") SetTabStop(ReadBoolean(Value));
-  else return inherited::ReadProperty(Name, Value);
+  if (Name == "TabOrder")
+    SetTabOrder(ReadInteger(Value));
+  else if (Name == "TabStop")
+    SetTabStop(ReadBoolean(Value));
+  else
+    return inherited::ReadProperty(Name, Value);
   return true;
 }

@@ -31,8 +31,10 @@ std::vector<std::string> WrapText(std::string_view Text, const TFontFace& Face, 
     size_t word = 0;
     while (word <= line.size()) {
       size_t space = line.find(' ', word);
-      std::string_view piece = line.substr(word, space == std::string_view::npos ? space : space - word);
-      std::string candidate = current.empty() ? std::string(piece) : current + " " + std::string(piece);
+      std::string_view piece =
+          line.substr(word, space == std::string_view::npos ? space : space - word);
+      std::string candidate =
+          current.empty() ? std::string(piece) : current + " " + std::string(piece);
       if (!current.empty() && Face.TextWidth(candidate) > MaxWidth) {
         lines.push_back(current);
         current = std::string(piece);
@@ -77,8 +79,8 @@ void TErrorBox::Layout() {
   int textWidth = 0;
   for (const std::string& line : FLines) textWidth = std::max(textWidth, face.TextWidth(line));
   int textHeight = int(FLines.size()) * face.TextHeight();
-  int clientWidth = std::max(Margin + IconSize + TextGap + textWidth + Margin,
-                             ButtonWidth + 2 * Margin);
+  int clientWidth =
+      std::max(Margin + IconSize + TextGap + textWidth + Margin, ButtonWidth + 2 * Margin);
   clientWidth = std::max(clientWidth, 180);
   int bodyHeight = std::max(IconSize, textHeight);
   int clientHeight = Margin + bodyHeight + Margin + ButtonHeight + Margin;
@@ -135,8 +137,10 @@ int TErrorBox::ShowModal() {
   for (TForm* form : disabled)
     if (std::find(desktop.ZOrder().begin(), desktop.ZOrder().end(), form) != desktop.ZOrder().end())
       form->SetEnabled(true);
-  if (previous && std::find(desktop.ZOrder().begin(), desktop.ZOrder().end(), previous) !=
-                      desktop.ZOrder().end() && previous->Visible())
+  if (previous &&
+      std::find(desktop.ZOrder().begin(), desktop.ZOrder().end(), previous) !=
+          desktop.ZOrder().end() &&
+      previous->Visible())
     desktop.Activate(previous);
   return IDOK;
 }

@@ -20,6 +20,6 @@ class TFormNames {
   static void Take(TRuns& Runs, int Number);
   static void Free(TRuns& Runs, int Number);
 
-  std::map<std::string, int> FCounts;  // lower-case name -> forms bearing it
+  std::map<std::string, int> FCounts;     // lower-case name -> forms bearing it
   std::map<std::string, TRuns> FNumbers;  // lower-case base -> its taken numbers
 };

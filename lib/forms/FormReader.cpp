@@ -22,8 +22,8 @@ std::string UpperCase(std::string Text) {
 
 [[noreturn]] void ReadingFailed(const TComponent& Component, const std::string& Property,
                                 const AnsiString& Why) {
-  throw EReadError(Format(Messages::ErrorReading, Component.Name().c_str(), ".",
-                          Property.c_str(), Why.c_str()));
+  throw EReadError(
+      Format(Messages::ErrorReading, Component.Name().c_str(), ".", Property.c_str(), Why.c_str()));
 }
 
 class TReader {
@@ -70,7 +70,8 @@ class TReader {
           ReadingFailed(*control, child.Name, Messages::InvalidPropertyValue);
       FCreated.push_back(control);
       ReadProperties(*control, child);
-      if (auto* windowed = dynamic_cast<TWinControl*>(control)) ReadChildren(*windowed, child);
+      if (auto* windowed = dynamic_cast<TWinControl*>(control))
+        ReadChildren(*windowed, child);
       else if (!child.Children.empty())
         throw EReadError(Format("%s cannot hold other controls", child.Name.c_str()));
     }

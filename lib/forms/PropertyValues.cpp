@@ -18,25 +18,36 @@ struct TNamedValue {
 };
 
 const TNamedValue ColorNames[] = {
-    {"clBlack", clBlack},           {"clMaroon", clMaroon},
-    {"clGreen", clGreen},           {"clNavy", clNavy},
-    {"clGray", clGray},             {"clSilver", clSilver},
-    {"clRed", clRed},               {"clLime", clLime},
-    {"clBlue", clBlue},             {"clWhite", clWhite},
-    {"clActiveCaption", clActiveCaption}, {"clInactiveCaption", clInactiveCaption},
-    {"clWindow", clWindow},         {"clWindowText", clWindowText},
-    {"clCaptionText", clCaptionText}, {"clHighlight", clHighlight},
-    {"clBtnFace", clBtnFace},       {"clBtnShadow", clBtnShadow},
-    {"clGrayText", clGrayText},     {"clBtnText", clBtnText},
+    {"clBlack", clBlack},
+    {"clMaroon", clMaroon},
+    {"clGreen", clGreen},
+    {"clNavy", clNavy},
+    {"clGray", clGray},
+    {"clSilver", clSilver},
+    {"clRed", clRed},
+    {"clLime", clLime},
+    {"clBlue", clBlue},
+    {"clWhite", clWhite},
+    {"clActiveCaption", clActiveCaption},
+    {"clInactiveCaption", clInactiveCaption},
+    {"clWindow", clWindow},
+    {"clWindowText", clWindowText},
+    {"clCaptionText", clCaptionText},
+    {"clHighlight", clHighlight},
+    {"clBtnFace", clBtnFace},
+    {"clBtnShadow", clBtnShadow},
+    {"clGrayText", clGrayText},
+    {"clBtnText", clBtnText},
     {"clBtnHighlight", clBtnHighlight},
 };
 
 const TNamedValue CharsetNames[] = {
     {"ANSI_CHARSET", 0}, {"DEFAULT_CHARSET", 1}, {"SYMBOL_CHARSET", 2}, {"OEM_CHARSET", 255}};
 
-const TNamedValue FontStyleNames[] = {
-    {"fsBold", fsBold}, {"fsItalic", fsItalic}, {"fsUnderline", fsUnderline},
-    {"fsStrikeOut", fsStrikeOut}};
+const TNamedValue FontStyleNames[] = {{"fsBold", fsBold},
+                                      {"fsItalic", fsItalic},
+                                      {"fsUnderline", fsUnderline},
+                                      {"fsStrikeOut", fsStrikeOut}};
 
 template <size_t N>
 int Lookup(const TNamedValue (&Table)[N], const std::string& Name) {

@@ -10,7 +10,7 @@ int ReadInteger(const TDefinitionValue& Value);
 bool ReadBoolean(const TDefinitionValue& Value);
 std::string ReadString(const TDefinitionValue& Value);
 std::string ReadIdentifier(const TDefinitionValue& Value);
-TColor ReadColor(const TDefinitionValue& Value);  // a number or a colour name (clRed, clBtnFace)
+TColor ReadColor(const TDefinitionValue& Value);    // a number or a colour name (clRed, clBtnFace)
 int ReadFontStyles(const TDefinitionValue& Value);  // a set of fsBold, fsItalic, ...
 int ReadCharset(const TDefinitionValue& Value);
 

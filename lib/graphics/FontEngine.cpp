@@ -167,7 +167,8 @@ std::unique_ptr<TFontFace::TState> LoadState(const TFontSpec& Request, const TFo
 std::shared_ptr<TFontFace> TFontFace::Get(const TFontSpec& Request) {
   using TKey = std::tuple<std::string, int, bool, bool, bool, bool>;
   static std::map<TKey, std::shared_ptr<TFontFace>> faces;
-  TKey key{Request.Name, Request.Height, Request.Bold, Request.Italic, Request.Underline, Request.StrikeOut};
+  TKey key{Request.Name,   Request.Height,    Request.Bold,
+           Request.Italic, Request.Underline, Request.StrikeOut};
   auto found = faces.find(key);
   if (found != faces.end()) return found->second;
 

@@ -124,8 +124,8 @@ std::vector<TFontLocation> KnownFontFiles(const std::string& Name, bool Bold, bo
                                             "/usr/share/fonts/truetype/liberation/",
                                             "/usr/share/fonts/liberation-sans/"};
   static constexpr const char* styles[] = {"Regular", "Bold", "Italic", "BoldItalic"};
-  std::string file = std::string("LiberationSans-") + styles[(Bold ? 1 : 0) + (Italic ? 2 : 0)] +
-                     ".ttf";
+  std::string file =
+      std::string("LiberationSans-") + styles[(Bold ? 1 : 0) + (Italic ? 2 : 0)] + ".ttf";
   for (const char* folder : folders) {
     struct stat info;
     std::string path = folder + file;

@@ -28,10 +28,14 @@ class TPixelAllocator {
 
   void deallocate(T* Memory, size_t Count) noexcept {
     size_t bytes = Count * sizeof(T);
-    if (bytes < MappedFromBytes) ::operator delete(Memory);
-    else munmap(Memory, bytes);
+    if (bytes < MappedFromBytes)
+      ::operator delete(Memory);
+    else
+      munmap(Memory, bytes);
   }
 
   template <class U>
-  bool operator==(const TPixelAllocator<U>&) const { return true; }
+  bool operator==(const TPixelAllocator<U>&) const {
+    return true;
+  }
 };

@@ -87,19 +87,17 @@ class TClassBuilder {
 };
 
 // Declares a class's metadata; put it first in the class body.
-#define TESSERA_CLASS(Class, Base)                  \
- public:                                            \
-  using inherited = Base;                           \
-  static const TClass& StaticClass();               \
-  const TClass& ClassType() const override {        \
-    return StaticClass();                           \
-  }                                                 \
-                                                    \
+#define TESSERA_CLASS(Class, Base)                                   \
+ public:                                                             \
+  using inherited = Base;                                            \
+  static const TClass& StaticClass();                                \
+  const TClass& ClassType() const override { return StaticClass(); } \
+                                                                     \
  private:
 
 // Defines the metadata of a class that publishes nothing.
-#define TESSERA_PLAIN_CLASS(Class)                                  \
-  const TClass& Class::StaticClass() {                              \
-    static const TClass info = TClassBuilder<Class>(#Class);        \
-    return info;                                                    \
+#define TESSERA_PLAIN_CLASS(Class)                           \
+  const TClass& Class::StaticClass() {                       \
+    static const TClass info = TClassBuilder<Class>(#Class); \
+    return info;                                             \
   }

@@ -21,7 +21,7 @@ class Exception {
     using Base::Base;                 \
   }
 
-TESSERA_EXCEPTION(EResNotFound, Exception);     // a form definition or resource is missing
+TESSERA_EXCEPTION(EResNotFound, Exception);  // a form definition or resource is missing
 TESSERA_EXCEPTION(EStreamError, Exception);
 TESSERA_EXCEPTION(EReadError, EStreamError);    // a stream or definition cannot be read
 TESSERA_EXCEPTION(EFOpenError, EStreamError);   // a file cannot be opened

@@ -14,33 +14,54 @@ using TNativeWindow = uintptr_t;  // 0 is no window
 
 // Where a screen point falls on a window, as the library's frame defines it.
 enum class THitArea {
-  Nowhere, Client, Caption, MinimizeBox, MaximizeBox, CloseBox,
-  Left, Right, Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight
+  Nowhere,
+  Client,
+  Caption,
+  MinimizeBox,
+  MaximizeBox,
+  CloseBox,
+  Left,
+  Right,
+  Top,
+  Bottom,
+  TopLeft,
+  TopRight,
+  BottomLeft,
+  BottomRight
 };
 
 // Key codes the library understands; backends translate theirs into these.
 enum TKey : int {
-  VK_NONE = 0, VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_ESCAPE = 27, VK_SPACE = 32,
-  VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40, VK_F4 = 0x73
+  VK_NONE = 0,
+  VK_BACK = 8,
+  VK_TAB = 9,
+  VK_RETURN = 13,
+  VK_ESCAPE = 27,
+  VK_SPACE = 32,
+  VK_LEFT = 37,
+  VK_UP = 38,
+  VK_RIGHT = 39,
+  VK_DOWN = 40,
+  VK_F4 = 0x73
 };
 enum TShiftBits : int { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
 
 enum class TEventKind {
   None,
-  MouseDown,      // Button, Clicks (2 for a double click), X/Y
-  MouseUp,        // Button, X/Y
-  MouseMove,      // X/Y
-  KeyDown,        // Key, Shift
-  KeyUp,          // Key, Shift
-  CloseRequest,   // the window system asks Window to close (its close button, Alt+F4)
-  Moved,          // the window system moved Window; X/Y is its new outer top-left
-  Resized,        // the window system sized Window; Width/Height is its new outer size
-  Activated,      // Window got the keyboard focus
-  Deactivated,    // Window lost it
-  Exposed,        // Window must be shown again from its retained surface
-  Minimized,      // the window system iconified Window
-  Restored,       // and showed it again
-  Quit,           // the session ends
+  MouseDown,     // Button, Clicks (2 for a double click), X/Y
+  MouseUp,       // Button, X/Y
+  MouseMove,     // X/Y
+  KeyDown,       // Key, Shift
+  KeyUp,         // Key, Shift
+  CloseRequest,  // the window system asks Window to close (its close button, Alt+F4)
+  Moved,         // the window system moved Window; X/Y is its new outer top-left
+  Resized,       // the window system sized Window; Width/Height is its new outer size
+  Activated,     // Window got the keyboard focus
+  Deactivated,   // Window lost it
+  Exposed,       // Window must be shown again from its retained surface
+  Minimized,     // the window system iconified Window
+  Restored,      // and showed it again
+  Quit,          // the session ends
 };
 
 struct TPlatformEvent {
@@ -48,10 +69,10 @@ struct TPlatformEvent {
   TNativeWindow Window = 0;  // 0: the library finds the window under X/Y
   int X = 0, Y = 0;          // screen coordinates
   int Width = 0, Height = 0;
-  int Button = 0;            // 1 left, 2 middle, 3 right
+  int Button = 0;  // 1 left, 2 middle, 3 right
   int Clicks = 1;
   int Key = VK_NONE;
-  int Shift = 0;             // TShiftBits
+  int Shift = 0;  // TShiftBits
 };
 
 // What a backend may ask the library while it works.
@@ -68,7 +89,7 @@ class IPlatform {
   virtual ~IPlatform() = default;
 
   virtual void SetClient(IPlatformClient* Client) = 0;
-  virtual TRect ScreenRect() = 0;      // the primary screen, in pixels
+  virtual TRect ScreenRect() = 0;  // the primary screen, in pixels
   virtual int PixelsPerInch() = 0;
 
   // A new native window, hidden, with outer bounds in screen coordinates.

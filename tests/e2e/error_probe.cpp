@@ -100,27 +100,29 @@ std::string Quoted(std::string_view Text) {
 
 std::string BoundsJson(const TRect& R) {
   return "{\"left\": " + std::to_string(R.Left) + ", \"top\": " + std::to_string(R.Top) +
-         ", \"width\": " + std::to_string(R.Width()) + ", \"height\": " +
-         std::to_string(R.Height()) + "}";
+         ", \"width\": " + std::to_string(R.Width()) +
+         ", \"height\": " + std::to_string(R.Height()) + "}";
 }
 
 std::string WindowJson(const TForm& Form) {
   std::string controls;
   for (int i = 0; i < Form.ControlCount(); ++i) {
     const TControl* control = Form.Controls(i);
-    controls += std::string(controls.empty() ? "" : ", ") + "{\"name\": " +
-                Quoted(control->Name().View()) + ", \"class\": " +
-                Quoted(control->ClassName().View()) + ", \"caption\": " +
-                Quoted(control->Caption().View()) + ", \"bounds\": " +
-                BoundsJson(control->ScreenBounds()) + "}";
+    controls += std::string(controls.empty() ? "" : ", ") +
+                "{\"name\": " + Quoted(control->Name().View()) +
+                ", \"class\": " + Quoted(control->ClassName().View()) +
+                ", \"caption\": " + Quoted(control->Caption().View()) +
+                ", \"bounds\": " + BoundsJson(control->ScreenBounds()) + "}";
   }
   std::string text;
   if (const auto* box = dynamic_cast<const TErrorBox*>(&Form))
     text = ", \"text\": " + Quoted(box->Text().View());
-  return "{\"name\": " + Quoted(Form.Name().View()) + ", \"class\": " +
-         Quoted(Form.ClassName().View()) + ", \"caption\": " + Quoted(Form.Caption().View()) +
-         ", \"bounds\": " + BoundsJson(Form.BoundsRect()) + ", \"enabled\": " +
-         (Form.Enabled() ? "true" : "false") + text + ", \"controls\": [" + controls + "]}";
+  return "{\"name\": " + Quoted(Form.Name().View()) +
+         ", \"class\": " + Quoted(Form.ClassName().View()) +
+         ", \"caption\": " + Quoted(Form.Caption().View()) +
+         ", \"bounds\": " + BoundsJson(Form.BoundsRect()) +
+         ", \"enabled\": " + (Form.Enabled() ? "true" : "false") + text + ", \"controls\": [" +
+         controls + "]}";
 }
 
 bool Capture(THeadlessPlatform& Backend, const char* Output) {

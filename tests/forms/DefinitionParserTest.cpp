@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "forms/DefinitionParser.h"
-#include "support/SourceFiles.h"
 #include "objects/Exception.h"
+#include "support/SourceFiles.h"
 
 namespace {
 

@@ -1,12 +1,11 @@
 // Unique form names: the smallest free number, checked against a plain search over many
 // random openings and closings.
-#include "forms/FormNames.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
 #include <set>
 
+#include "forms/FormNames.h"
 #include "objects/Class.h"
 #include "objects/Format.h"
 

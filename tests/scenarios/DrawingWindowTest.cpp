@@ -73,11 +73,10 @@ TEST_F(DrawingWindowTest, KindAPenAndBrushPixels) {
   struct {
     int X, Y;
     TPixel Color;
-  } rows[] = {{0, 0, Red},     {291, 0, Red},   {0, 272, Red},   {291, 272, Red}, {1, 1, Face},
-              {4, 4, Face},    {5, 5, Red},     {5, 100, Red},   {6, 6, Face},    {10, 10, Red},
+  } rows[] = {{0, 0, Red},     {291, 0, Red},    {0, 272, Red}, {291, 272, Red}, {1, 1, Face},
+              {4, 4, Face},    {5, 5, Red},      {5, 100, Red}, {6, 6, Face},    {10, 10, Red},
               {286, 267, Red}, {287, 268, Face}, {3, 136, Face}};
-  for (const auto& row : rows)
-    EXPECT_EQ(s.At(row.X, row.Y), row.Color) << row.X << "," << row.Y;
+  for (const auto& row : rows) EXPECT_EQ(s.At(row.X, row.Y), row.Color) << row.X << "," << row.Y;
 }
 
 TEST_F(DrawingWindowTest, KindBTwoPixelPenGrowsUpAndLeftOnly) {

@@ -41,11 +41,11 @@ TEST_F(FrameTest, BordersAndCornersSizeTheWindowAndItRepaints) {
     TPoint From;
     TPoint By;
     TRect Expected;
-  } rows[] = {{{309, 150}, {50, 0}, Bounds(10, 10, 350, 300)},   // right border
-              {{150, 309}, {0, -100}, Bounds(10, 10, 300, 200)}, // bottom border
-              {{10, 150}, {40, 0}, Bounds(50, 10, 260, 300)},    // left border
+  } rows[] = {{{309, 150}, {50, 0}, Bounds(10, 10, 350, 300)},      // right border
+              {{150, 309}, {0, -100}, Bounds(10, 10, 300, 200)},    // bottom border
+              {{10, 150}, {40, 0}, Bounds(50, 10, 260, 300)},       // left border
               {{309, 309}, {-100, -50}, Bounds(10, 10, 200, 250)},  // bottom right corner
-              {{10, 10}, {-5, -5}, Bounds(5, 5, 305, 305)},      // top left corner
+              {{10, 10}, {-5, -5}, Bounds(5, 5, 305, 305)},         // top left corner
               {{309, 150}, {-1000, 0}, Bounds(10, 10, 112, 300)}};  // no smaller than the minimum
   for (const auto& row : rows) {
     TForm* a = OpenA();

@@ -118,9 +118,8 @@ TEST_F(ObjectModelTest, EndOfRunDestroysMainWindowThenButtonsThenOpenWindowsNewe
   std::vector<std::string> log;
   Log = &log;
   StartSession();
-  RegisterComponentClass("TButton", [](TComponent* Owner) -> TComponent* {
-    return new TLoggedButton(Owner);
-  });
+  RegisterComponentClass("TButton",
+                         [](TComponent* Owner) -> TComponent* { return new TLoggedButton(Owner); });
   TfrmMainProbe* main = nullptr;
   Application->CreateForm(main);
   frmMain = main;
@@ -131,9 +130,8 @@ TEST_F(ObjectModelTest, EndOfRunDestroysMainWindowThenButtonsThenOpenWindowsNewe
   log.clear();
   Session.reset();
   Log = nullptr;
-  RegisterComponentClass("TButton", [](TComponent* Owner) -> TComponent* {
-    return new TButton(Owner);
-  });
+  RegisterComponentClass("TButton",
+                         [](TComponent* Owner) -> TComponent* { return new TButton(Owner); });
   EXPECT_EQ(log, (std::vector<std::string>{"main", "button btnNewFormD", "button btnNewFormC",
                                            "button btnNewFormB", "button btnNewFormA",
                                            "window frmFunc_2", "window frmFunc_1"}));

@@ -66,7 +66,8 @@ void ProgramTest::Key(int KeyCode, int Shift) {
 
 TPoint ProgramTest::CloseBoxOf(const TForm* Form) {
   TRect box = Look::CaptionBoxRect(Form->Width(), Look::TCaptionBox::Close);
-  return TPoint{Form->Left() + box.Left + box.Width() / 2, Form->Top() + box.Top + box.Height() / 2};
+  return TPoint{Form->Left() + box.Left + box.Width() / 2,
+                Form->Top() + box.Top + box.Height() / 2};
 }
 
 void ProgramTest::ResizeTo(const TForm* Form, int Width, int Height) {
