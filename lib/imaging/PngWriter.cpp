@@ -163,6 +163,20 @@ std::vector<uint8_t> ReadWholeFile(const std::string& Path) {
   return bytes;
 }
 
+// Every chunk must lie inside the bytes we hold. libpng allocates a chunk's stated length
+// before reading it, for some chunks without the limit set above: a 150-byte file whose
+// text chunk claims 1.8 GB would have it allocate that much.
+void CheckChunkLengths(const uint8_t* Data, size_t Size) {
+  size_t at = 8;
+  while (Size - at >= 12) {
+    uint32_t length = uint32_t(Data[at]) << 24 | uint32_t(Data[at + 1]) << 16 |
+                      uint32_t(Data[at + 2]) << 8 | Data[at + 3];
+    if (length > Size - at - 12) throw EReadError(Messages::StreamRead);
+    if (std::memcmp(Data + at + 4, "IEND", 4) == 0) return;
+    at += 12 + size_t(length);
+  }
+}
+
 }  // namespace
 
 std::vector<uint8_t> EncodePng(const TSurface& Surface) {
@@ -197,6 +211,7 @@ TSurface DecodePng(const uint8_t* Data, size_t Size) {
   if (!Data || Size < 8 || png_sig_cmp(Data, 0, 8) != 0) {
     throw EInvalidGraphic(Messages::BitmapInvalid);
   }
+  CheckChunkLengths(Data, Size);
   TPngReader reader;
   TByteSource source{Data, Size, 0, false};
   png_set_read_fn(reader.Png(), &source, ReadBytes);

@@ -243,6 +243,25 @@ TEST(PngReader, RefusesHugeImagesBeforeAllocatingTheirPixels) {
   }
 }
 
+// Found by fuzzing: a 152-byte file whose text chunk claims 0x6D000025 bytes made libpng
+// allocate (and touch) 1.8 GB before finding the data missing.
+TEST(PngReader, RefusesAChunkLongerThanTheFileBeforeLibpngAllocatesIt) {
+  const std::vector<uint8_t> png = [] {
+    std::vector<uint8_t> bytes = BuildPng(5, 5, 8, 0, std::vector<uint8_t>(30, 0));
+    const uint8_t text[] = {0x6D, 0x00, 0x00, 0x25, 't', 'E', 'X', 't', 'd', 'a', 't', 'e'};
+    bytes.insert(bytes.begin() + 33, std::begin(text), std::end(text));  // after IHDR
+    return bytes;
+  }();
+  const long before = PeakMegabytes();
+  try {
+    Decode(png);
+    FAIL() << "no exception";
+  } catch (const EReadError& e) {
+    EXPECT_EQ(e.Message().Str(), Messages::StreamRead);
+  }
+  EXPECT_LT(PeakMegabytes() - before, 64);
+}
+
 TEST(PngReader, RefusesHeadersItMustNotAllocateFor) {
   std::vector<uint8_t> tiny(200, 0);
   struct TCase {
