@@ -12,15 +12,7 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=xvfb_helpers.sh
 . "$HERE/xvfb_helpers.sh"
 
-cleanup() {
-  stop_program
-  stop_xvfb
-}
-trap cleanup EXIT
-
-rm -rf "$OUT"
-mkdir -p "$OUT"
-SCREEN_DUMPS=$OUT/dumps
+begin_test "$OUT"
 LOG=$OUT/probe.log
 BOX_LINE='{"event": "box", "title": "tessera", "text": "Probe failure."}'
 

@@ -16,15 +16,7 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=xvfb_helpers.sh
 . "$HERE/xvfb_helpers.sh"
 
-cleanup() {
-  stop_program
-  stop_xvfb
-}
-trap cleanup EXIT
-
-rm -rf "$OUT"
-mkdir -p "$OUT"
-SCREEN_DUMPS=$OUT/dumps
+begin_test "$OUT"
 
 # headless NAME [OPTIONS...]: the snapshot tool's picture and description as
 # headless-NAME.png and headless-NAME.json in OUT.

@@ -12,15 +12,7 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=xvfb_helpers.sh
 . "$HERE/xvfb_helpers.sh"
 
-cleanup() {
-  stop_program
-  stop_xvfb
-}
-trap cleanup EXIT
-
-rm -rf "$OUT"
-mkdir -p "$OUT"
-SCREEN_DUMPS=$OUT/dumps
+begin_test "$OUT"
 
 (cd "$OUT" && "$SNAPSHOT" headless-launcher.png >headless-launcher.json &&
   "$SNAPSHOT" --open A headless-A.png >headless-A.json) ||

@@ -15,15 +15,7 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=xvfb_helpers.sh
 . "$HERE/xvfb_helpers.sh"
 
-cleanup() {
-  stop_program
-  stop_xvfb
-}
-trap cleanup EXIT
-
-rm -rf "$OUT"
-mkdir -p "$OUT"
-SCREEN_DUMPS=$OUT/dumps
+begin_test "$OUT"
 PAIRS=150  # clicks on A and on B
 
 # --- the headless backend -------------------------------------------------------------------

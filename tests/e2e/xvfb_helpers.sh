@@ -365,3 +365,12 @@ window_geometry() {
   xdotool getwindowgeometry --shell "$id" |
     awk -F= '{v[$1] = $2} END {print v["X"], v["Y"], v["WIDTH"], v["HEIGHT"]}'
 }
+
+# begin_test OUT: the usual start of a test script: program and server stopped on every exit,
+# and a fresh output folder OUT whose dumps/ keeps the screen dumps.
+begin_test() {
+  trap 'stop_program; stop_xvfb' EXIT
+  rm -rf "$1"
+  mkdir -p "$1"
+  SCREEN_DUMPS=$1/dumps
+}
