@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "WindowJson.h"
 #include "fFunc2.h"
 #include "fMain.h"
 #include "forms/ErrorBox.h"
@@ -69,62 +70,6 @@ bool ParseArguments(int argc, char** argv, TOptions& Options) {
     }
   }
   return !Options.Output.empty();
-}
-
-std::string Quoted(std::string_view Text) {
-  std::string out = "\"";
-  for (unsigned char c : Text) {
-    if (c == '"' || c == '\\')
-      out += '\\', out += char(c);
-    else if (c == '\n')
-      out += "\\n";
-    else if (c == '\r')
-      out += "\\r";
-    else if (c == '\t')
-      out += "\\t";
-    else if (c < 0x20) {
-      char buffer[8];
-      std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-      out += buffer;
-    } else if (c < 0x80) {
-      out += char(c);
-    } else {  // Latin-1 byte as UTF-8
-      out += char(0xC0 | (c >> 6));
-      out += char(0x80 | (c & 0x3F));
-    }
-  }
-  return out + "\"";
-}
-
-std::string RectJson(const TRect& R) {
-  return "{\"left\": " + std::to_string(R.Left) + ", \"top\": " + std::to_string(R.Top) +
-         ", \"width\": " + std::to_string(R.Width()) +
-         ", \"height\": " + std::to_string(R.Height()) + "}";
-}
-
-std::string ControlsJson(const TWinControl& Parent) {
-  std::string out;
-  for (int i = 0; i < Parent.ControlCount(); ++i) {
-    const TControl* control = Parent.Controls(i);
-    if (!out.empty()) out += ", ";
-    out += "{\"name\": " + Quoted(control->Name().View()) +
-           ", \"class\": " + Quoted(control->ClassName().View()) +
-           ", \"caption\": " + Quoted(control->Caption().View()) +
-           ", \"bounds\": " + RectJson(control->ScreenBounds()) + "}";
-  }
-  return "[" + out + "]";
-}
-
-std::string WindowJson(const TForm& Form) {
-  TPoint origin = Form.ClientOrigin();
-  TRect client = Bounds(origin.X, origin.Y, Form.ClientWidth(), Form.ClientHeight());
-  return "{\"name\": " + Quoted(Form.Name().View()) +
-         ", \"class\": " + Quoted(Form.ClassName().View()) +
-         ", \"caption\": " + Quoted(Form.Caption().View()) +
-         ", \"bounds\": " + RectJson(Form.BoundsRect()) + ", \"client\": " + RectJson(client) +
-         ", \"visible\": " + (Form.Visible() ? "true" : "false") +
-         ", \"enabled\": " + (Form.Enabled() ? "true" : "false") +
-         ", \"controls\": " + ControlsJson(Form) + "}";
 }
 
 struct TShownError {

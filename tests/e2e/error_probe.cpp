@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "WindowJson.h"
 #include "forms/ErrorBox.h"
 #include "forms/Forms.h"
 #include "forms/Resources.h"
@@ -88,41 +89,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
 namespace {
 
-// The captions here are plain ASCII; quotes and backslashes are escaped all the same.
-std::string Quoted(std::string_view Text) {
-  std::string out = "\"";
-  for (char c : Text) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + "\"";
-}
-
-std::string BoundsJson(const TRect& R) {
-  return "{\"left\": " + std::to_string(R.Left) + ", \"top\": " + std::to_string(R.Top) +
-         ", \"width\": " + std::to_string(R.Width()) +
-         ", \"height\": " + std::to_string(R.Height()) + "}";
-}
-
-std::string WindowJson(const TForm& Form) {
-  std::string controls;
-  for (int i = 0; i < Form.ControlCount(); ++i) {
-    const TControl* control = Form.Controls(i);
-    controls += std::string(controls.empty() ? "" : ", ") +
-                "{\"name\": " + Quoted(control->Name().View()) +
-                ", \"class\": " + Quoted(control->ClassName().View()) +
-                ", \"caption\": " + Quoted(control->Caption().View()) +
-                ", \"bounds\": " + BoundsJson(control->ScreenBounds()) + "}";
-  }
-  std::string text;
-  if (const auto* box = dynamic_cast<const TErrorBox*>(&Form))
-    text = ", \"text\": " + Quoted(box->Text().View());
-  return "{\"name\": " + Quoted(Form.Name().View()) +
-         ", \"class\": " + Quoted(Form.ClassName().View()) +
-         ", \"caption\": " + Quoted(Form.Caption().View()) +
-         ", \"bounds\": " + BoundsJson(Form.BoundsRect()) +
-         ", \"enabled\": " + (Form.Enabled() ? "true" : "false") + text + ", \"controls\": [" +
-         controls + "]}";
+std::string DescribeWindow(const TForm& Form) {
+  const auto* box = dynamic_cast<const TErrorBox*>(&Form);
+  return WindowJson(Form, box ? ", \"text\": " + Quoted(box->Text().View()) : "");
 }
 
 bool Capture(THeadlessPlatform& Backend, const char* Output) {
@@ -134,7 +103,8 @@ bool Capture(THeadlessPlatform& Backend, const char* Output) {
   }
   std::string windows;
   for (const TForm* form : Application->Desktop().ZOrder())
-    if (form->Visible()) windows += (windows.empty() ? "\n    " : ",\n    ") + WindowJson(*form);
+    if (form->Visible())
+      windows += (windows.empty() ? "\n    " : ",\n    ") + DescribeWindow(*form);
   std::printf("{\n  \"windows\": [%s\n  ]\n}\n", windows.c_str());
   return true;
 }
