@@ -1,12 +1,14 @@
 #!/bin/sh
-# Installs every Debian package that building, testing and benchmarking need.
-# Runs apt-get through sudo when not root; does nothing when all are present.
+# Installs every Debian package that building, testing and benchmarking need, or the
+# packages named as arguments instead. Runs apt-get through sudo when not root; does
+# nothing when all are present.
 set -e
 PACKAGES="cmake ninja-build g++ clang libclang-rt-14-dev pkg-config make
   libgtest-dev libbenchmark-dev
   libfreetype-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core
   libpng-dev libsdl2-dev libcairo2-dev
   xvfb xdotool openbox x11-apps x11-utils imagemagick python3"
+[ $# -gt 0 ] && PACKAGES="$*"
 
 missing=""
 for p in $PACKAGES; do
