@@ -2,6 +2,7 @@
 
 TESSERA_PLAIN_CLASS(TfrmFuncA)
 TESSERA_PLAIN_CLASS(TfrmFuncB)
+TESSERA_PLAIN_CLASS(TfrmFuncC)
 
 TfrmFuncA::TfrmFuncA(TComponent* Owner) { Construct(Owner); }
 
@@ -41,4 +42,34 @@ void TfrmFuncB::PaintFigure() {
     Canvas()->Ellipse(r.Left, r.Top, r.Right, r.Bottom);
     InflateRect(&r, -6, -6);
   } while (r.Right - r.Left > 2 && r.Bottom - r.Top > 2);
+}
+
+TfrmFuncC::TfrmFuncC(TComponent* Owner) { Construct(Owner); }
+
+void TfrmFuncC::Create(TComponent* Owner) {
+  inherited::Create(Owner);
+  FFileName = AnsiString();
+  TRect r = Rect(0, 0, Width(), Height());
+  OffsetRect(&r, 10, Height() + 10);
+  SetBoundsRect(r);
+}
+
+void TfrmFuncC::SetFileName(const AnsiString& Value) {
+  if (Value == FFileName) return;
+  FFileName = Value;
+  Invalidate();
+}
+
+// A file that cannot be read leaves this paint before any frame is drawn, so the window
+// shows its background alone while the error is reported.
+void TfrmFuncC::PaintFigure() {
+  PaintBackground();
+  if (FileExists(FFileName.Str())) DrawBitmapFile(FFileName);
+  SetPen(clBlack, 1);
+  SetBrush(clBlack);
+  TRect r = ClientRect();
+  do {
+    Canvas()->FrameRect(r);
+    InflateRect(&r, -5, -5);
+  } while (r.Right - r.Left > 0 && r.Bottom - r.Top > 0);
 }

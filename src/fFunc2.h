@@ -24,3 +24,23 @@ class TfrmFuncB : public TfrmFunc {
   void Create(TComponent* Owner) override;
   void PaintFigure() override;
 };
+
+// The bitmap file FileName stretched over the client area, read afresh at every paint, under
+// nested black one-pixel frames 5 pixels apart, in the lower left cell.
+class TfrmFuncC : public TfrmFunc {
+  TESSERA_CLASS(TfrmFuncC, TfrmFunc)
+ public:
+  explicit TfrmFuncC(TComponent* Owner);
+
+  const AnsiString& FileName() const { return FFileName; }
+  // Repaints only when the name really changes; the file itself is not looked at here.
+  void SetFileName(const AnsiString& Value);
+
+ protected:
+  TfrmFuncC() = default;
+  void Create(TComponent* Owner) override;
+  void PaintFigure() override;
+
+ private:
+  AnsiString FFileName;
+};

@@ -34,7 +34,11 @@ void TfrmMain::btnNewFormAClick(TObject* Sender) { new TfrmFuncA(this); }
 
 void TfrmMain::btnNewFormBClick(TObject* Sender) { new TfrmFuncB(this); }
 
-// Kinds C and D come with the picture windows; until then these buttons open nothing.
-void TfrmMain::btnNewFormCClick(TObject* Sender) {}
+void TfrmMain::btnNewFormCClick(TObject* Sender) {
+  TfrmFuncC* form = new TfrmFuncC(this);
+  form->SetFileName("BACK1.BMP");
+}
+
+// Kind D comes with the image control; until then this button opens nothing.
 
 void TfrmMain::btnNewFormDClick(TObject* Sender) {}

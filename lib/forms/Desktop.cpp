@@ -115,7 +115,10 @@ TForm* TDesktop::NextFormToPaint() const {
   return nullptr;
 }
 
+// A modal window ends whatever press was going on: a drag that went on under the box would
+// size a window the user can no longer reach, and paint it again and again.
 void TDesktop::PushModal(TForm* Form) {
+  EndCapture();
   FModal.push_back(Form);
   BringToFront(Form);
 }
