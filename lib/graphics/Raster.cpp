@@ -256,7 +256,7 @@ void StretchCopy(TSurface& Surface, const TRect& Clip, const TRect& Dest, const 
 void StretchCopy(TSurface& Surface, const TRect& Clip, const TRect& Dest, const TSurface& Source,
                  const TRect& SourceRect) {
   if (&Source == &Surface) {
-    const TSurface copy = Source;
+    const TSurface copy = Source.Clone();
     StretchCopy(Surface, Clip, Dest, copy, SourceRect);
     return;
   }

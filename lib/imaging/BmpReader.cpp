@@ -28,7 +28,7 @@ TSurface DecodeRows(std::span<const uint8_t> Pixels, const TDibHeader& Header,
   // A file whose rows end early is refused rather than shown with a black remainder, so a
   // damaged file is not mistaken for a good one.
   if (Header.Stride() * uint64_t(Header.Height) > Pixels.size()) ThrowInvalidBitmap();
-  TSurface surface(Header.Width, Header.Height);
+  TSurface surface = TSurface::Uninitialized(Header.Width, Header.Height);
   DecodeBmpRows(Pixels, Header, Palette, Options.KeepAlpha, surface);
   return surface;
 }

@@ -220,7 +220,7 @@ TEST_F(LookTest, LongCaptionIsCutWithAnEllipsisBeforeTheBoxes) {
   int top = Look::BorderWidth + (Look::CaptionHeight - font.TextHeight()) / 2;
   bool matched = false;
   for (size_t n = 1; n < caption.size() && !matched; ++n) {
-    TSurface expected = empty;
+    TSurface expected = empty.Clone();
     font.DrawText(expected, expected.BoundsRect(), 24, top, caption.substr(0, n) + "...",
                   ColorToPixel(clCaptionText));
     matched = SamePixels(cut, expected);

@@ -111,7 +111,7 @@ std::string OutputPath(const std::string& Name) {
 TEST(PngWriter, RoundTripsEveryPixelAsOpaqueRgb) {
   for (auto [w, h] : {std::pair{1, 1}, {3, 2}, {17, 5}, {257, 3}, {64, 64}}) {
     const TSurface surface = Pattern(w, h);
-    EXPECT_TRUE(SurfacesEqual(Opaque(surface), Decode(EncodePng(surface)), "png-round-trip"))
+    EXPECT_TRUE(SurfacesEqual(Opaque(surface.Clone()), Decode(EncodePng(surface)), "png-round-trip"))
         << w << "x" << h;
   }
 }
@@ -127,7 +127,7 @@ TEST(PngWriter, WritesFilesThatReadBackTheSame) {
   const std::string path = OutputPath("png-writer-file.png");
   const TSurface surface = Pattern(31, 7);
   WritePng(surface, path);
-  EXPECT_TRUE(SurfacesEqual(Opaque(surface), ReadPng(path), "png-file"));
+  EXPECT_TRUE(SurfacesEqual(Opaque(surface.Clone()), ReadPng(path), "png-file"));
   WritePng(TSurface(2, 2, PixelRGB(1, 2, 3)), path);
   EXPECT_TRUE(SurfacesEqual(TSurface(2, 2, PixelRGB(1, 2, 3)), ReadPng(path), "png-replaced"));
 }

@@ -137,6 +137,8 @@ TEST_F(DrawingWindowTest, ResizeRepaintsTheWholeFigureAtTheNewSize) {
   EXPECT_EQ(s.At(191, 60), Red);
   EXPECT_EQ(s.At(60, 122), Red);
   EXPECT_EQ(s.At(190, 60), Face);
+  // The new picture is mapped on its own, so that closing the window gives it back.
+  EXPECT_EQ(a->Surface().Memory(), TPixelMemory::Mapped);
   // A pure move raises no resize and no repaint.
   a->SetBounds(40, 40, 200, 150);
   Settle();

@@ -90,7 +90,7 @@ void TSdlWindow::Show(bool Visible) {
 }
 
 void TSdlWindow::Present(const TSurface& Pixels) {
-  FPicture = Pixels;
+  FPicture = Pixels.Clone();
   if (FLost) return;
   if (FShowPending) {
     Map();
