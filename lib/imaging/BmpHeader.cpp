@@ -77,6 +77,8 @@ bool IsValidDepth(TBmpCompression Compression, uint16_t BitCount, THeaderKind Ki
     case TBmpCompression::Rgb:
       if (Kind == THeaderKind::Core)
         return BitCount == 1 || BitCount == 4 || BitCount == 8 || BitCount == 24;
+      // 2 bits per pixel, a 4-colour table, comes from handheld devices and their info headers.
+      if (Kind == THeaderKind::Info && BitCount == 2) return true;
       return BitCount == 1 || BitCount == 4 || BitCount == 8 || BitCount == 16 || BitCount == 24 ||
              BitCount == 32;
     case TBmpCompression::Rle8:

@@ -1,5 +1,5 @@
 #pragma once
-// The pixel step for uncompressed DIB data: rows of 1, 4 or 8-bit palette indices, 16 or
+// The pixel step for uncompressed DIB data: rows of 1, 2, 4 or 8-bit palette indices, 16 or
 // 32-bit masked values, or 24-bit B,G,R triples, each row padded to 32 bits.
 #include <cstdint>
 #include <span>

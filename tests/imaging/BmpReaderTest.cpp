@@ -70,6 +70,10 @@ std::vector<TFormatCase> FormatCases() {
        Layout(9, 2, 1, PadRows({{0xA5, 0x80}, {0x00, 0x00}}), {0xFF0000, 0x0000FF}),
        {Red, Red, Red, Red, Red, Red, Red, Red, Red,  //
         Blue, Red, Blue, Red, Red, Blue, Red, Blue, Blue}},
+      // 2 bpp: four pixels a byte, leftmost in the high bits.
+      {"Depth2",
+       Layout(5, 1, 2, PadRows({{0x1B, 0x40}}), FourColours),
+       {Black, Red, Green, Blue, Red}},
       {"Depth4", Layout(3, 1, 4, PadRows({{0x12, 0x30}}), FourColours), {Red, Green, Blue}},
       {"Depth8",
        Layout(2, 2, 8, PadRows({{3, 2}, {1, 0}}), FourColours),
@@ -210,7 +214,8 @@ std::vector<TErrorCase> ErrorCases() {
       {"Os2Huffman", MakeBmp(With(Layout(8, 1, 1, PadRows({{0}}), {0, 0xFFFFFF}), 64, 3)), false},
       {"Os2CompressionThree", MakeBmp(With(Layout(1, 1, 16, {0, 0, 0, 0}), 64, 3)), false},
       {"Os2Rle24", MakeBmp(With(Layout(1, 1, 24, {0, 1, 0, 0}), 64, 4)), false},
-      {"Depth2", MakeBmp(Layout(4, 1, 2, PadRows({{0}}), FourColours)), false},
+      {"CoreDepth2", MakeBmp(With(Layout(4, 1, 2, PadRows({{0}}), FourColours), 12)), false},
+      {"Os2Depth2", MakeBmp(With(Layout(4, 1, 2, PadRows({{0}}), FourColours), 64)), false},
       {"CoreDepth16", MakeBmp(With(Layout(1, 1, 16, PadRows({{0}})), 12)), false},
       {"Rle8AtDepth4", MakeBmp(With(Layout(2, 1, 4, {0, 1}, FourColours), 40, 1)), false},
       {"BitFieldsAtDepth24", MakeBmp(With(Layout(1, 1, 24, PadRows({{0}})), 40, 3, masks565)),
