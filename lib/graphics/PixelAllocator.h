@@ -20,14 +20,16 @@ class TPixelBuffer {
   static constexpr size_t MappedFromBytes = 64 * 1024;
 
   TPixelBuffer() = default;
-  TPixelBuffer(size_t Count, TPixelMemory Memory) : FMemory(Memory) {
+  // Zero asks for zeroed memory; large blocks then come as fresh pages that the system
+  // zeroes when first touched, so pages no one writes cost nothing.
+  TPixelBuffer(size_t Count, TPixelMemory Memory, bool Zero = false) : FMemory(Memory) {
     if (Count == 0) return;
     if (Count > size_t(-1) / sizeof(uint32_t)) throw std::bad_alloc();
     FBytes = Count * sizeof(uint32_t);
     FMapped = Memory == TPixelMemory::Mapped && FBytes >= MappedFromBytes;
     void* memory =
         FMapped ? mmap(nullptr, FBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
-                : std::malloc(FBytes);
+                : (Zero ? std::calloc(Count, sizeof(uint32_t)) : std::malloc(FBytes));
     if (memory == (FMapped ? MAP_FAILED : nullptr)) throw std::bad_alloc();
     FData = static_cast<uint32_t*>(memory);
   }

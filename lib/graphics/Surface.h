@@ -32,6 +32,14 @@ class TSurface {
     return surface;
   }
 
+  // A picture of 0x00000000 pixels whose untouched pages cost no memory: large blocks are
+  // fresh pages from the system, which come zeroed, so only reused heap memory is cleared.
+  static TSurface Zeroed(int Width, int Height) {
+    TSurface surface;
+    surface.Allocate(Width, Height, TPixelMemory::Heap, true);
+    return surface;
+  }
+
   TSurface(TSurface&& Other) noexcept { *this = std::move(Other); }
   TSurface& operator=(TSurface&& Other) noexcept {
     FPixels = std::move(Other.FPixels);
@@ -75,10 +83,10 @@ class TSurface {
 
  private:
   size_t PixelCount() const { return size_t(FWidth) * FHeight; }
-  void Allocate(int Width, int Height, TPixelMemory Memory) {
+  void Allocate(int Width, int Height, TPixelMemory Memory, bool Zero = false) {
     FWidth = Width > 0 ? Width : 0;
     FHeight = Height > 0 ? Height : 0;
-    FPixels = TPixelBuffer(PixelCount(), Memory);
+    FPixels = TPixelBuffer(PixelCount(), Memory, Zero);
   }
 
   int FWidth = 0;

@@ -15,9 +15,10 @@ struct TDibOptions {
 };
 
 // Decodes a whole bitmap file, starting with its 14-byte "BM" file header; every pixel is
-// opaque. No bytes give an empty surface. Throws EReadError when the file ends inside the
-// file header or the size of the info header, EInvalidGraphic for anything else that is not
-// a bitmap this reader can show.
+// opaque. No bytes give an empty surface. Throws EReadError when the file ends before the
+// bytes its headers promise: inside the file header, the info header, the masks, the colour
+// table or the rows (only the padding of the last row may be missing). Throws EInvalidGraphic
+// for anything else that is not a bitmap this reader can show.
 TSurface DecodeBmp(std::span<const uint8_t> Bytes);
 
 // Decodes a bitmap without file header: info header, colour table, pixels, in that order and

@@ -56,6 +56,12 @@ std::vector<TFormatCase> FormatCases() {
   // The header claims 256 colours, but the pixels start after four of them.
   TBmpLayout shortTable = Layout(2, 1, 8, PadRows({{3, 5}}), FourColours);
   shortTable.ColorsUsed = 0;
+  // Offsets that leave the table out of the count, while the file holds all of it.
+  TBmpLayout offsetAtTable = WithOffset(Layout(2, 1, 8, PadRows({{3, 1}}), FourColours), 14 + 40);
+  TBmpLayout offsetInTable = WithOffset(offsetAtTable, 14 + 40 + 8);
+  TBmpLayout coreOffsetInTable =
+      WithOffset(With(Layout(2, 1, 1, PadRows({{0x40}}), {0xFF0000, 0x0000FF}), 12), 14 + 12 + 3);
+  coreOffsetInTable.ColorsUsed = 0;
   const std::vector<uint32_t> masks565 = {0xF800, 0x07E0, 0x001F};
   const std::vector<uint32_t> masks10Bit = {0x3FF00000, 0x000FFC00, 0x000003FF};
   return {
@@ -64,6 +70,10 @@ std::vector<TFormatCase> FormatCases() {
        Layout(9, 2, 1, PadRows({{0xA5, 0x80}, {0x00, 0x00}}), {0xFF0000, 0x0000FF}),
        {Red, Red, Red, Red, Red, Red, Red, Red, Red,  //
         Blue, Red, Blue, Red, Red, Blue, Red, Blue, Blue}},
+      // 2 bpp: four pixels a byte, leftmost in the high bits.
+      {"Depth2",
+       Layout(5, 1, 2, PadRows({{0x1B, 0x40}}), FourColours),
+       {Black, Red, Green, Blue, Red}},
       {"Depth4", Layout(3, 1, 4, PadRows({{0x12, 0x30}}), FourColours), {Red, Green, Blue}},
       {"Depth8",
        Layout(2, 2, 8, PadRows({{3, 2}, {1, 0}}), FourColours),
@@ -112,6 +122,16 @@ std::vector<TFormatCase> FormatCases() {
        WithOffset(Layout(1, 1, 8, PadRows({{3}}), FourColours), 14 + 4),
        {Blue}},
       {"PixelOffsetInsidePalette", shortTable, {Blue, Black}},
+      {"PixelOffsetAtTableStart", offsetAtTable, {Blue, Red}},
+      {"PixelOffsetInsideWholeTable", offsetInTable, {Blue, Red}},
+      {"CorePixelOffsetInsideWholeTable", coreOffsetInTable, {Red, Blue}},
+      // The last row's padding holds no pixels; files that end without it are whole.
+      {"LastRowPaddingMissing",
+       Layout(1, 2, 24, {0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0x00}),
+       {Blue, Red}},
+      {"TopDownLastRowPaddingMissing",
+       Layout(5, -2, 8, {1, 2, 3, 0, 0, 0, 0, 0, 3, 2, 1, 0, 0}, FourColours),
+       {Red, Green, Blue, Black, Black, Blue, Green, Red, Black, Black}},
       {"PixelOffsetZeroSkipsTheMasks",
        WithOffset(With(Layout(1, 1, 16, PadRows({{0x1F, 0x00}})), 40, 3, masks565), 0),
        {Blue}},
@@ -160,23 +180,42 @@ std::vector<TErrorCase> ErrorCases() {
   const std::vector<uint8_t> good = MakeBmp(Layout(2, 2, 24, std::vector<uint8_t>(16, 0)));
   const std::vector<uint32_t> masks565 = {0xF800, 0x07E0, 0x001F};
   const TBmpLayout rle = With(Layout(2, 2, 8, {2, 1, 0, 0}, FourColours), 40, 1);
+  const std::vector<uint8_t> paletted = MakeBmp(Layout(1, 1, 8, PadRows({{0}}), FourColours));
+  const std::vector<uint8_t> masked =
+      MakeBmp(With(Layout(1, 1, 16, PadRows({{0, 0}})), 40, 3, masks565));
   return {
+      // A file that ends before the bytes its headers promise.
+      {"OneByte", {'B'}, true},
       {"FiveBytes", {'B', 'M', 0, 0, 0}, true},
+      {"EndsInsideFileHeader", Truncate(good, 13), true},
       {"EndsBeforeHeaderSize", Truncate(good, 16), true},
+      {"EndsInsideInfoHeader", Truncate(good, 14 + 20), true},
+      {"EndsInsideCoreHeader",
+       Truncate(MakeBmp(With(Layout(1, 1, 24, PadRows({{0}})), 12)), 14 + 10), true},
+      {"EndsInsideV5Header",
+       Truncate(MakeBmp(With(Layout(1, 1, 24, PadRows({{0}})), 124)), 14 + 100), true},
+      {"EndsInsideMasks", Truncate(masked, 14 + 40 + 6), true},
+      {"EndsInsideColourTable", Truncate(paletted, 14 + 40 + 10), true},
+      {"EndsBeforeTheRows", Truncate(paletted, 14 + 40 + 16), true},
+      {"EndsInsideTheRows", Truncate(good, good.size() - 3), true},
+      {"EndsInsideTopDownRows",
+       Truncate(MakeBmp(Layout(2, -2, 24, std::vector<uint8_t>(16, 0))), 14 + 40 + 13), true},
+      {"PixelOffsetPastEnd", MakeBmp(WithOffset(Layout(1, 1, 24, PadRows({{0}})), 4000)), true},
+      // Headers that are there but wrong.
       {"WrongSignature", Patch32(good, 0, 0x5842), false},
       {"WrongSignatureBeforeHeaderSize", Truncate(Patch32(good, 0, 0x5842), 16), false},
       {"TwoPlanes", MakeBmp(Planes(Layout(1, 1, 24, PadRows({{0}})), 2)), false},
       {"CoreTwoPlanes", MakeBmp(Planes(With(Layout(1, 1, 24, PadRows({{0}})), 12), 2)), false},
       {"UnknownHeaderSize", Patch32(good, 14, 100), false},
       {"HeaderSizeTooSmall", Patch32(good, 14, 8), false},
-      {"HeaderEndsEarly", Truncate(good, 14 + 20), false},
       {"Jpeg", MakeBmp(With(Layout(1, 1, 0, {0xFF, 0xD8}), 40, 4)), false},
       {"Png", MakeBmp(With(Layout(1, 1, 0, {0x89, 'P'}), 40, 5)), false},
       {"AlphaBitFields", MakeBmp(With(Layout(1, 1, 32, {0, 0, 0, 0}), 40, 6, {1, 2, 4, 8})), false},
       {"Os2Huffman", MakeBmp(With(Layout(8, 1, 1, PadRows({{0}}), {0, 0xFFFFFF}), 64, 3)), false},
       {"Os2CompressionThree", MakeBmp(With(Layout(1, 1, 16, {0, 0, 0, 0}), 64, 3)), false},
       {"Os2Rle24", MakeBmp(With(Layout(1, 1, 24, {0, 1, 0, 0}), 64, 4)), false},
-      {"Depth2", MakeBmp(Layout(4, 1, 2, PadRows({{0}}), FourColours)), false},
+      {"CoreDepth2", MakeBmp(With(Layout(4, 1, 2, PadRows({{0}}), FourColours), 12)), false},
+      {"Os2Depth2", MakeBmp(With(Layout(4, 1, 2, PadRows({{0}}), FourColours), 64)), false},
       {"CoreDepth16", MakeBmp(With(Layout(1, 1, 16, PadRows({{0}})), 12)), false},
       {"Rle8AtDepth4", MakeBmp(With(Layout(2, 1, 4, {0, 1}, FourColours), 40, 1)), false},
       {"BitFieldsAtDepth24", MakeBmp(With(Layout(1, 1, 24, PadRows({{0}})), 40, 3, masks565)),
@@ -190,16 +229,12 @@ std::vector<TErrorCase> ErrorCases() {
       {"TooManyPixelsForRuns", MakeBmp(With(Layout(16385, 16384, 8, {0, 1}, FourColours), 40, 1)),
        false},
       {"CoreTooManyPixels", MakeBmp(With(Layout(65535, 65535, 1, {}, {0, 0}), 12)), false},
-      {"RowsCutShort", Truncate(good, good.size() - 1), false},
-      {"PixelOffsetPastEnd", MakeBmp(WithOffset(Layout(1, 1, 24, PadRows({{0}})), 4000)), false},
       {"MaskWithGap", MakeBmp(With(Layout(1, 1, 16, {0, 0, 0, 0}), 40, 3, {0x0F0F, 0x00F0, 0})),
        false},
       {"MasksOverlap",
        MakeBmp(With(Layout(1, 1, 16, {0, 0, 0, 0}), 40, 3, {0xFF00, 0x0FF0, 0x000F})), false},
       {"MaskBeyondPixel",
        MakeBmp(With(Layout(1, 1, 16, {0, 0, 0, 0}), 40, 3, {0x1F0000, 0x07E0, 0x1F})), false},
-      {"MasksMissing", MakeBmp(With(Layout(1, 1, 16, {}), 40, 3)), false},
-      {"PaletteCutShort", Truncate(MakeBmp(Layout(1, 1, 8, {}, FourColours)), 14 + 40 + 10), false},
       {"RleEndsBeforeLastRow", MakeBmp(rle), false},
       {"RleAbsoluteRunPastEnd", MakeBmp(With(Layout(4, 1, 8, {0, 4, 1, 2}, FourColours), 40, 1)),
        false},
@@ -325,7 +360,7 @@ TEST(BmpDib, HeightIncludingMaskDecodesTheColourRowsOnly) {
   options.HeightIncludesMask = true;
   EXPECT_TRUE(SurfaceIs(DecodeDib(dib, options), 1, 2, {Green, Blue}));
   // Without the option all four rows must be there.
-  EXPECT_THROW(DecodeDib(std::vector<uint8_t>(dib.begin(), dib.end() - 4)), EInvalidGraphic);
+  EXPECT_THROW(DecodeDib(std::vector<uint8_t>(dib.begin(), dib.end() - 4)), EReadError);
 }
 
 TEST(BmpDib, KeepAlphaReadsTheFourthByte) {
