@@ -8,7 +8,7 @@ TESSERA_PLAIN_CLASS(TGraphic)
 TESSERA_PLAIN_CLASS(TBitmap)
 
 void TBitmap::LoadFromFile(const AnsiString& FileName) {
-  std::vector<uint8_t> bytes = ReadFileBytes(FileName.Str());
+  TFileBytes bytes = ReadFileBytes(FileName.Str());
   FPixels = DecodeBmp(bytes);
 }
 

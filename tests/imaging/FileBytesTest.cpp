@@ -57,7 +57,7 @@ TEST_F(FileBytes, ReadsTheWholeFile) {
   std::string content("BM\0\x01\xFF tail", 9);
   content += std::string(100000, 'x');  // more than one read may return
   EXPECT_EQ(ReadFileBytes(Write("picture.bmp", content)),
-            std::vector<uint8_t>(content.begin(), content.end()));
+            TFileBytes(content.begin(), content.end()));
   EXPECT_TRUE(ReadFileBytes(Write("empty.bmp", "")).empty());
 }
 
