@@ -12,8 +12,11 @@
 
 namespace {
 
-// Bitmaps only for now; the readers for other formats join here.
-TSurface LoadPicture(const std::string& FileName) { return DecodeBmp(ReadFileBytes(FileName)); }
+// Bitmaps only for now; the readers for other formats join here. PNG output is opaque, so
+// pixels a run-length file leaves undefined come out black.
+TSurface LoadPicture(const std::string& FileName) {
+  return DecodeBmp(ReadFileBytes(FileName)).Pixels;
+}
 
 }  // namespace
 

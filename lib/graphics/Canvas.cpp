@@ -74,6 +74,11 @@ void TCanvas::StretchSurface(const TRect& R, const TSurface& Source) {
   Raster::StretchCopy(*FSurface, FClip, ToSurface(R), Source);
 }
 
+void TCanvas::StretchSurfaceTransparent(const TRect& R, const TSurface& Source) {
+  if (!FSurface || Source.IsEmpty()) return;
+  Raster::StretchCopyTransparent(*FSurface, FClip, ToSurface(R), Source);
+}
+
 void TCanvas::TextOut(int X, int Y, const AnsiString& Text) {
   if (!FSurface) return;
   TRect at = ToSurface(TRect{X, Y, X, Y});

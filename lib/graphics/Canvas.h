@@ -33,6 +33,8 @@ class TCanvas : public TObject {
   void Ellipse(const TRect& R) { Ellipse(R.Left, R.Top, R.Right, R.Bottom); }
   void StretchDraw(const TRect& R, const TGraphic* Graphic);
   void StretchSurface(const TRect& R, const TSurface& Source);
+  // As StretchSurface, except that source pixels of alpha 0 leave the canvas beneath them.
+  void StretchSurfaceTransparent(const TRect& R, const TSurface& Source);
   void TextOut(int X, int Y, const AnsiString& Text);
   int TextWidth(const AnsiString& Text);
   int TextHeight(const AnsiString& Text);

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr size_t FileHeaderSize = 14;
-constexpr size_t HeaderSizeField = 4;
 constexpr uint16_t BitmapSignature = 0x4D42;  // "BM"
 
 // The pixels start where the file header says, counted from the start of the file. Some
@@ -41,37 +40,35 @@ TSurface DecodeRows(std::span<const uint8_t> Pixels, const TDibHeader& Header,
   return surface;
 }
 
-TSurface DecodeDibAt(std::span<const uint8_t> Dib, std::optional<uint32_t> FileOffset,
-                     const TDibOptions& Options) {
+TBmpImage DecodeDibAt(std::span<const uint8_t> Dib, std::optional<uint32_t> FileOffset,
+                      const TDibOptions& Options) {
   TDibHeader header = ReadDibHeader(Dib);
   if (Options.HeightIncludesMask) header.Height /= 2;
-  if (header.IsEmpty()) return TSurface();
+  if (header.IsEmpty()) return TBmpImage();
   uint64_t pixelOffset = ChoosePixelOffset(header, FileOffset, Dib.size());
   TBmpPalette palette = ReadBmpPalette(Dib, header, pixelOffset);
   if (pixelOffset > Dib.size()) TByteReader::ThrowStreamRead();
   std::span<const uint8_t> pixels = Dib.subspan(size_t(pixelOffset));
-  if (header.Compression != TBmpCompression::Rle8 && header.Compression != TBmpCompression::Rle4)
-    return DecodeRows(pixels, header, palette, Options);
-  TSurface surface(header.Width, header.Height, palette[0]);
-  DecodeBmpRle(pixels, header, palette, surface);
-  return surface;
+  if (header.Compression == TBmpCompression::Rle8 || header.Compression == TBmpCompression::Rle4)
+    return DecodeBmpRle(pixels, header, palette);
+  TBmpImage image;
+  image.Pixels = DecodeRows(pixels, header, palette, Options);
+  return image;
 }
 
 }  // namespace
 
-TSurface DecodeBmp(std::span<const uint8_t> Bytes) {
-  if (Bytes.empty()) return TSurface();
+TBmpImage DecodeBmp(std::span<const uint8_t> Bytes) {
+  if (Bytes.empty()) return TBmpImage();
   TByteReader file(Bytes);
   TByteReader fileHeader(file.ReadBytes(FileHeaderSize));
   if (fileHeader.ReadU16() != BitmapSignature) ThrowInvalidBitmap();
   fileHeader.Skip(8);  // the file size, which writers get wrong, and two reserved words
   uint32_t pixelOffset = fileHeader.ReadU32();
-  file.Skip(HeaderSizeField);
   return DecodeDibAt(Bytes.subspan(FileHeaderSize), pixelOffset, TDibOptions());
 }
 
 TSurface DecodeDib(std::span<const uint8_t> Bytes, const TDibOptions& Options) {
   if (Bytes.empty()) return TSurface();
-  if (Bytes.size() < HeaderSizeField) TByteReader::ThrowStreamRead();
-  return DecodeDibAt(Bytes, std::nullopt, Options);
+  return DecodeDibAt(Bytes, std::nullopt, Options).Pixels;
 }
