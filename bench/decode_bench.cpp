@@ -95,7 +95,7 @@ void DecodeFloor(benchmark::State& State, const TNamedFile* Named) {
 // Tessera's pixels beside SDL's, each channel within 1 (5 and 6-bit fields are widened with
 // different rounding), so that both sides are known to do the same work.
 bool SameAsSdl(const TFile& File) {
-  TSurface ours = DecodeBmp(File.Bytes);
+  TSurface ours = DecodeBmp(File.Bytes).Pixels;
   SDL_Surface* loaded =
       SDL_LoadBMP_RW(SDL_RWFromConstMem(File.Bytes.data(), int(File.Bytes.size())), 1);
   SDL_Surface* sdl =
@@ -123,8 +123,8 @@ void DecodeTessera(benchmark::State& State, const TNamedFile* Named) {
     return;
   }
   for (auto _ : State) {
-    TSurface surface = DecodeBmp(file.Bytes);
-    benchmark::DoNotOptimize(surface.Data());
+    TBmpImage image = DecodeBmp(file.Bytes);
+    benchmark::DoNotOptimize(image.Pixels.Data());
     benchmark::ClobberMemory();
   }
 }
