@@ -4,6 +4,7 @@
 // canvas's clip rectangle and the surface once, at the span.
 #include "graphics/Font.h"
 #include "graphics/Pen.h"
+#include "graphics/RowSource.h"
 #include "graphics/Surface.h"
 
 class TGraphic;
@@ -35,6 +36,8 @@ class TCanvas : public TObject {
   void StretchSurface(const TRect& R, const TSurface& Source);
   // As StretchSurface, except that source pixels of alpha 0 leave the canvas beneath them.
   void StretchSurfaceTransparent(const TRect& R, const TSurface& Source);
+  // As StretchSurface, for a picture read row by row.
+  void StretchRows(const TRect& R, TRowSource& Source);
   void TextOut(int X, int Y, const AnsiString& Text);
   int TextWidth(const AnsiString& Text);
   int TextHeight(const AnsiString& Text);
