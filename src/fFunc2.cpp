@@ -4,7 +4,7 @@ TESSERA_PLAIN_CLASS(TfrmFuncA)
 TESSERA_PLAIN_CLASS(TfrmFuncB)
 TESSERA_PLAIN_CLASS(TfrmFuncC)
 
-TfrmFuncA::TfrmFuncA(TComponent* Owner) { Construct(Owner); }
+TfrmFuncA::TfrmFuncA(TComponent* Owner) : TfrmFuncA() { Construct(Owner); }
 
 void TfrmFuncA::Create(TComponent* Owner) {
   inherited::Create(Owner);
@@ -24,7 +24,7 @@ void TfrmFuncA::PaintFigure() {
   } while (r.Right - r.Left > 0 && r.Bottom - r.Top > 0);
 }
 
-TfrmFuncB::TfrmFuncB(TComponent* Owner) { Construct(Owner); }
+TfrmFuncB::TfrmFuncB(TComponent* Owner) : TfrmFuncB() { Construct(Owner); }
 
 void TfrmFuncB::Create(TComponent* Owner) {
   inherited::Create(Owner);
@@ -44,7 +44,7 @@ void TfrmFuncB::PaintFigure() {
   } while (r.Right - r.Left > 2 && r.Bottom - r.Top > 2);
 }
 
-TfrmFuncC::TfrmFuncC(TComponent* Owner) { Construct(Owner); }
+TfrmFuncC::TfrmFuncC(TComponent* Owner) : TfrmFuncC() { Construct(Owner); }
 
 void TfrmFuncC::Create(TComponent* Owner) {
   inherited::Create(Owner);

@@ -17,7 +17,7 @@ const TClass& TfrmMain::StaticClass() {
   return info;
 }
 
-TfrmMain::TfrmMain(TComponent* Owner) { Construct(Owner); }
+TfrmMain::TfrmMain(TComponent* Owner) : TfrmMain() { Construct(Owner); }
 
 // Streams TFRMMAIN, then moves the window to the lower left of the screen, its bottom edge
 // 40 pixels above the screen's.
