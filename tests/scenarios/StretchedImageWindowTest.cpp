@@ -206,4 +206,28 @@ TEST_F(StretchedImageWindowTest, WhatANewPictureOrNewBoundsRepaint) {
   EXPECT_TRUE(Boxes.empty());
 }
 
+// Painting the image alone would cover a control placed over it; the client is repainted.
+TEST_F(StretchedImageWindowTest, AnImageUnderAnotherControlRepaintsWithItsParent) {
+  WriteFile("OPAQUE.BMP", QuartersBmp());
+  WriteFile("BLUE.BMP", BmpOf(TSurface(1, 1, Blue)));
+  StartProgram();
+  TfrmFuncD* d = OpenD();
+  d->SetFileName("OPAQUE.BMP");
+  auto* above = new TImage(d);
+  above->SetParent(d);
+  above->SetBounds(10, 10, 20, 20);
+  above->SetStretch(true);
+  above->Picture()->LoadFromFile("BLUE.BMP");
+  Settle();
+  int paints = 0;
+  d->OnPaint = [&](TObject*) { ++paints; };
+  WriteFile("OTHER.BMP", BmpOf(TSurface(1, 1, PixelRGB(9, 9, 9))));
+  d->SetFileName("OTHER.BMP");
+  Settle();
+  EXPECT_EQ(paints, 1);
+  TSurface expected(292, 273, PixelRGB(9, 9, 9));
+  Raster::FillRect(expected, expected.BoundsRect(), Bounds(10, 10, 20, 20), Blue);
+  EXPECT_TRUE(SurfacesEqual(expected, PresentedClient(d), "kind-d-overlapped"));
+}
+
 }  // namespace
