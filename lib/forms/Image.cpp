@@ -33,9 +33,9 @@ void TImage::PictureChanged(TObject* Sender) { Invalidate(); }
 TRect TImage::DestRect() const {
   const TGraphic* graphic = Graphic();
   if (!graphic || graphic->Empty()) return TRect{};
+  if (FStretch && !FProportional) return TRect{0, 0, Width(), Height()};
   int64_t width = graphic->Width(), height = graphic->Height();
   const int64_t boundsWidth = Width(), boundsHeight = Height();
-  if (FStretch && !FProportional) return TRect{0, 0, Width(), Height()};
   if (FProportional && (FStretch || width > boundsWidth || height > boundsHeight)) {
     // The side that is relatively longer fills the control; the other follows, rounded down.
     if (width * boundsHeight > height * boundsWidth) {

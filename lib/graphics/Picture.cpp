@@ -1,6 +1,7 @@
 #include "graphics/Picture.h"
 
 #include <string>
+#include <string_view>
 
 #include "graphics/Icon.h"
 #include "objects/Exception.h"
@@ -32,8 +33,8 @@ std::unique_ptr<TGraphic> GraphicFor(std::string_view Extension) {
   throw EInvalidGraphic(Format(Messages::UnknownExtension, std::string(Extension).c_str()));
 }
 
-}  // namespace
-
+// The extension of the last part of a path, without its dot and as written: "BMP" for
+// "pics.old/BACK1.BMP"; empty when that part has no dot.
 std::string_view FileExtension(std::string_view FileName) {
   const size_t slash = FileName.rfind('/');
   const std::string_view last =
@@ -41,6 +42,8 @@ std::string_view FileExtension(std::string_view FileName) {
   const size_t dot = last.rfind('.');
   return dot == std::string_view::npos ? std::string_view() : last.substr(dot + 1);
 }
+
+}  // namespace
 
 TPicture::TPicture() = default;
 TPicture::~TPicture() = default;

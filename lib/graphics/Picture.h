@@ -3,7 +3,6 @@
 // extension when a file is loaded, and tells its user when that graphic changes.
 #include <functional>
 #include <memory>
-#include <string_view>
 
 #include "graphics/Graphic.h"
 
@@ -32,7 +31,3 @@ class TPicture : public TObject {
  private:
   std::unique_ptr<TGraphic> FGraphic;
 };
-
-// The extension of the last part of a path, without its dot and as written: "BMP" for
-// "pics.old/BACK1.BMP"; empty when that part has no dot.
-std::string_view FileExtension(std::string_view FileName);
