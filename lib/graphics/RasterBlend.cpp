@@ -24,26 +24,33 @@ std::vector<int32_t> SourceOffsets(int64_t First, int64_t Last, int64_t DestStar
   return offsets;
 }
 
-uint32_t BlendChannel(TPixel Dest, TPixel Source, uint32_t Alpha, int Shift) {
-  const uint32_t sum =
-      ((Source >> Shift) & 0xFF) * Alpha + ((Dest >> Shift) & 0xFF) * (255 - Alpha) + 128;
-  // sum / 255 rounded to nearest, exactly, for every sum up to 255 * 255 + 128.
-  return ((sum + (sum >> 8)) >> 8) << Shift;
+// Red and blue together, one in each 16-bit half: S * A + D * (255 - A) + 128 stays below
+// 2^16 in each half, so neither carries into the other, and (x + (x >> 8)) >> 8 of it is the
+// channel divided by 255 and rounded to nearest, exactly. Green goes the same way alone.
+inline TPixel Compose(TPixel Dest, TPixel Source, uint32_t Alpha) {
+  constexpr uint32_t RedBlue = 0x00FF00FF, Green = 0x0000FF00, Half = 0x00800080;
+  const uint32_t keep = 255 - Alpha;
+  uint32_t redBlue = (Source & RedBlue) * Alpha + (Dest & RedBlue) * keep + Half;
+  redBlue = ((redBlue + ((redBlue >> 8) & RedBlue)) >> 8) & RedBlue;
+  uint32_t green = ((Source & Green) >> 8) * Alpha + ((Dest & Green) >> 8) * keep + 0x80;
+  green = (green + (green >> 8)) & Green;
+  return 0xFF000000u | redBlue | green;
+}
+
+inline TPixel Over(TPixel Dest, TPixel Source) {
+  const uint32_t alpha = Source >> 24;
+  if (alpha == 0xFF) return Source;
+  if (alpha == 0) return Dest | 0xFF000000u;
+  return Compose(Dest, Source, alpha);
 }
 
 void BlendRow(TPixel* Dest, const TPixel* Source, const std::vector<int32_t>& Columns) {
-  for (size_t i = 0; i < Columns.size(); ++i) Dest[i] = BlendOver(Dest[i], Source[Columns[i]]);
+  for (size_t i = 0; i < Columns.size(); ++i) Dest[i] = Over(Dest[i], Source[Columns[i]]);
 }
 
 }  // namespace
 
-TPixel BlendOver(TPixel Dest, TPixel Source) {
-  const uint32_t alpha = Source >> 24;
-  if (alpha == 0xFF) return Source;
-  if (alpha == 0) return Dest | 0xFF000000u;
-  return 0xFF000000u | BlendChannel(Dest, Source, alpha, 16) |
-         BlendChannel(Dest, Source, alpha, 8) | BlendChannel(Dest, Source, alpha, 0);
-}
+TPixel BlendOver(TPixel Dest, TPixel Source) { return Over(Dest, Source); }
 
 void StretchBlend(TSurface& Surface, const TRect& Clip, const TRect& Dest, const TSurface& Source) {
   if (&Source == &Surface) {
