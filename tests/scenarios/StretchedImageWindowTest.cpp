@@ -55,6 +55,11 @@ TEST_F(StretchedImageWindowTest, OpensInTheLowerRightCellWithAnImageOverTheClien
   ASSERT_NE(second, nullptr);
   EXPECT_NE(second, d);
   EXPECT_EQ(second->BoundsRect(), Bounds(310, 310, 300, 300));
+  // Closing frees the window and its image with it.
+  const int forms = Screen->FormCount();
+  ClickCloseBox(second);
+  EXPECT_EQ(Screen->FormCount(), forms - 1);
+  EXPECT_EQ(d->ControlCount(), 1);
   EXPECT_TRUE(Boxes.empty());
 }
 
