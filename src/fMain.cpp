@@ -39,6 +39,7 @@ void TfrmMain::btnNewFormCClick(TObject* Sender) {
   form->SetFileName("BACK1.BMP");
 }
 
-// Kind D comes with the image control; until then this button opens nothing.
-
-void TfrmMain::btnNewFormDClick(TObject* Sender) {}
+void TfrmMain::btnNewFormDClick(TObject* Sender) {
+  TfrmFuncD* form = new TfrmFuncD(this);
+  form->SetFileName("BACK1.BMP");
+}

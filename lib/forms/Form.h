@@ -89,6 +89,8 @@ class TForm : public TWinControl {
   virtual void DoPaint();
 
  private:
+  // True when a visible child painted after Control overlaps it.
+  bool Overlapped(const TControl* Control) const;
   void PaintClient();
   void PaintControls(const std::set<TControl*>* Only);
 
