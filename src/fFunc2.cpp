@@ -75,7 +75,7 @@ void TfrmFuncC::PaintFigure() {
   } while (r.Right - r.Left > 0 && r.Bottom - r.Top > 0);
 }
 
-TfrmFuncD::TfrmFuncD(TComponent* Owner) { Construct(Owner); }
+TfrmFuncD::TfrmFuncD(TComponent* Owner) : TfrmFuncD() { Construct(Owner); }
 
 // The base's resizes reach ClientResized before the image exists; it is made once the window
 // has moved, and fitted to the client area from then on.

@@ -8,7 +8,7 @@
 class TImage : public TControl {
   TESSERA_CLASS(TImage, TControl)
  public:
-  explicit TImage(TComponent* Owner) { Construct(Owner); }
+  explicit TImage(TComponent* Owner) : TImage() { Construct(Owner); }
   ~TImage() override;
 
   // The picture shown; the control owns it and repaints whenever it changes.
