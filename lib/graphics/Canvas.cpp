@@ -5,6 +5,7 @@
 #include "graphics/FontEngine.h"
 #include "graphics/Graphic.h"
 #include "graphics/Raster.h"
+#include "graphics/RasterBlend.h"
 
 TESSERA_PLAIN_CLASS(TCanvas)
 
@@ -82,6 +83,11 @@ void TCanvas::StretchRows(const TRect& R, TRowSource& Source) {
 void TCanvas::StretchSurfaceTransparent(const TRect& R, const TSurface& Source) {
   if (!FSurface || Source.IsEmpty()) return;
   Raster::StretchCopyTransparent(*FSurface, FClip, ToSurface(R), Source);
+}
+
+void TCanvas::StretchBlendSurface(const TRect& R, const TSurface& Source) {
+  if (!FSurface || Source.IsEmpty()) return;
+  Raster::StretchBlend(*FSurface, FClip, ToSurface(R), Source);
 }
 
 void TCanvas::TextOut(int X, int Y, const AnsiString& Text) {

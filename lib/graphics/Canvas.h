@@ -38,6 +38,8 @@ class TCanvas : public TObject {
   void StretchSurfaceTransparent(const TRect& R, const TSurface& Source);
   // As StretchSurface, for a picture read row by row.
   void StretchRows(const TRect& R, TRowSource& Source);
+  // As StretchSurface, each straight-alpha source pixel composed over what is already there.
+  void StretchBlendSurface(const TRect& R, const TSurface& Source);
   void TextOut(int X, int Y, const AnsiString& Text);
   int TextWidth(const AnsiString& Text);
   int TextHeight(const AnsiString& Text);

@@ -15,6 +15,8 @@ class TGraphic : public TObject {
   virtual int Width() const = 0;
   virtual int Height() const = 0;
   bool Empty() const { return Width() == 0 || Height() == 0; }
+  // True when some pixels may let what lies beneath show through.
+  virtual bool Transparent() const { return false; }
   virtual void LoadFromFile(const AnsiString& FileName) = 0;
   // Draws the picture scaled to fill Dest exactly.
   virtual void Draw(TCanvas& Canvas, const TRect& Dest) const = 0;
