@@ -8,8 +8,8 @@
 #include "imaging/BmpHeader.h"
 
 // Decodes Header.Height rows from Pixels into Target, which is Header.Width by Header.Height.
-// Pixels must hold Header.RowsSize() bytes: a row decoder reads no padding, for the last row
-// may lack it. With KeepAlpha, 32-bit data and
-// alpha masks give the pixel alpha; otherwise every pixel is opaque.
+// Pixels must hold Header.RowsSize() bytes: the last row may lack its padding, so a row
+// decoder reads none. With KeepAlpha, 32-bit data and alpha masks give the pixel alpha;
+// otherwise every pixel is opaque.
 void DecodeBmpRows(std::span<const uint8_t> Pixels, const TDibHeader& Header,
                    const TBmpPalette& Palette, bool KeepAlpha, TSurface& Target);
