@@ -62,7 +62,7 @@ class TBmpRowDecoder {
 };
 
 // Decodes Header.Height rows from Pixels into Target, which is Header.Width by Header.Height.
-// Pixels must hold Header.RowsSize() bytes: a row decoder reads no padding, for the last row
-// may lack it.
+// Pixels must hold Header.RowsSize() bytes: the last row may lack its padding, so a row
+// decoder reads none.
 void DecodeBmpRows(std::span<const uint8_t> Pixels, const TDibHeader& Header,
                    const TBmpPalette& Palette, bool KeepAlpha, TSurface& Target);

@@ -41,10 +41,12 @@ struct TDibParts {
 TDibParts ReadBmpParts(std::span<const uint8_t> Bytes);
 
 // Decodes a whole bitmap file, starting with its 14-byte "BM" file header; every pixel is
-// opaque except those run-length data leaves undefined. No bytes give an empty picture. Throws
-// EReadError when the file ends before the bytes its headers promise: inside the file header, the
-// info header, the masks, the colour table or the rows (only the padding of the last row may be
-// missing). Throws EInvalidGraphic for anything else that is not a bitmap this reader can show.
+// opaque except those run-length data leaves undefined. No bytes give an empty picture.
+// Throws EReadError when the file ends before the bytes its headers promise: inside the file
+// header, the info header, the masks, the colour table, the rows (only the padding of the
+// last row may be missing) or the run-length data of the header's image size. Throws
+// EInvalidGraphic for anything else that is not a bitmap this reader can show, a broken
+// run-length stream among them.
 TBmpImage DecodeBmp(std::span<const uint8_t> Bytes);
 
 // Decodes a bitmap without file header: info header, colour table, pixels, in that order and
