@@ -20,8 +20,7 @@ class TPixelBuffer {
   static constexpr size_t MappedFromBytes = 64 * 1024;
 
   TPixelBuffer() = default;
-  // Zero asks for zeroed memory; large blocks then come as fresh pages that the system
-  // zeroes when first touched, so pages no one writes cost nothing.
+  // Zero asks for zeroed memory: mapped memory is zeroed by the system, heap memory cleared.
   TPixelBuffer(size_t Count, TPixelMemory Memory, bool Zero = false) : FMemory(Memory) {
     if (Count == 0) return;
     if (Count > size_t(-1) / sizeof(uint32_t)) throw std::bad_alloc();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <utility>
 
 #include "graphics/PixelAllocator.h"
 #include "objects/Rect.h"
@@ -32,11 +33,12 @@ class TSurface {
     return surface;
   }
 
-  // A picture of 0x00000000 pixels whose untouched pages cost no memory: large blocks are
-  // fresh pages from the system, which come zeroed, so only reused heap memory is cleared.
+  // A picture of 0x00000000 pixels whose untouched pages cost no memory: a large one is a
+  // mapping of its own, whose pages the system hands out zeroed when first touched; a small
+  // one comes from the heap, cleared.
   static TSurface Zeroed(int Width, int Height) {
     TSurface surface;
-    surface.Allocate(Width, Height, TPixelMemory::Heap, true);
+    surface.Allocate(Width, Height, TPixelMemory::Mapped, true);
     return surface;
   }
 
