@@ -122,22 +122,25 @@ void IndicesPortable(const uint8_t* Source, size_t Count, const TPixel* Palette,
   for (size_t x = 0; x < Count; ++x) Target[x] = Palette[Source[x]];
 }
 
-// Eight indices per 64-bit load, taken apart in a register, and two 16-byte stores.
+// Four looked-up pixels in one register, their indices taken apart in a register.
+inline __m128i FourIndices(uint32_t Indices, const TPixel* Palette) {
+  const __m128i p0 = _mm_cvtsi32_si128(int(Palette[Indices & 0xFF]));
+  const __m128i p1 = _mm_cvtsi32_si128(int(Palette[(Indices >> 8) & 0xFF]));
+  const __m128i p2 = _mm_cvtsi32_si128(int(Palette[(Indices >> 16) & 0xFF]));
+  const __m128i p3 = _mm_cvtsi32_si128(int(Palette[Indices >> 24]));
+  return _mm_unpacklo_epi64(_mm_unpacklo_epi32(p0, p1), _mm_unpacklo_epi32(p2, p3));
+}
+
+// Eight indices per 64-bit load and two 16-byte stores.
 void IndicesSse2(const uint8_t* Source, size_t Count, const TPixel* Palette, TPixel* Target) {
-  auto four = [&](uint32_t Indices, TPixel* To) {
-    const __m128i p0 = _mm_cvtsi32_si128(int(Palette[Indices & 0xFF]));
-    const __m128i p1 = _mm_cvtsi32_si128(int(Palette[(Indices >> 8) & 0xFF]));
-    const __m128i p2 = _mm_cvtsi32_si128(int(Palette[(Indices >> 16) & 0xFF]));
-    const __m128i p3 = _mm_cvtsi32_si128(int(Palette[Indices >> 24]));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(To),
-                     _mm_unpacklo_epi64(_mm_unpacklo_epi32(p0, p1), _mm_unpacklo_epi32(p2, p3)));
-  };
   size_t x = 0;
   for (; x + 8 <= Count; x += 8) {
     uint64_t indices;
     std::memcpy(&indices, Source + x, 8);
-    four(uint32_t(indices), Target + x);
-    four(uint32_t(indices >> 32), Target + x + 4);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Target + x),
+                     FourIndices(uint32_t(indices), Palette));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Target + x + 4),
+                     FourIndices(uint32_t(indices >> 32), Palette));
   }
   IndicesPortable(Source + x, Count - x, Palette, Target + x);
 }
@@ -161,15 +164,16 @@ void WideIndicesSse2(const uint8_t* Source, size_t Count, const TPixel* Table, T
   WideIndicesPortable(Source + 2 * x, Count - x, Table, Target + x);
 }
 
+// As IndicesSse2, with eight pixels per 32-byte store.
 __attribute__((target("avx2"))) void IndicesAvx2(const uint8_t* Source, size_t Count,
                                                  const TPixel* Palette, TPixel* Target) {
-  const int* palette = reinterpret_cast<const int*>(Palette);
   size_t x = 0;
   for (; x + 8 <= Count; x += 8) {
-    const __m256i indices =
-        _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(Source + x)));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Target + x),
-                        _mm256_i32gather_epi32(palette, indices, 4));
+    uint64_t indices;
+    std::memcpy(&indices, Source + x, 8);
+    const __m256i pixels = _mm256_set_m128i(FourIndices(uint32_t(indices >> 32), Palette),
+                                            FourIndices(uint32_t(indices), Palette));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Target + x), pixels);
   }
   IndicesSse2(Source + x, Count - x, Palette, Target + x);
 }
@@ -196,7 +200,7 @@ TTripleRow BestTriples() {
   return TriplesPortable;
 }
 
-TIndexRow BestIndices() { return IndicesSse2; }
+TIndexRow BestIndices() { return HasAvx2() ? IndicesAvx2 : IndicesSse2; }
 
 TShuffledRow BestShuffled() { return HasSsse3() ? ShuffledSsse3 : ShuffledPortable; }
 
