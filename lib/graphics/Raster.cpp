@@ -108,7 +108,7 @@ TSpan ClippedSpan(const TBox& Area, int64_t Left, int64_t Right) {
 
 // Frames and outlines are mostly spans of a pixel or two at the sides of each row, where a
 // call per span would cost more than the stores.
-void FillShort(TPixel* Row, const TSpan& Span, TPixel Color) {
+inline __attribute__((always_inline)) void FillShort(TPixel* Row, const TSpan& Span, TPixel Color) {
   const int64_t count = Span.Right - Span.Left;
   if (count <= 0) return;
   if (count <= 2) {
@@ -130,8 +130,9 @@ void PaintBoxes(TSurface& Surface, const TBox& Area, const TBox& Outer, const TB
   const TSpan left = ClippedSpan(Area, Outer.Left, Inner.Left);
   const TSpan right = ClippedSpan(Area, Inner.Right, Outer.Right);
   const TSpan middle = ClippedSpan(Area, Inner.Left, Inner.Right);
-  for (int64_t y = top; y < bottom; ++y) {
-    TPixel* row = Surface.Row(int(y));
+  if (top >= bottom) return;
+  TPixel* row = Surface.Row(int(top));
+  for (int64_t y = top; y < bottom; ++y, row += Surface.Width()) {
     if (!innerColumns || y < Inner.Top || y >= Inner.Bottom) {
       if (Pen) FillShort(row, whole, *Pen);
       continue;
