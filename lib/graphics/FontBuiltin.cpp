@@ -1,10 +1,12 @@
 // The built-in face: the bitmap glyphs of FontBuiltinGlyphs at any em. A glyph is resampled
-// from its design size with 4 by 4 samples per pixel, so integer multiples of the design em
-// stay crisp and other sizes get antialiased edges. Bold thickens each row by a column at the
-// design size without closing one-column gaps; italic slants the samples by a fifth of their height
-// above the baseline.
+// from its design size with 4 by 4 samples per pixel, so whole multiples of the design em stay
+// crisp and other sizes get antialiased edges; an em one pixel from a multiple is drawn at that
+// multiple, as a bitmap face has no better size to offer there. Bold thickens each row by a column
+// at the design size without closing one-column gaps; italic slants the samples by a fifth of their
+// height above the baseline.
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <optional>
 
 #include "graphics/FontBuiltinGlyphs.h"
@@ -25,8 +27,16 @@ int64_t RoundDivide(int64_t A, int64_t B) {
 }
 int64_t FloorDivide(int64_t A, int64_t B) { return A >= 0 ? A / B : -((-A + B - 1) / B); }
 
-int AscentAt(int Em) { return int(RoundDivide(int64_t(Baseline) * Em, DesignEm)); }
-int DescentAt(int Em) { return int(RoundDivide(int64_t(CellHeight - Baseline) * Em, DesignEm)); }
+// The em the glyphs are drawn at for a requested em.
+int DrawnEm(int Em) {
+  int multiple = std::max(1, int(RoundDivide(Em, DesignEm))) * DesignEm;
+  return std::abs(Em - multiple) <= 1 ? multiple : Em;
+}
+
+int AscentAt(int Em) { return int(RoundDivide(int64_t(Baseline) * DrawnEm(Em), DesignEm)); }
+int DescentAt(int Em) {
+  return int(RoundDivide(int64_t(CellHeight - Baseline) * DrawnEm(Em), DesignEm));
+}
 
 // The largest em whose cell is at most Height pixels tall (1 when even that is taller).
 int EmForCellHeight(int Height) {
@@ -56,9 +66,10 @@ class TBuiltinSource : public TFontSource {
   explicit TBuiltinSource(const TFontSpec& Spec) {
     Request = Spec;
     Em = EmForHeight(Spec.Height);
+    FDrawnEm = DrawnEm(Em);
     Ascent = AscentAt(Em);
     Descent = DescentAt(Em);
-    LineThickness = std::max(1, int(RoundDivide(Em, DesignEm)));
+    LineThickness = std::max(1, int(RoundDivide(FDrawnEm, DesignEm)));
     UnderlineOffset = std::clamp(LineThickness, 0, std::max(0, Descent - LineThickness));
     StrikeOutOffset = std::max(LineThickness, (Ascent * 3 + 5) / 10);
   }
@@ -76,6 +87,7 @@ class TBuiltinSource : public TFontSource {
   TGlyph Render(uint8_t Byte) const;
   bool Inked(const BuiltinGlyphs::TBitmapGlyph& Glyph, int64_t X, int64_t Row) const;
 
+  int FDrawnEm = DesignEm;
   mutable std::array<std::optional<TGlyph>, 256> FGlyphs;
 };
 
@@ -95,13 +107,14 @@ TGlyph TBuiltinSource::Render(uint8_t Byte) const {
   const BuiltinGlyphs::TBitmapGlyph& design = DesignGlyph(Byte);
   int columns = design.Width + (Request.Bold ? 1 : 0);
   int slant = Request.Italic ? (Baseline + ItalicSlant - 1) / ItalicSlant : 0;
-  glyph.Advance = int(RoundDivide(int64_t(columns + 1) * Em, DesignEm));
+  const int em = FDrawnEm;
+  glyph.Advance = int(RoundDivide(int64_t(columns + 1) * em, DesignEm));
   glyph.Top = Ascent;
   glyph.Height = Ascent + Descent;
-  glyph.Width = int((int64_t(columns + slant) * Em + DesignEm - 1) / DesignEm) + 1;
+  glyph.Width = int((int64_t(columns + slant) * em + DesignEm - 1) / DesignEm) + 1;
   glyph.Coverage.assign(size_t(glyph.Width) * glyph.Height, 0);
   // Sample positions in units of 1 / (2 * Samples * Em) design pixels.
-  const int64_t unit = 2 * Samples * int64_t(Em);
+  const int64_t unit = 2 * Samples * int64_t(em);
   for (int y = 0; y < glyph.Height; ++y)
     for (int x = 0; x < glyph.Width; ++x) {
       int hits = 0;

@@ -345,8 +345,20 @@ TEST_F(BuiltinFace, StandsInForEveryRequestWithTheInterfaceFontsTextHeight) {
 }
 
 TEST_F(BuiltinFace, HeightsFollowTheClassicConvention) {
-  // Ascent and descent are the design's 10 and 3 pixels scaled by em / 11, each rounded.
-  for (auto [em, height] : {std::pair{6, 7}, {11, 13}, {17, 20}, {22, 26}, {33, 39}}) {
+  // Ascent and descent are the design's 10 and 3 pixels scaled by em / 11, each rounded; an
+  // em within a pixel of a multiple of 11 is drawn at that multiple.
+  for (auto [em, height] : {std::pair{6, 7},
+                            {9, 10},
+                            {10, 13},
+                            {11, 13},
+                            {12, 13},
+                            {13, 16},
+                            {17, 20},
+                            {21, 26},
+                            {22, 26},
+                            {23, 26},
+                            {24, 29},
+                            {33, 39}}) {
     auto font = Face("", -em);
     EXPECT_EQ(font->EmPixels(), em);
     EXPECT_EQ(font->TextHeight(), height) << em;
@@ -398,6 +410,9 @@ TEST_F(BuiltinFace, TwiceTheDesignEmIsEveryPixelDoubled) {
   large->DrawText(twice, twice.BoundsRect(), 0, 0, text, Black);
   EXPECT_EQ(large->TextWidth(text), 2 * small->TextWidth(text));
   EXPECT_TRUE(SamePixels(twice, Enlarged(once, 2)));
+  TSurface near(160, 26, White);  // an em of 23 is drawn at 22
+  Face("", -23)->DrawText(near, near.BoundsRect(), 0, 0, text, Black);
+  EXPECT_TRUE(SamePixels(near, twice));
   // The design size is crisp: ink is either full or none.
   for (int y = 0; y < once.Height(); ++y)
     for (int x = 0; x < once.Width(); ++x)
