@@ -30,8 +30,14 @@ class TBitmap : public TGraphic {
   void Draw(TCanvas& Canvas, const TRect& Dest) const override;
 
   const TSurface& Pixels() const { return FPixels; }
-  void SetPixels(TSurface Pixels) { FPixels = std::move(Pixels); }
+  // Pixels set from outside are drawn as they are, alpha and all.
+  void SetPixels(TSurface Pixels) {
+    FPixels = std::move(Pixels);
+    FHasTransparentPixels = false;
+  }
 
  private:
   TSurface FPixels;
+  // Run-length files may leave pixels undefined; drawing leaves what lies beneath them.
+  bool FHasTransparentPixels = false;
 };
