@@ -8,7 +8,7 @@ const TClass& TfrmFunc::StaticClass() {
   return info;
 }
 
-TfrmFunc::TfrmFunc(TComponent* Owner) { Construct(Owner); }
+TfrmFunc::TfrmFunc(TComponent* Owner) : TfrmFunc() { Construct(Owner); }
 
 // Streams TFRMFUNC, sizes the window to 300 by 300 (each change raises a resize that reaches
 // the kind's ClientResized), captions it with the kind's class name and shows it.

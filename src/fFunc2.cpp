@@ -3,8 +3,9 @@
 TESSERA_PLAIN_CLASS(TfrmFuncA)
 TESSERA_PLAIN_CLASS(TfrmFuncB)
 TESSERA_PLAIN_CLASS(TfrmFuncC)
+TESSERA_PLAIN_CLASS(TfrmFuncD)
 
-TfrmFuncA::TfrmFuncA(TComponent* Owner) { Construct(Owner); }
+TfrmFuncA::TfrmFuncA(TComponent* Owner) : TfrmFuncA() { Construct(Owner); }
 
 void TfrmFuncA::Create(TComponent* Owner) {
   inherited::Create(Owner);
@@ -24,7 +25,7 @@ void TfrmFuncA::PaintFigure() {
   } while (r.Right - r.Left > 0 && r.Bottom - r.Top > 0);
 }
 
-TfrmFuncB::TfrmFuncB(TComponent* Owner) { Construct(Owner); }
+TfrmFuncB::TfrmFuncB(TComponent* Owner) : TfrmFuncB() { Construct(Owner); }
 
 void TfrmFuncB::Create(TComponent* Owner) {
   inherited::Create(Owner);
@@ -44,7 +45,7 @@ void TfrmFuncB::PaintFigure() {
   } while (r.Right - r.Left > 2 && r.Bottom - r.Top > 2);
 }
 
-TfrmFuncC::TfrmFuncC(TComponent* Owner) { Construct(Owner); }
+TfrmFuncC::TfrmFuncC(TComponent* Owner) : TfrmFuncC() { Construct(Owner); }
 
 void TfrmFuncC::Create(TComponent* Owner) {
   inherited::Create(Owner);
@@ -72,4 +73,32 @@ void TfrmFuncC::PaintFigure() {
     Canvas()->FrameRect(r);
     InflateRect(&r, -5, -5);
   } while (r.Right - r.Left > 0 && r.Bottom - r.Top > 0);
+}
+
+TfrmFuncD::TfrmFuncD(TComponent* Owner) : TfrmFuncD() { Construct(Owner); }
+
+// The base's resizes reach ClientResized before the image exists; it is made once the window
+// has moved, and fitted to the client area from then on.
+void TfrmFuncD::Create(TComponent* Owner) {
+  inherited::Create(Owner);
+  FFileName = AnsiString();
+  TRect r = Rect(0, 0, Width(), Height());
+  OffsetRect(&r, Width() + 10, Height() + 10);
+  SetBoundsRect(r);
+  FImage = new TImage(this);
+  FImage->SetParent(this);
+  FImage->SetStretch(true);
+  FImage->SetBoundsRect(ClientRect());
+}
+
+void TfrmFuncD::SetFileName(const AnsiString& Value) {
+  if (Value == FFileName) return;
+  FFileName = Value;
+  if (FileExists(FFileName.Str())) FImage->Picture()->LoadFromFile(FFileName);
+}
+
+void TfrmFuncD::PaintFigure() {}
+
+void TfrmFuncD::ClientResized() {
+  if (FImage) FImage->SetBoundsRect(ClientRect());
 }

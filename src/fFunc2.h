@@ -44,3 +44,26 @@ class TfrmFuncC : public TfrmFunc {
  private:
   AnsiString FFileName;
 };
+
+// The picture file FileName shown through an image control stretched over the client area,
+// loaded once whenever the name changes, in the lower right cell.
+class TfrmFuncD : public TfrmFunc {
+  TESSERA_CLASS(TfrmFuncD, TfrmFunc)
+ public:
+  explicit TfrmFuncD(TComponent* Owner);
+
+  const AnsiString& FileName() const { return FFileName; }
+  // Loads the file into the image when the name really changes and the file exists; the
+  // image repaints itself, and a failing load goes on to the caller with the name kept.
+  void SetFileName(const AnsiString& Value);
+
+ protected:
+  TfrmFuncD() = default;
+  void Create(TComponent* Owner) override;
+  void PaintFigure() override;
+  void ClientResized() override;
+
+ private:
+  AnsiString FFileName;
+  TImage* FImage = nullptr;
+};

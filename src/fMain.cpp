@@ -17,7 +17,7 @@ const TClass& TfrmMain::StaticClass() {
   return info;
 }
 
-TfrmMain::TfrmMain(TComponent* Owner) { Construct(Owner); }
+TfrmMain::TfrmMain(TComponent* Owner) : TfrmMain() { Construct(Owner); }
 
 // Streams TFRMMAIN, then moves the window to the lower left of the screen, its bottom edge
 // 40 pixels above the screen's.
@@ -39,6 +39,7 @@ void TfrmMain::btnNewFormCClick(TObject* Sender) {
   form->SetFileName("BACK1.BMP");
 }
 
-// Kind D comes with the image control; until then this button opens nothing.
-
-void TfrmMain::btnNewFormDClick(TObject* Sender) {}
+void TfrmMain::btnNewFormDClick(TObject* Sender) {
+  TfrmFuncD* form = new TfrmFuncD(this);
+  form->SetFileName("BACK1.BMP");
+}

@@ -18,7 +18,7 @@ enum TMessageBoxFlags { MB_OK = 0, MB_ICONSTOP = 0x10 };
 class TApplication : public TComponent {
   TESSERA_CLASS(TApplication, TComponent)
  public:
-  explicit TApplication(TComponent* Owner) { Construct(Owner); }
+  explicit TApplication(TComponent* Owner) : TApplication() { Construct(Owner); }
   ~TApplication() override;
 
   void Initialize();
@@ -26,9 +26,10 @@ class TApplication : public TComponent {
   // that fails), and makes the first form created this way the main form.
   template <class T>
   void CreateForm(T*& Reference) {
-    TComponent::SetPendingReference(
-        [&Reference](TComponent* Created) { Reference = static_cast<T*>(Created); });
+    TComponent::HandOverReference(
+        {}, [&Reference](TComponent* Created) { Reference = static_cast<T*>(Created); });
     T* form = new T(this);
+    TComponent::VerifyReferenceTaken({}, form);
     if (!FMainForm) FMainForm = form;
   }
   // Shows the main form and dispatches messages until it is closed.

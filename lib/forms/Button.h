@@ -7,7 +7,7 @@
 class TButton : public TWinControl {
   TESSERA_CLASS(TButton, TWinControl)
  public:
-  explicit TButton(TComponent* Owner) { Construct(Owner); }
+  explicit TButton(TComponent* Owner) : TButton() { Construct(Owner); }
 
   bool Default() const { return FDefault; }
   void SetDefault(bool Value);

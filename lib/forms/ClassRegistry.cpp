@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "forms/Button.h"
+#include "forms/Image.h"
 #include "objects/Class.h"
 
 namespace {
@@ -23,6 +24,7 @@ std::vector<TEntry>& Registry() {
   // static library would drop when nothing else refers to their file.
   static std::vector<TEntry> entries = {
       {"TButton", &Make<TButton>},
+      {"TImage", &Make<TImage>},
   };
   return entries;
 }

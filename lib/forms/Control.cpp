@@ -34,7 +34,9 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   TRect old = FBounds;
   FBounds = Bounds(ALeft, ATop, std::max(0, AWidth), std::max(0, AHeight));
   if (FBounds == old) return;
-  if (FParent && FVisible) FParent->Invalidate();
+  // A control that paints all of its new bounds, and they cover the old ones, repaints alone;
+  // otherwise what it uncovers or lets show through needs its parent repainted.
+  if (FParent && FVisible && !(Opaque() && ContainsRect(FBounds, old))) FParent->Invalidate();
   BoundsChanged(old);
 }
 

@@ -24,7 +24,7 @@ class TControl : public TComponent {
   friend class TWinControl;
 
  public:
-  explicit TControl(TComponent* Owner) { Construct(Owner); }
+  explicit TControl(TComponent* Owner) : TControl() { Construct(Owner); }
   ~TControl() override;
 
   TWinControl* Parent() const { return FParent; }
@@ -103,7 +103,7 @@ class TControl : public TComponent {
 class TWinControl : public TControl {
   TESSERA_CLASS(TWinControl, TControl)
  public:
-  explicit TWinControl(TComponent* Owner) { Construct(Owner); }
+  explicit TWinControl(TComponent* Owner) : TWinControl() { Construct(Owner); }
   ~TWinControl() override;
 
   int ControlCount() const { return static_cast<int>(FControls.size()); }

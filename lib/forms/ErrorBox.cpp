@@ -54,7 +54,8 @@ std::vector<std::string> WrapText(std::string_view Text, const TFontFace& Face, 
 }  // namespace
 
 TErrorBox::TErrorBox(TComponent* Owner, const AnsiString& Text, const AnsiString& Title)
-    : FText(Text) {
+    : TErrorBox() {
+  FText = Text;
   Construct(Owner);
   SetCaption(Title);
 }

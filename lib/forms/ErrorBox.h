@@ -19,6 +19,7 @@ class TErrorBox : public TForm {
   void KeyDown(int Key, int Shift) override;
 
  protected:
+  TErrorBox() = default;
   void Create(TComponent* Owner) override;
   void DoPaint() override;
 

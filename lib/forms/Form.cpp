@@ -139,12 +139,26 @@ void TForm::InvalidateFrame() {
   if (!Destroying()) FInvalidFrame = true;
 }
 
+// A control may be painted again on its own only when it hides everything beneath it and no
+// sibling painted after it overlaps it; otherwise the whole client area is painted again.
 void TForm::InvalidateControl(TControl* Control) {
   if (Destroying()) return;
-  if (Control->Opaque())
+  if (Control->Opaque() && Control->Parent() == this && !Overlapped(Control))
     FInvalidControls.insert(Control);
   else
     FInvalidClient = true;
+}
+
+bool TForm::Overlapped(const TControl* Control) const {
+  bool above = false;
+  for (int i = 0; i < ControlCount(); ++i) {
+    const TControl* sibling = Controls(i);
+    if (above && sibling->Visible() &&
+        !Intersect(sibling->BoundsRect(), Control->BoundsRect()).IsEmpty())
+      return true;
+    above = above || sibling == Control;
+  }
+  return false;
 }
 
 bool TForm::NeedsPaint() const {

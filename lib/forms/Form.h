@@ -15,7 +15,7 @@ enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
 class TForm : public TWinControl {
   TESSERA_CLASS(TForm, TWinControl)
  public:
-  explicit TForm(TComponent* Owner) { Construct(Owner); }
+  explicit TForm(TComponent* Owner) : TForm() { Construct(Owner); }
   ~TForm() override;
 
   // Outer bounds; a size change is applied at once and raises OnResize before returning.
@@ -90,6 +90,8 @@ class TForm : public TWinControl {
   virtual void DoPaint();
 
  private:
+  // True when a visible child painted after Control overlaps it.
+  bool Overlapped(const TControl* Control) const;
   void PaintClient();
   void PaintControls(const std::set<TControl*>* Only);
 

@@ -11,7 +11,7 @@ class TForm;
 class TScreen : public TComponent {
   TESSERA_CLASS(TScreen, TComponent)
  public:
-  explicit TScreen(TComponent* Owner) { Construct(Owner); }
+  explicit TScreen(TComponent* Owner) : TScreen() { Construct(Owner); }
 
   int Width() const;
   int Height() const;  // the whole screen, not the work area

@@ -5,6 +5,7 @@
 #include "graphics/FontEngine.h"
 #include "graphics/Graphic.h"
 #include "graphics/Raster.h"
+#include "graphics/RasterBlend.h"
 
 TESSERA_PLAIN_CLASS(TCanvas)
 
@@ -72,6 +73,11 @@ void TCanvas::StretchDraw(const TRect& R, const TGraphic* Graphic) {
 void TCanvas::StretchSurface(const TRect& R, const TSurface& Source) {
   if (!FSurface || Source.IsEmpty()) return;
   Raster::StretchCopy(*FSurface, FClip, ToSurface(R), Source);
+}
+
+void TCanvas::StretchBlendSurface(const TRect& R, const TSurface& Source) {
+  if (!FSurface || Source.IsEmpty()) return;
+  Raster::StretchBlend(*FSurface, FClip, ToSurface(R), Source);
 }
 
 void TCanvas::TextOut(int X, int Y, const AnsiString& Text) {

@@ -33,6 +33,8 @@ class TCanvas : public TObject {
   void Ellipse(const TRect& R) { Ellipse(R.Left, R.Top, R.Right, R.Bottom); }
   void StretchDraw(const TRect& R, const TGraphic* Graphic);
   void StretchSurface(const TRect& R, const TSurface& Source);
+  // As StretchSurface, each straight-alpha source pixel composed over what is already there.
+  void StretchBlendSurface(const TRect& R, const TSurface& Source);
   void TextOut(int X, int Y, const AnsiString& Text);
   int TextWidth(const AnsiString& Text);
   int TextHeight(const AnsiString& Text);

@@ -9,9 +9,15 @@ TESSERA_PLAIN_CLASS(TBitmap)
 
 void TBitmap::LoadFromFile(const AnsiString& FileName) {
   std::vector<uint8_t> bytes = ReadFileBytes(FileName.Str());
-  FPixels = DecodeBmp(bytes);
+  TBmpImage image = DecodeBmp(bytes);
+  FPixels = std::move(image.Pixels);
+  FHasTransparentPixels = image.HasTransparentPixels;
 }
 
 void TBitmap::Draw(TCanvas& Canvas, const TRect& Dest) const {
-  if (!Empty()) Canvas.StretchSurface(Dest, FPixels);
+  if (Empty()) return;
+  if (FHasTransparentPixels)
+    Canvas.StretchBlendSurface(Dest, FPixels);
+  else
+    Canvas.StretchSurface(Dest, FPixels);
 }

@@ -12,6 +12,8 @@ class TGraphic : public TObject {
   virtual int Width() const = 0;
   virtual int Height() const = 0;
   bool Empty() const { return Width() == 0 || Height() == 0; }
+  // True when some pixels may let what lies beneath show through.
+  virtual bool Transparent() const { return false; }
   virtual void LoadFromFile(const AnsiString& FileName) = 0;
   // Draws the picture scaled to fill Dest exactly.
   virtual void Draw(TCanvas& Canvas, const TRect& Dest) const = 0;
@@ -28,8 +30,14 @@ class TBitmap : public TGraphic {
   void Draw(TCanvas& Canvas, const TRect& Dest) const override;
 
   const TSurface& Pixels() const { return FPixels; }
-  void SetPixels(TSurface Pixels) { FPixels = std::move(Pixels); }
+  // Pixels set from outside are drawn as they are, alpha and all.
+  void SetPixels(TSurface Pixels) {
+    FPixels = std::move(Pixels);
+    FHasTransparentPixels = false;
+  }
 
  private:
   TSurface FPixels;
+  // Run-length files may leave pixels undefined; drawing leaves what lies beneath them.
+  bool FHasTransparentPixels = false;
 };

@@ -34,6 +34,13 @@ class TPixelAllocator {
       munmap(Memory, bytes);
   }
 
+  // A pixel made without a value is left as allocate returned it, instead of being written
+  // with zero: TSurface::Zeroed relies on that to keep fresh mapped pages untouched.
+  template <class U>
+  void construct(U* Pointer) noexcept {
+    ::new (static_cast<void*>(Pointer)) U;
+  }
+
   template <class U>
   bool operator==(const TPixelAllocator<U>&) const {
     return true;

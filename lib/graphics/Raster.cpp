@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "graphics/RasterBlend.h"
 #include "graphics/SpanFill.h"
 
 namespace Raster {
@@ -181,15 +182,67 @@ std::vector<int32_t> SourceIndices(int64_t First, int64_t Last, int64_t DestStar
   return indices;
 }
 
+// How a destination row takes its source pixels: copied outright, or composed over what is
+// there (BlendOver), so that what lies beneath shows through transparent pixels.
+enum class TCopyMode { Opaque, Blend };
+
+template <TCopyMode Mode>
 void CopyRow(TPixel* Dest, const TPixel* Source, const std::vector<int32_t>& Columns,
              bool AllColumnsInside) {
   const size_t count = Columns.size();
+  if constexpr (Mode == TCopyMode::Blend) {
+    for (size_t i = 0; i < count; ++i) {
+      if (Columns[i] >= 0) Dest[i] = BlendOver(Dest[i], Source[Columns[i]]);
+    }
+    return;
+  }
   if (AllColumnsInside) {
     for (size_t i = 0; i < count; ++i) Dest[i] = Source[Columns[i]];
     return;
   }
   for (size_t i = 0; i < count; ++i) {
     if (Columns[i] >= 0) Dest[i] = Source[Columns[i]];
+  }
+}
+
+template <TCopyMode Mode>
+void Stretch(TSurface& Surface, const TRect& Clip, const TRect& Dest, const TSurface& Source,
+             const TRect& SourceRect) {
+  if (&Source == &Surface) {
+    const TSurface copy = Source;
+    Stretch<Mode>(Surface, Clip, Dest, copy, SourceRect);
+    return;
+  }
+  const TBox dest = Normalized(Dest);
+  const TBox source = Normalized(SourceRect);
+  if (dest.IsEmpty() || source.IsEmpty() || Source.IsEmpty()) return;
+  const TBox area = Intersection(dest, DrawableArea(Surface, Clip));
+  if (area.IsEmpty()) return;
+  const bool mirrorX = (Dest.Right < Dest.Left) != (SourceRect.Right < SourceRect.Left);
+  const bool mirrorY = (Dest.Bottom < Dest.Top) != (SourceRect.Bottom < SourceRect.Top);
+  const std::vector<int32_t> columns =
+      SourceIndices(area.Left, area.Right, dest.Left, dest.Right - dest.Left, source.Left,
+                    source.Right - source.Left, mirrorX, Source.Width());
+  const std::vector<int32_t> rows =
+      SourceIndices(area.Top, area.Bottom, dest.Top, dest.Bottom - dest.Top, source.Top,
+                    source.Bottom - source.Top, mirrorY, Source.Height());
+  const bool allColumnsInside = std::find(columns.begin(), columns.end(), -1) == columns.end();
+  // An enlarged image repeats rows: an opaque copy takes the row just written instead of
+  // mapping again. A composed row depends on what lay beneath it, so it is made anew.
+  const bool reuseRows = Mode == TCopyMode::Opaque && allColumnsInside;
+  const size_t rowBytes = columns.size() * sizeof(TPixel);
+  const TPixel* lastDest = nullptr;
+  int32_t lastSourceRow = -1;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i] < 0) continue;
+    TPixel* destRow = Surface.Row(int(area.Top + int64_t(i))) + area.Left;
+    if (reuseRows && lastDest && rows[i] == lastSourceRow) {
+      std::memcpy(destRow, lastDest, rowBytes);
+    } else {
+      CopyRow<Mode>(destRow, Source.Row(rows[i]), columns, allColumnsInside);
+    }
+    lastDest = destRow;
+    lastSourceRow = rows[i];
   }
 }
 
@@ -255,40 +308,11 @@ void StretchCopy(TSurface& Surface, const TRect& Clip, const TRect& Dest, const 
 
 void StretchCopy(TSurface& Surface, const TRect& Clip, const TRect& Dest, const TSurface& Source,
                  const TRect& SourceRect) {
-  if (&Source == &Surface) {
-    const TSurface copy = Source;
-    StretchCopy(Surface, Clip, Dest, copy, SourceRect);
-    return;
-  }
-  const TBox dest = Normalized(Dest);
-  const TBox source = Normalized(SourceRect);
-  if (dest.IsEmpty() || source.IsEmpty() || Source.IsEmpty()) return;
-  const TBox area = Intersection(dest, DrawableArea(Surface, Clip));
-  if (area.IsEmpty()) return;
-  const bool mirrorX = (Dest.Right < Dest.Left) != (SourceRect.Right < SourceRect.Left);
-  const bool mirrorY = (Dest.Bottom < Dest.Top) != (SourceRect.Bottom < SourceRect.Top);
-  const std::vector<int32_t> columns =
-      SourceIndices(area.Left, area.Right, dest.Left, dest.Right - dest.Left, source.Left,
-                    source.Right - source.Left, mirrorX, Source.Width());
-  const std::vector<int32_t> rows =
-      SourceIndices(area.Top, area.Bottom, dest.Top, dest.Bottom - dest.Top, source.Top,
-                    source.Bottom - source.Top, mirrorY, Source.Height());
-  const bool allColumnsInside = std::find(columns.begin(), columns.end(), -1) == columns.end();
-  const size_t rowBytes = columns.size() * sizeof(TPixel);
-  const TPixel* lastDest = nullptr;
-  int32_t lastSourceRow = -1;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    if (rows[i] < 0) continue;
-    TPixel* destRow = Surface.Row(int(area.Top + int64_t(i))) + area.Left;
-    // An enlarged image repeats rows: copy the row just written instead of mapping again.
-    if (allColumnsInside && lastDest && rows[i] == lastSourceRow) {
-      std::memcpy(destRow, lastDest, rowBytes);
-    } else {
-      CopyRow(destRow, Source.Row(rows[i]), columns, allColumnsInside);
-    }
-    lastDest = destRow;
-    lastSourceRow = rows[i];
-  }
+  Stretch<TCopyMode::Opaque>(Surface, Clip, Dest, Source, SourceRect);
+}
+
+void StretchBlend(TSurface& Surface, const TRect& Clip, const TRect& Dest, const TSurface& Source) {
+  Stretch<TCopyMode::Blend>(Surface, Clip, Dest, Source, Source.BoundsRect());
 }
 
 }  // namespace Raster

@@ -1,6 +1,7 @@
 #pragma once
 // A 32-bit pixel buffer: every window's retained picture, every decoded image and every
 // snapshot is one. Pixels are 0xAARRGGBB; everything the library draws is opaque (AA = FF).
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -29,6 +30,19 @@ class TSurface {
   TPixel At(int X, int Y) const { return Row(Y)[X]; }
   TPixel* Data() { return FPixels.data(); }
   const TPixel* Data() const { return FPixels.data(); }
+
+  // A picture of 0x00000000 pixels whose untouched pages cost no memory: large pixel blocks
+  // are fresh mappings, which the system hands out zeroed, so only small ones are cleared.
+  static TSurface Zeroed(int Width, int Height) {
+    TSurface surface;
+    surface.FWidth = Width > 0 ? Width : 0;
+    surface.FHeight = Height > 0 ? Height : 0;
+    const size_t count = size_t(surface.FWidth) * surface.FHeight;
+    surface.FPixels.resize(count);  // leaves the memory as allocated, see TPixelAllocator
+    if (count * sizeof(TPixel) < TPixelAllocator<TPixel>::MappedFromBytes)
+      std::fill_n(surface.FPixels.data(), count, TPixel(0));
+    return surface;
+  }
 
   // Discards the content; negative sizes count as zero.
   void Resize(int Width, int Height, TPixel Fill = PixelRGB(0, 0, 0)) {

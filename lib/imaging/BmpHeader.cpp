@@ -32,7 +32,7 @@ THeaderKind ClassifyHeader(uint32_t Size) {
 class THeaderFields {
  public:
   THeaderFields(std::span<const uint8_t> Dib, uint32_t Size) {
-    TByteReader reader(Dib, ThrowInvalidBitmap);
+    TByteReader reader(Dib);
     std::span<const uint8_t> bytes = reader.ReadBytes(Size);
     std::copy(bytes.begin(), bytes.end(), FBytes.begin());
   }
@@ -77,6 +77,8 @@ bool IsValidDepth(TBmpCompression Compression, uint16_t BitCount, THeaderKind Ki
     case TBmpCompression::Rgb:
       if (Kind == THeaderKind::Core)
         return BitCount == 1 || BitCount == 4 || BitCount == 8 || BitCount == 24;
+      // 2 bits per pixel, a 4-colour table, comes from handheld devices and their info headers.
+      if (Kind == THeaderKind::Info && BitCount == 2) return true;
       return BitCount == 1 || BitCount == 4 || BitCount == 8 || BitCount == 16 || BitCount == 24 ||
              BitCount == 32;
     case TBmpCompression::Rle8:
@@ -104,7 +106,7 @@ void ReadMasks(std::span<const uint8_t> Dib, const THeaderFields& Fields, TDibHe
   }
   TColorMasks masks;
   if (Header.HeaderSize == InfoHeaderSize) {
-    TByteReader reader(Dib, ThrowInvalidBitmap);
+    TByteReader reader(Dib);
     reader.Seek(InfoHeaderSize);
     masks.Red = reader.ReadU32();
     masks.Green = reader.ReadU32();
@@ -157,6 +159,7 @@ void ReadInfoHeader(std::span<const uint8_t> Dib, const THeaderFields& Fields, T
     ThrowInvalidBitmap();
   Header.Width = width;
   Header.Height = height < 0 ? -height : height;
+  Header.ImageSize = Fields.U32(20);
   ReadMasks(Dib, Fields, Header);
   SetPaletteSize(Header, Fields.U32(32));
 }
@@ -164,7 +167,7 @@ void ReadInfoHeader(std::span<const uint8_t> Dib, const THeaderFields& Fields, T
 }  // namespace
 
 TDibHeader ReadDibHeader(std::span<const uint8_t> Dib) {
-  TByteReader reader(Dib, ThrowInvalidBitmap);
+  TByteReader reader(Dib);
   TDibHeader header;
   header.HeaderSize = reader.ReadU32();
   THeaderKind kind = ClassifyHeader(header.HeaderSize);
@@ -185,7 +188,7 @@ TBmpPalette ReadBmpPalette(std::span<const uint8_t> Dib, const TDibHeader& Heade
   if (PixelOffset > Header.PaletteOffset)
     count = std::min<uint64_t>(Header.PaletteUsed,
                                (PixelOffset - Header.PaletteOffset) / Header.PaletteEntrySize);
-  TByteReader reader(Dib, ThrowInvalidBitmap);
+  TByteReader reader(Dib);
   reader.Seek(Header.PaletteOffset);
   std::span<const uint8_t> table = reader.ReadBytes(size_t(count) * Header.PaletteEntrySize);
   for (size_t i = 0; i < count; ++i) {

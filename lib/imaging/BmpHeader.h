@@ -38,9 +38,16 @@ struct TDibHeader {
   uint32_t PaletteEntrySize = 4;  // 3 for the 12-byte header
   uint64_t PaletteStored = 0;     // entries the header says are stored
   uint32_t PaletteUsed = 0;       // entries pixel indices can reach; 0 above 8 bpp
+  uint32_t ImageSize = 0;         // bytes of pixel data the header promises; 0 when not given
 
   uint64_t PaletteEnd() const { return PaletteOffset + PaletteStored * PaletteEntrySize; }
   uint64_t Stride() const { return (uint64_t(Width) * BitCount + 31) / 32 * 4; }
+  // The bytes uncompressed rows need: each row padded to 32 bits except the last, whose
+  // padding holds no pixels and which some writers leave off at the end of the file.
+  uint64_t RowsSize() const {
+    if (IsEmpty()) return 0;
+    return Stride() * uint64_t(Height - 1) + (uint64_t(Width) * BitCount + 7) / 8;
+  }
   bool IsEmpty() const { return Width == 0 || Height == 0; }
 };
 
@@ -48,14 +55,15 @@ struct TDibHeader {
 // cover are black, so a pixel step may use any index it reads.
 using TBmpPalette = std::array<TPixel, 256>;
 
-// Any failure while reading a picture: the stock message, nothing more specific.
+// A picture whose headers or data are wrong: the stock message, nothing more specific. A
+// file that ends before the bytes its headers promise is a stream read error instead.
 [[noreturn]] void ThrowInvalidBitmap();
 
 // Reads and validates the info header (and the masks that follow a 40-byte one) at the start
-// of Dib, which holds at least its 4-byte size. Throws EInvalidGraphic.
+// of Dib. Throws EReadError when Dib ends inside them, EInvalidGraphic when they are wrong.
 TDibHeader ReadDibHeader(std::span<const uint8_t> Dib);
 
 // Reads the colour table. Entries at or beyond PixelOffset are pixels, not colours, and are
-// left black. Throws EInvalidGraphic when the table runs past the end of Dib.
+// left black. Throws EReadError when the table runs past the end of Dib.
 TBmpPalette ReadBmpPalette(std::span<const uint8_t> Dib, const TDibHeader& Header,
                            uint64_t PixelOffset);

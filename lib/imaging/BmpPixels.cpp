@@ -97,6 +97,11 @@ void DecodeBmpRows(std::span<const uint8_t> Pixels, const TDibHeader& Header,
         DecodeIndexRow<1>(Source, width, Palette, Row);
       });
       break;
+    case 2:
+      ForEachRow(Pixels, Header, Target, [&](const uint8_t* Source, TPixel* Row) {
+        DecodeIndexRow<2>(Source, width, Palette, Row);
+      });
+      break;
     case 4:
       ForEachRow(Pixels, Header, Target, [&](const uint8_t* Source, TPixel* Row) {
         DecodeIndexRow<4>(Source, width, Palette, Row);

@@ -1,5 +1,5 @@
 #pragma once
-// The pixel step for uncompressed DIB data: rows of 1, 4 or 8-bit palette indices, 16 or
+// The pixel step for uncompressed DIB data: rows of 1, 2, 4 or 8-bit palette indices, 16 or
 // 32-bit masked values, or 24-bit B,G,R triples, each row padded to 32 bits.
 #include <cstdint>
 #include <span>
@@ -8,7 +8,8 @@
 #include "imaging/BmpHeader.h"
 
 // Decodes Header.Height rows from Pixels into Target, which is Header.Width by Header.Height.
-// Pixels must hold Header.Stride() * Header.Height bytes. With KeepAlpha, 32-bit data and
-// alpha masks give the pixel alpha; otherwise every pixel is opaque.
+// Pixels must hold Header.RowsSize() bytes: the last row may lack its padding, so a row
+// decoder reads none. With KeepAlpha, 32-bit data and alpha masks give the pixel alpha;
+// otherwise every pixel is opaque.
 void DecodeBmpRows(std::span<const uint8_t> Pixels, const TDibHeader& Header,
                    const TBmpPalette& Palette, bool KeepAlpha, TSurface& Target);

@@ -11,59 +11,64 @@
 namespace {
 
 constexpr size_t FileHeaderSize = 14;
-constexpr size_t HeaderSizeField = 4;
 constexpr uint16_t BitmapSignature = 0x4D42;  // "BM"
 
 // The pixels start where the file header says, counted from the start of the file. Some
 // writers leave that offset 0 or count it from the info header instead; either way it then
 // points into the headers, and such files keep their pixels right after the colour table.
-uint64_t ChoosePixelOffset(const TDibHeader& Header, std::optional<uint32_t> FileOffset) {
-  if (!FileOffset || *FileOffset < FileHeaderSize + Header.PaletteOffset)
-    return Header.PaletteEnd();
-  return *FileOffset - FileHeaderSize;
+// An offset inside the colour table means one of two things: the table is shorter than its
+// header says, as some OS/2 writers store it, and the offset marks its end; or the writer
+// left the table out of the offset. A file that holds the whole table and the pixels after
+// it is of the second kind.
+uint64_t ChoosePixelOffset(const TDibHeader& Header, std::optional<uint32_t> FileOffset,
+                           size_t DibSize) {
+  const uint64_t tableEnd = Header.PaletteEnd();
+  if (!FileOffset || *FileOffset < FileHeaderSize + Header.PaletteOffset) return tableEnd;
+  const uint64_t offset = *FileOffset - FileHeaderSize;
+  if (offset >= tableEnd) return offset;
+  const bool compressed =
+      Header.Compression == TBmpCompression::Rle8 || Header.Compression == TBmpCompression::Rle4;
+  const uint64_t pixelBytes = compressed ? Header.ImageSize : Header.RowsSize();
+  return tableEnd + pixelBytes <= DibSize ? tableEnd : offset;
 }
 
 TSurface DecodeRows(std::span<const uint8_t> Pixels, const TDibHeader& Header,
                     const TBmpPalette& Palette, const TDibOptions& Options) {
-  // A file whose rows end early is refused rather than shown with a black remainder, so a
-  // damaged file is not mistaken for a good one.
-  if (Header.Stride() * uint64_t(Header.Height) > Pixels.size()) ThrowInvalidBitmap();
+  if (Header.RowsSize() > Pixels.size()) TByteReader::ThrowStreamRead();
   TSurface surface(Header.Width, Header.Height);
   DecodeBmpRows(Pixels, Header, Palette, Options.KeepAlpha, surface);
   return surface;
 }
 
-TSurface DecodeDibAt(std::span<const uint8_t> Dib, std::optional<uint32_t> FileOffset,
-                     const TDibOptions& Options) {
+TBmpImage DecodeDibAt(std::span<const uint8_t> Dib, std::optional<uint32_t> FileOffset,
+                      const TDibOptions& Options) {
   TDibHeader header = ReadDibHeader(Dib);
   if (Options.HeightIncludesMask) header.Height /= 2;
-  if (header.IsEmpty()) return TSurface();
-  uint64_t pixelOffset = ChoosePixelOffset(header, FileOffset);
+  if (header.IsEmpty()) return TBmpImage();
+  uint64_t pixelOffset = ChoosePixelOffset(header, FileOffset, Dib.size());
   TBmpPalette palette = ReadBmpPalette(Dib, header, pixelOffset);
-  if (pixelOffset > Dib.size()) ThrowInvalidBitmap();
+  if (pixelOffset > Dib.size()) TByteReader::ThrowStreamRead();
   std::span<const uint8_t> pixels = Dib.subspan(size_t(pixelOffset));
-  if (header.Compression != TBmpCompression::Rle8 && header.Compression != TBmpCompression::Rle4)
-    return DecodeRows(pixels, header, palette, Options);
-  TSurface surface(header.Width, header.Height, palette[0]);
-  DecodeBmpRle(pixels, header, palette, surface);
-  return surface;
+  if (header.Compression == TBmpCompression::Rle8 || header.Compression == TBmpCompression::Rle4)
+    return DecodeBmpRle(pixels, header, palette);
+  TBmpImage image;
+  image.Pixels = DecodeRows(pixels, header, palette, Options);
+  return image;
 }
 
 }  // namespace
 
-TSurface DecodeBmp(std::span<const uint8_t> Bytes) {
-  if (Bytes.empty()) return TSurface();
+TBmpImage DecodeBmp(std::span<const uint8_t> Bytes) {
+  if (Bytes.empty()) return TBmpImage();
   TByteReader file(Bytes);
   TByteReader fileHeader(file.ReadBytes(FileHeaderSize));
   if (fileHeader.ReadU16() != BitmapSignature) ThrowInvalidBitmap();
   fileHeader.Skip(8);  // the file size, which writers get wrong, and two reserved words
   uint32_t pixelOffset = fileHeader.ReadU32();
-  file.Skip(HeaderSizeField);
   return DecodeDibAt(Bytes.subspan(FileHeaderSize), pixelOffset, TDibOptions());
 }
 
 TSurface DecodeDib(std::span<const uint8_t> Bytes, const TDibOptions& Options) {
   if (Bytes.empty()) return TSurface();
-  if (Bytes.size() < HeaderSizeField) TByteReader::ThrowStreamRead();
-  return DecodeDibAt(Bytes, std::nullopt, Options);
+  return DecodeDibAt(Bytes, std::nullopt, Options).Pixels;
 }

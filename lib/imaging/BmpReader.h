@@ -14,12 +14,23 @@ struct TDibOptions {
   bool KeepAlpha = false;
 };
 
+// A decoded bitmap. Run-length data may leave pixels undefined; they are 0x00000000, and a
+// picture that has any says so, so that drawing it leaves what lies beneath them showing.
+struct TBmpImage {
+  TSurface Pixels;
+  bool HasTransparentPixels = false;
+};
+
 // Decodes a whole bitmap file, starting with its 14-byte "BM" file header; every pixel is
-// opaque. No bytes give an empty surface. Throws EReadError when the file ends inside the
-// file header or the size of the info header, EInvalidGraphic for anything else that is not
-// a bitmap this reader can show.
-TSurface DecodeBmp(std::span<const uint8_t> Bytes);
+// opaque except those run-length data leaves undefined. No bytes give an empty picture.
+// Throws EReadError when the file ends before the bytes its headers promise: inside the file
+// header, the info header, the masks, the colour table, the rows (only the padding of the
+// last row may be missing) or the run-length data of the header's image size. Throws
+// EInvalidGraphic for anything else that is not a bitmap this reader can show, a broken
+// run-length stream among them.
+TBmpImage DecodeBmp(std::span<const uint8_t> Bytes);
 
 // Decodes a bitmap without file header: info header, colour table, pixels, in that order and
-// without gaps. The same errors as DecodeBmp.
+// without gaps. Pixels that run-length data leaves undefined are 0x00000000 whatever the
+// options say. The same errors as DecodeBmp.
 TSurface DecodeDib(std::span<const uint8_t> Bytes, const TDibOptions& Options = {});

@@ -6,35 +6,42 @@
 
 namespace {
 
-// The pen the runs move: a position in file row order (row 0 is the bottom row) that may run
-// past the row end or below the last row, where writes are dropped.
+// The pen the runs move: a position in file row order (row 0 is the bottom row). A run is cut
+// at the row end and leaves the pen there, so the pen never passes the right edge. Without a
+// target it only follows the codes, which is how a stream is checked before its picture
+// exists. The pen only moves forward, so no pixel is set twice.
 class TRlePen {
  public:
-  TRlePen(const TDibHeader& Header, const TBmpPalette& Palette, TSurface& Target)
+  TRlePen(const TDibHeader& Header, const TBmpPalette& Palette, TSurface* Target)
       : FWidth(uint64_t(Header.Width)),
         FHeight(uint64_t(Header.Height)),
         FPalette(Palette),
         FTarget(Target) {}
 
   bool Finished() const { return FY >= FHeight; }
+  uint64_t PixelsSet() const { return FPixelsSet; }
+
   void EndLine() {
     FX = 0;
     ++FY;
   }
+  // A delta names a pixel to go on from; one outside the picture means the stream is broken.
   void Move(uint8_t Right, uint8_t Up) {
+    if (FX + Right > FWidth || FY + Up >= FHeight) ThrowInvalidBitmap();
     FX += Right;
     FY += Up;
   }
 
-  // Writes Count pixels, the i-th of palette index IndexAt(i), clipped to the current row.
+  // Sets Count pixels, the i-th to palette index IndexAt(i), as far as the row reaches.
   template <typename TIndexAt>
   void Put(uint32_t Count, TIndexAt IndexAt) {
-    if (FY < FHeight && FX < FWidth) {
-      TPixel* row = FTarget.Row(int(FHeight - 1 - FY)) + FX;
-      uint32_t visible = uint32_t(std::min<uint64_t>(Count, FWidth - FX));
+    const uint32_t visible = uint32_t(std::min<uint64_t>(Count, FWidth - FX));
+    if (FTarget) {
+      TPixel* row = FTarget->Row(int(FHeight - 1 - FY)) + FX;
       for (uint32_t i = 0; i < visible; ++i) row[i] = FPalette[IndexAt(i)];
     }
-    FX += Count;
+    FX += visible;
+    FPixelsSet += visible;
   }
 
  private:
@@ -42,14 +49,16 @@ class TRlePen {
   uint64_t FY = 0;
   uint64_t FWidth;
   uint64_t FHeight;
+  uint64_t FPixelsSet = 0;
   const TBmpPalette& FPalette;
-  TSurface& FTarget;
+  TSurface* FTarget;
 };
 
 // Nibbles are read high first: index i of a run is the high nibble for even i.
 uint8_t Nibble(uint8_t Byte, uint32_t Index) { return (Index & 1) ? Byte & 0x0F : Byte >> 4; }
 
-// An absolute run: Count literal indices, padded to an even number of bytes.
+// An absolute run: Count literal indices, padded to an even number of bytes. The padding
+// holds no pixels; data that ends right after the last run's indices is whole.
 void PutAbsolute(TByteReader& Reader, TRlePen& Pen, uint8_t Count, bool FourBit) {
   size_t length = FourBit ? (Count + 1) / 2 : Count;
   std::span<const uint8_t> bytes = Reader.ReadBytes(length);
@@ -57,7 +66,7 @@ void PutAbsolute(TByteReader& Reader, TRlePen& Pen, uint8_t Count, bool FourBit)
     Pen.Put(Count, [&](uint32_t i) { return Nibble(bytes[i / 2], i); });
   else
     Pen.Put(Count, [&](uint32_t i) { return bytes[i]; });
-  if (length % 2) Reader.Skip(1);
+  if (length % 2 && !Reader.AtEnd()) Reader.Skip(1);
 }
 
 void PutEncoded(TRlePen& Pen, uint8_t Count, uint8_t Value, bool FourBit) {
@@ -69,29 +78,46 @@ void PutEncoded(TRlePen& Pen, uint8_t Count, uint8_t Value, bool FourBit) {
 
 enum TRleEscape : uint8_t { EndOfLine = 0, EndOfBitmap = 1, Delta = 2 };
 
-}  // namespace
-
-void DecodeBmpRle(std::span<const uint8_t> Data, const TDibHeader& Header,
-                  const TBmpPalette& Palette, TSurface& Target) {
+// Follows the codes to the end of the bitmap, the end of the last row or the end of the data,
+// whichever comes first; the data may end between two codes, not inside one. Every code
+// consumes at least two bytes, so hostile data cannot loop for long.
+void FollowRuns(std::span<const uint8_t> Data, bool FourBit, TRlePen& Pen) {
   TByteReader reader(Data, ThrowInvalidBitmap);
-  TRlePen pen(Header, Palette, Target);
-  const bool fourBit = Header.Compression == TBmpCompression::Rle4;
-  // Every step consumes at least two bytes, so hostile data cannot loop for long.
-  while (!pen.Finished()) {
+  while (!Pen.Finished() && !reader.AtEnd()) {
     uint8_t count = reader.ReadU8();
     uint8_t value = reader.ReadU8();
     if (count > 0) {
-      PutEncoded(pen, count, value, fourBit);
+      PutEncoded(Pen, count, value, FourBit);
     } else if (value == EndOfLine) {
-      pen.EndLine();
+      Pen.EndLine();
     } else if (value == EndOfBitmap) {
       return;
     } else if (value == Delta) {
       uint8_t right = reader.ReadU8();
       uint8_t up = reader.ReadU8();
-      pen.Move(right, up);
+      Pen.Move(right, up);
     } else {
-      PutAbsolute(reader, pen, value, fourBit);
+      PutAbsolute(reader, Pen, value, FourBit);
     }
   }
+}
+
+}  // namespace
+
+TBmpImage DecodeBmpRle(std::span<const uint8_t> Data, const TDibHeader& Header,
+                       const TBmpPalette& Palette) {
+  if (Header.ImageSize > 0) {
+    if (Data.size() < Header.ImageSize) TByteReader::ThrowStreamRead();
+    Data = Data.first(Header.ImageSize);
+  }
+  const bool fourBit = Header.Compression == TBmpCompression::Rle4;
+  TRlePen check(Header, Palette, nullptr);
+  FollowRuns(Data, fourBit, check);
+
+  TBmpImage image;
+  image.Pixels = TSurface::Zeroed(Header.Width, Header.Height);
+  TRlePen pen(Header, Palette, &image.Pixels);
+  FollowRuns(Data, fourBit, pen);
+  image.HasTransparentPixels = pen.PixelsSet() < uint64_t(Header.Width) * uint64_t(Header.Height);
+  return image;
 }

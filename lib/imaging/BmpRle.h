@@ -3,12 +3,17 @@
 #include <cstdint>
 #include <span>
 
-#include "graphics/Surface.h"
 #include "imaging/BmpHeader.h"
+#include "imaging/BmpReader.h"
 
-// Decodes the runs in Data into Target, which is Header.Width by Header.Height and already
-// filled with palette index 0: pixels no run reaches keep that colour. Runs reaching past the
-// end of a row are cut off there. Throws EInvalidGraphic when the data ends before the
-// end-of-bitmap mark and before the last row is finished.
-void DecodeBmpRle(std::span<const uint8_t> Data, const TDibHeader& Header,
-                  const TBmpPalette& Palette, TSurface& Target);
+// Decodes the runs in Data, which starts at the first code and runs to the end of the file,
+// into a picture of Header.Width by Header.Height. The data is Header.ImageSize bytes when the
+// header gives that size; the runs may end without an end-of-bitmap code where the data ends.
+// The whole stream is followed once before the picture is allocated, so a broken one costs no
+// memory. Pixels no run sets (skipped by a delta, an early end of line or of the bitmap, or
+// left when the data ends) are 0x00000000, and the result says whether there are any. Runs
+// reaching past the end of a row are cut off there. Throws EReadError when Data is shorter
+// than Header.ImageSize, EInvalidGraphic when a code is cut off by the end of the data or a
+// delta moves past the right edge or past the last row.
+TBmpImage DecodeBmpRle(std::span<const uint8_t> Data, const TDibHeader& Header,
+                       const TBmpPalette& Palette);

@@ -35,11 +35,6 @@ constexpr int PngBitCount = 32;
 
 [[noreturn]] void ThrowInvalidIcon() { throw EInvalidGraphic(Messages::IconInvalid); }
 
-struct TDecodedImage {
-  TIconImage Image;
-  int BitCount = 0;  // colour depth, for choosing among images of one size
-};
-
 void ClaimPixels(uint64_t Count, uint64_t& PixelsLeft) {
   if (Count > PixelsLeft) ThrowInvalidIcon();
   PixelsLeft -= Count;
@@ -97,7 +92,7 @@ void ApplyMask(std::span<const uint8_t> Mask, TSurface& Surface) {
   }
 }
 
-TDecodedImage DecodeBitmapImage(std::span<const uint8_t> Data, uint64_t& PixelsLeft) {
+TIconImage DecodeBitmapImage(std::span<const uint8_t> Data, uint64_t& PixelsLeft) {
   const TDibHeader header = ReadDibHeader(Data);
   // The mask always follows the colour rows bottom-up, so neither may be stored top-down, and
   // neither may be compressed: the mask's place would depend on the compressed size.
@@ -118,9 +113,9 @@ TDecodedImage DecodeBitmapImage(std::span<const uint8_t> Data, uint64_t& PixelsL
   TDibOptions options;
   options.HeightIncludesMask = true;
   options.KeepAlpha = HasAlphaChannel(header);
-  TDecodedImage decoded;
+  TIconImage decoded;
   decoded.BitCount = header.BitCount;
-  TSurface& pixels = decoded.Image.Pixels;
+  TSurface& pixels = decoded.Pixels;
   pixels = DecodeDib(Data, options);
   // 32-bit images written before alpha existed leave the fourth byte 0 and rely on the mask.
   if (!options.KeepAlpha || !AnyAlpha(pixels))
@@ -152,61 +147,56 @@ uint64_t PngPixelCount(std::span<const uint8_t> Data) {
   return width * ReadBigEndian32(reader);
 }
 
-TDecodedImage DecodePngImage(std::span<const uint8_t> Data, uint64_t& PixelsLeft) {
+TIconImage DecodePngImage(std::span<const uint8_t> Data, uint64_t& PixelsLeft) {
   ClaimPixels(PngPixelCount(Data), PixelsLeft);
-  TDecodedImage decoded;
+  TIconImage decoded;
   decoded.BitCount = PngBitCount;
-  decoded.Image.Pixels = DecodePng(Data.data(), Data.size());
+  decoded.Pixels = DecodePng(Data.data(), Data.size());
   return decoded;
 }
 
-TDecodedImage DecodeImage(std::span<const uint8_t> Data, uint64_t& PixelsLeft) {
-  TDecodedImage decoded;
+TIconImage DecodeImage(std::span<const uint8_t> Data, uint64_t& PixelsLeft) {
+  TIconImage decoded;
   try {
     decoded = IsPng(Data) ? DecodePngImage(Data, PixelsLeft) : DecodeBitmapImage(Data, PixelsLeft);
   } catch (const Exception&) {
     // The bitmap and PNG readers name their own formats; to the caller it is a bad icon.
     ThrowInvalidIcon();
   }
-  decoded.Image.Width = decoded.Image.Pixels.Width();
-  decoded.Image.Height = decoded.Image.Pixels.Height();
+  decoded.Width = decoded.Pixels.Width();
+  decoded.Height = decoded.Pixels.Height();
   return decoded;
 }
 
-std::vector<TDecodedImage> DecodeImages(std::span<const uint8_t> Bytes) {
+// Smaller ranks are better: exact size, then larger ones nearest first, then smaller ones
+// nearest first; within each, deeper colour first.
+std::tuple<int, int64_t, int> Rank(const TIconImage& Image, int Size) {
+  if (Image.Width == Size && Image.Height == Size) return {0, 0, -Image.BitCount};
+  const int64_t side = std::max(Image.Width, Image.Height);
+  if (side >= Size) return {1, side - Size, -Image.BitCount};
+  return {2, int64_t(Size) - side, -Image.BitCount};
+}
+
+}  // namespace
+
+std::vector<TIconImage> DecodeIconFile(std::span<const uint8_t> Bytes) {
   const std::vector<std::span<const uint8_t>> entries = ReadDirectory(Bytes);
-  std::vector<TDecodedImage> images;
+  std::vector<TIconImage> images;
   images.reserve(entries.size());
   uint64_t pixelsLeft = MaxIconFilePixels;
   for (std::span<const uint8_t> data : entries) images.push_back(DecodeImage(data, pixelsLeft));
   return images;
 }
 
-// Smaller ranks are better: exact size, then larger ones nearest first, then smaller ones
-// nearest first; within each, deeper colour first.
-std::tuple<int, int64_t, int> Rank(const TIconImage& Image, int BitCount, int Size) {
-  if (Image.Width == Size && Image.Height == Size) return {0, 0, -BitCount};
-  const int64_t side = std::max(Image.Width, Image.Height);
-  if (side >= Size) return {1, side - Size, -BitCount};
-  return {2, int64_t(Size) - side, -BitCount};
-}
-
-}  // namespace
-
-std::vector<TIconImage> DecodeIconFile(std::span<const uint8_t> Bytes) {
-  std::vector<TDecodedImage> decoded = DecodeImages(Bytes);
-  std::vector<TIconImage> images;
-  images.reserve(decoded.size());
-  for (TDecodedImage& image : decoded) images.push_back(std::move(image.Image));
-  return images;
+size_t ClosestIconImage(std::span<const TIconImage> Images, int Size) {
+  // min_element keeps the first of equal ranks, so directory order breaks the last tie.
+  auto best = std::min_element(
+      Images.begin(), Images.end(),
+      [Size](const TIconImage& A, const TIconImage& B) { return Rank(A, Size) < Rank(B, Size); });
+  return size_t(best - Images.begin());
 }
 
 TSurface DecodeIcon(std::span<const uint8_t> Bytes, int Size) {
-  std::vector<TDecodedImage> images = DecodeImages(Bytes);
-  // min_element keeps the first of equal ranks, so directory order breaks the last tie.
-  auto best = std::min_element(
-      images.begin(), images.end(), [Size](const TDecodedImage& A, const TDecodedImage& B) {
-        return Rank(A.Image, A.BitCount, Size) < Rank(B.Image, B.BitCount, Size);
-      });
-  return std::move(best->Image.Pixels);
+  std::vector<TIconImage> images = DecodeIconFile(Bytes);
+  return std::move(images[ClosestIconImage(images, Size)].Pixels);
 }

@@ -10,7 +10,8 @@
 struct TIconImage {
   int Width = 0;
   int Height = 0;
-  TSurface Pixels;  // 0xAARRGGBB, straight alpha; pixels a bitmap's mask hides are 0
+  int BitCount = 0;  // colour depth as stored (32 for PNG images), for choosing among sizes
+  TSurface Pixels;   // 0xAARRGGBB, straight alpha; pixels a bitmap's mask hides are 0
 };
 
 // All images of an icon file (directory type 1) or cursor file (type 2), in directory order;
@@ -19,8 +20,12 @@ struct TIconImage {
 // ("Icon image is not valid") for anything else that is wrong with the file or any image.
 std::vector<TIconImage> DecodeIconFile(std::span<const uint8_t> Bytes);
 
-// The image closest to Size x Size: one of exactly that size, else the nearest larger one,
-// else the nearest smaller one; among equals the one with most colours, then the first. Sizes
-// are those of the stored images, not of the directory, which writers often get wrong. The
-// same errors as DecodeIconFile: every image must be valid, not only the one returned.
+// The index of the image closest to Size x Size: one of exactly that size, else the nearest
+// larger one (by its larger side), else the nearest smaller one; among equals the one with
+// most colours, then the first. Sizes are those of the stored images, not of the directory,
+// which writers often get wrong. Images.size() when there are no images.
+size_t ClosestIconImage(std::span<const TIconImage> Images, int Size);
+
+// The pixels of the image ClosestIconImage chooses. The same errors as DecodeIconFile: every
+// image must be valid, not only the one returned.
 TSurface DecodeIcon(std::span<const uint8_t> Bytes, int Size = 32);

@@ -1,6 +1,8 @@
 #include "objects/Component.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "objects/Exception.h"
 #include "objects/Format.h"
@@ -9,13 +11,32 @@ TESSERA_PLAIN_CLASS(TComponent)
 
 namespace {
 std::function<void(TComponent*)> PendingReference;
-}
 
-void TComponent::SetPendingReference(std::function<void(TComponent*)> Reference) {
+// A class that runs the chain twice (a derived constructor calling its base's public one) or
+// never (a public constructor without Construct) leaves a half-built object behind; neither
+// may pass quietly.
+void VerifyConstruction(bool Sound, const char* ClassName, const char* What) {
+  if (Sound) return;
+  std::fprintf(stderr, "tessera: %s %s\n", ClassName, What);
+  std::abort();
+}
+}  // namespace
+
+void TComponent::HandOverReference(TCreateFormKey, std::function<void(TComponent*)> Reference) {
   PendingReference = std::move(Reference);
 }
 
+void TComponent::VerifyReferenceTaken(TCreateFormKey, const TComponent* Created) {
+  VerifyConstruction(!PendingReference, Created->ClassName().c_str(),
+                     "never ran its construction chain: its public constructor must call "
+                     "Construct(Owner)");
+}
+
 void TComponent::Construct(TComponent* Owner) {
+  VerifyConstruction(!FConstructed, ClassName().c_str(),
+                     "is constructed twice: a derived class's public constructor must delegate to "
+                     "its own default constructor, not to its base's public one");
+  FConstructed = true;
   std::function<void(TComponent*)> reference = std::move(PendingReference);
   PendingReference = nullptr;
   if (reference) reference(this);
@@ -33,6 +54,8 @@ void TComponent::Create(TComponent* Owner) {
 }
 
 TComponent::~TComponent() {
+  VerifyConstruction(FConstructed, ClassName().c_str(),
+                     "was never constructed: its public constructor must call Construct(Owner)");
   FDestroying = true;
   DestroyComponents();
   if (FOwner) FOwner->RemoveComponent(this);

@@ -5,8 +5,13 @@
 // Construction: a C++ constructor only allocates. The construction chain is the virtual
 // Create(Owner), each class calling its base's first; the most-derived class's public
 // constructor starts it once through Construct, so while any step runs the object already
-// has its final class. Each class therefore has a public constructor that calls
-// Construct(Owner) and a protected default constructor for the classes derived from it.
+// has its final class. Each class therefore has a protected default constructor for the
+// classes derived from it and a public constructor that delegates to it and then calls
+// Construct(Owner):
+//   TfrmFuncA::TfrmFuncA(TComponent* Owner) : TfrmFuncA() { Construct(Owner); }
+// Delegating matters: once the default constructor has finished the object counts as
+// constructed, so when a step of the chain throws, C++ runs the whole destructor chain,
+// the most-derived class's included, and every class takes back what it had registered.
 #include <vector>
 
 #include "objects/Object.h"
@@ -16,7 +21,7 @@ enum class TOperation { Insert, Remove };
 class TComponent : public TObject {
   TESSERA_CLASS(TComponent, TObject)
  public:
-  explicit TComponent(TComponent* Owner) { Construct(Owner); }
+  explicit TComponent(TComponent* Owner) : TComponent() { Construct(Owner); }
   ~TComponent() override;
 
   TComponent* Owner() const { return FOwner; }
@@ -33,9 +38,15 @@ class TComponent : public TObject {
   bool Destroying() const { return FDestroying; }
   bool Loading() const { return FLoading; }
 
-  // While set, the next Construct passes the object's address to Reference before its
-  // construction chain runs, and null if the chain fails.
-  static void SetPendingReference(std::function<void(TComponent*)> Reference);
+  // Only the application's form creation makes one of these: it hands the next Construct a
+  // reference to fill in before the construction chain runs (and to clear if it fails).
+  class TCreateFormKey {
+    friend class TApplication;
+    TCreateFormKey() = default;
+  };
+  static void HandOverReference(TCreateFormKey, std::function<void(TComponent*)> Reference);
+  // Stops the program when Created's construction did not take the reference handed over.
+  static void VerifyReferenceTaken(TCreateFormKey, const TComponent* Created);
 
  protected:
   TComponent() = default;
@@ -54,4 +65,5 @@ class TComponent : public TObject {
   AnsiString FName;
   bool FDestroying = false;
   bool FLoading = false;
+  bool FConstructed = false;
 };

@@ -35,6 +35,12 @@ inline TRect Intersect(const TRect& A, const TRect& B) {
   return r.IsEmpty() ? TRect{} : r;
 }
 
+// True when every pixel of Inner lies in Outer; an empty Inner lies in anything.
+inline bool ContainsRect(const TRect& Outer, const TRect& Inner) {
+  return Inner.IsEmpty() || (Inner.Left >= Outer.Left && Inner.Top >= Outer.Top &&
+                             Inner.Right <= Outer.Right && Inner.Bottom <= Outer.Bottom);
+}
+
 // Moves *R by (Dx, Dy) in place. False, changing nothing, when R is null.
 inline bool OffsetRect(TRect* R, int Dx, int Dy) {
   if (!R) return false;

@@ -61,7 +61,7 @@ class TfrmProbe : public TForm {
     throw Exception("Probe failure");
   }
 
-  explicit TfrmProbe(TComponent* Owner) { Construct(Owner); }
+  explicit TfrmProbe(TComponent* Owner) : TfrmProbe() { Construct(Owner); }
 
  protected:
   TfrmProbe() = default;

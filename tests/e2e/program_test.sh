@@ -4,8 +4,8 @@
 #
 #   program_test.sh PATH/TO/tessera PATH/TO/tessera-snapshot OUTPUT-DIR
 #
-# Both run in a folder holding the program's shipped BACK1.BMP, so window C shows it.
-# One session by mouse (the four buttons, then the launcher's close box with A to C open),
+# Both run in a folder holding the program's shipped BACK1.BMP, so windows C and D show it.
+# One session by mouse (the four buttons, then the launcher's close box with A to D open),
 # one by keyboard (the four buttons again, then closing A by its close box, sizing A by its
 # corner, and the launcher's close box). Screenshots and the headless pictures stay in
 # OUTPUT-DIR; every difference is named there.
@@ -91,12 +91,12 @@ headless four --open ABCD
 # --- the four buttons by mouse ------------------------------------------------------------
 start_program "$TESSERA" "$OUT/mouse.log" || exit 1
 for LETTER in A B C D; do click_button "$LETTER"; done
-for KIND in A B C; do wait_for_visible_windows "^TfrmFunc$KIND\$" 1; done
+for KIND in A B C D; do wait_for_visible_windows "^TfrmFunc$KIND\$" 1; done
 settle_screen "$OUT/mouse.png"
 windows_match "$OUT/mouse.png" "$OUT/headless-four.png" "$OUT/headless-four.json" ||
   fail "clicked by mouse, the windows differ from the headless picture"
 NAMED=$(xdotool search --onlyvisible --name '.' 2>/dev/null | wc -l)
-[ "$NAMED" -eq 4 ] || fail "$NAMED windows are shown, not the launcher, A, B and C"
+[ "$NAMED" -eq 5 ] || fail "$NAMED windows are shown, not the launcher and A to D"
 
 close_launcher_and_expect_exit
 
@@ -113,15 +113,15 @@ click_and_settle $LAUNCHER_SPOT_X $LAUNCHER_SPOT_Y
 keys_and_settle Tab Tab shift+Tab Return  # on to C, back to B
 wait_for_visible_windows '^TfrmFuncB$' 1
 click_and_settle $LAUNCHER_SPOT_X $LAUNCHER_SPOT_Y
-keys_and_settle Tab Tab space             # D opens nothing yet
-keys_and_settle shift+Tab Return          # C
+keys_and_settle Tab Return                # C
 wait_for_visible_windows '^TfrmFuncC$' 1
 click_and_settle $LAUNCHER_SPOT_X $LAUNCHER_SPOT_Y
-keys_and_settle Tab                       # the focus ends on D
+keys_and_settle Tab space                 # D, the last one opened and active, as headless
+wait_for_visible_windows '^TfrmFuncD$' 1
 settle_screen "$OUT/keyboard.png"
 windows_match "$OUT/keyboard.png" "$OUT/headless-four.png" "$OUT/headless-four.json" ||
   fail "by keyboard, the windows differ from the headless picture of the same four clicks"
-[ "$(window_count '^TfrmFunc')" -eq 3 ] || fail "by keyboard, not exactly A, B and C opened"
+[ "$(window_count '^TfrmFunc')" -eq 4 ] || fail "by keyboard, not exactly A to D opened"
 
 # --- closing A by its close box ------------------------------------------------------------
 click_close_box TfrmFuncA "$OUT/headless-four.json"

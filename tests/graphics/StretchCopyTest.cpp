@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "graphics/Raster.h"
+#include "graphics/RasterBlend.h"
 #include "graphics/RasterCases.h"
 #include "support/PixelCompare.h"
 
@@ -70,6 +71,80 @@ TEST(StretchCopy, ReadsTheWholeSourceBeforeWritingWhenCopyingOntoItself) {
   Raster::StretchCopy(surface, Everything, Rect(0, 0, 4, 4), surface, Rect(0, 0, 2, 2));
   EXPECT_TRUE(SurfacesEqual(SurfaceFromPicture({"RRGG", "RRGG", "BBWW", "BBWW"}, Palette), surface,
                             "stretch-onto-itself"));
+}
+
+// Pictures for the transparent copy: 't' is transparent black, 'u' a colour whose alpha is 0
+// (transparent too), 'h' half transparent (copied like any other pixel).
+const TPicturePalette TransparentPalette = [] {
+  TPicturePalette palette = Palette;
+  palette['t'] = 0x00000000;
+  palette['u'] = 0x00FF0000;
+  palette['h'] = 0x80FF0000;
+  return palette;
+}();
+
+struct TTransparentCase {
+  const char* Name;
+  std::vector<std::string_view> Source;
+  TRect Dest;
+  std::vector<std::string_view> Under;  // the destination before the copy
+  std::vector<std::string_view> Picture;
+};
+
+// Pictures with undefined (alpha 0) pixels, as run-length bitmaps have, composed.
+TEST(StretchBlend, LeavesTheDestinationUnderTransparentPixels) {
+  const TTransparentCase cases[] = {
+      {"same size", {"RtG"}, Rect(0, 0, 3, 1), {"KWK"}, {"RWG"}},
+      {"alpha 0 with a colour", {"uR"}, Rect(0, 0, 2, 1), {"KW"}, {"KR"}},
+      // Each enlarged row keeps its own background: no row is a copy of the one above.
+      {"enlarge 2x2 to 4x4",
+       {"Rt", "tB"},
+       Rect(0, 0, 4, 4),
+       {"KWKW", "WKWK", "KWKW", "WKWK"},
+       {"RRKW", "RRWK", "KWBB", "WKBB"}},
+      {"shrink picks the same pixels", {"RtGt"}, Rect(0, 0, 2, 1), {"KK"}, {"RG"}},
+      {"shrink onto transparent ones", {"tRtG"}, Rect(0, 0, 2, 1), {"KW"}, {"KW"}},
+      {"mirror left to right", {"Rtt"}, Rect(3, 0, 0, 1), {"KWK"}, {"KWR"}},
+      {"mirror top to bottom", {"R", "t"}, Rect(0, 2, 1, 0), {"K", "W"}, {"K", "R"}},
+      {"partly off the surface", {"RtG"}, Rect(-1, 0, 2, 1), {"KW"}, {"KG"}},
+      {"all transparent",
+       {"tt", "tt"},
+       Rect(0, 0, 3, 3),
+       {"RGB", "BRG", "GBR"},
+       {"RGB", "BRG", "GBR"}},
+  };
+  for (const TTransparentCase& c : cases) {
+    const TSurface source = SurfaceFromPicture(c.Source, TransparentPalette);
+    const TSurface expected = SurfaceFromPicture(c.Picture, TransparentPalette);
+    TSurface actual = SurfaceFromPicture(c.Under, TransparentPalette);
+    Raster::StretchBlend(actual, Everything, c.Dest, source);
+    EXPECT_TRUE(SurfacesEqual(expected, actual, c.Name)) << PictureOf(actual, TransparentPalette);
+  }
+}
+
+// Wherever StretchCopy puts an opaque pixel, the composed copy puts the same one; wherever
+// it puts a transparent one, the destination stays.
+TEST(StretchBlend, TakesTheSameSourcePixelsAsStretchCopyWithTransparentOnes) {
+  const TSurface source =
+      SurfaceFromPicture({"RtGBW", "tKRtG", "BWtRK", "GtBKt"}, TransparentPalette);
+  const TSurface under = SurfaceFromPicture(
+      {"KWKWKWK", "WKWKWKW", "KWKWKWK", "WKWKWKW", "KWKWKWK", "WKWKWKW"}, TransparentPalette);
+  const TRect clip = Rect(1, 0, 7, 5);
+  const TRect dests[] = {Rect(0, 0, 7, 6), Rect(0, 0, 3, 2), Rect(6, 5, 0, 0), Rect(-3, -2, 9, 7),
+                         Rect(2, 1, 5, 6), Rect(7, 0, 0, 3), Rect(0, 6, 2, 0), Rect(1, 1, 2, 2)};
+  for (const TRect& dest : dests) {
+    TSurface copied = under;
+    Raster::StretchCopy(copied, clip, dest, source);
+    TSurface expected = under;
+    for (int y = 0; y < under.Height(); ++y)
+      for (int x = 0; x < under.Width(); ++x)
+        if ((copied.At(x, y) >> 24) != 0) expected.At(x, y) = copied.At(x, y);
+    TSurface actual = under;
+    Raster::StretchBlend(actual, clip, dest, source);
+    EXPECT_TRUE(SurfacesEqual(expected, actual, "stretch-transparent"))
+        << dest.Left << "," << dest.Top << "," << dest.Right << "," << dest.Bottom << "\n"
+        << PictureOf(actual, TransparentPalette);
+  }
 }
 
 }  // namespace

@@ -56,6 +56,12 @@ std::vector<TFormatCase> FormatCases() {
   // The header claims 256 colours, but the pixels start after four of them.
   TBmpLayout shortTable = Layout(2, 1, 8, PadRows({{3, 5}}), FourColours);
   shortTable.ColorsUsed = 0;
+  // Offsets that leave the table out of the count, while the file holds all of it.
+  TBmpLayout offsetAtTable = WithOffset(Layout(2, 1, 8, PadRows({{3, 1}}), FourColours), 14 + 40);
+  TBmpLayout offsetInTable = WithOffset(offsetAtTable, 14 + 40 + 8);
+  TBmpLayout coreOffsetInTable =
+      WithOffset(With(Layout(2, 1, 1, PadRows({{0x40}}), {0xFF0000, 0x0000FF}), 12), 14 + 12 + 3);
+  coreOffsetInTable.ColorsUsed = 0;
   const std::vector<uint32_t> masks565 = {0xF800, 0x07E0, 0x001F};
   const std::vector<uint32_t> masks10Bit = {0x3FF00000, 0x000FFC00, 0x000003FF};
   return {
@@ -64,6 +70,10 @@ std::vector<TFormatCase> FormatCases() {
        Layout(9, 2, 1, PadRows({{0xA5, 0x80}, {0x00, 0x00}}), {0xFF0000, 0x0000FF}),
        {Red, Red, Red, Red, Red, Red, Red, Red, Red,  //
         Blue, Red, Blue, Red, Red, Blue, Red, Blue, Blue}},
+      // 2 bpp: four pixels a byte, leftmost in the high bits.
+      {"Depth2",
+       Layout(5, 1, 2, PadRows({{0x1B, 0x40}}), FourColours),
+       {Black, Red, Green, Blue, Red}},
       {"Depth4", Layout(3, 1, 4, PadRows({{0x12, 0x30}}), FourColours), {Red, Green, Blue}},
       {"Depth8",
        Layout(2, 2, 8, PadRows({{3, 2}, {1, 0}}), FourColours),
@@ -112,6 +122,16 @@ std::vector<TFormatCase> FormatCases() {
        WithOffset(Layout(1, 1, 8, PadRows({{3}}), FourColours), 14 + 4),
        {Blue}},
       {"PixelOffsetInsidePalette", shortTable, {Blue, Black}},
+      {"PixelOffsetAtTableStart", offsetAtTable, {Blue, Red}},
+      {"PixelOffsetInsideWholeTable", offsetInTable, {Blue, Red}},
+      {"CorePixelOffsetInsideWholeTable", coreOffsetInTable, {Red, Blue}},
+      // The last row's padding holds no pixels; files that end without it are whole.
+      {"LastRowPaddingMissing",
+       Layout(1, 2, 24, {0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0x00}),
+       {Blue, Red}},
+      {"TopDownLastRowPaddingMissing",
+       Layout(5, -2, 8, {1, 2, 3, 0, 0, 0, 0, 0, 3, 2, 1, 0, 0}, FourColours),
+       {Red, Green, Blue, Black, Black, Blue, Green, Red, Black, Black}},
       {"PixelOffsetZeroSkipsTheMasks",
        WithOffset(With(Layout(1, 1, 16, PadRows({{0x1F, 0x00}})), 40, 3, masks565), 0),
        {Blue}},
@@ -126,13 +146,44 @@ TEST_P(BmpFormat, DecodesToExpectedPixels) {
   const TFormatCase& c = GetParam();
   int width = c.Expected.empty() ? 0 : c.Layout.Width;
   int height = c.Expected.empty() ? 0 : int(c.Expected.size()) / width;
-  EXPECT_TRUE(SurfaceIs(DecodeBmp(MakeBmp(c.Layout)), width, height, c.Expected));
+  const TBmpImage image = DecodeBmp(MakeBmp(c.Layout));
+  EXPECT_TRUE(SurfaceIs(image.Pixels, width, height, c.Expected));
+  EXPECT_FALSE(image.HasTransparentPixels);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, BmpFormat, testing::ValuesIn(FormatCases()),
                          [](const testing::TestParamInfo<TFormatCase>& Info) {
                            return std::string(Info.param.Name);
                          });
+
+// Run-length data: every palette index i is a colour of its own, so index 0 is told apart
+// from black and from the transparent 0x00000000 of pixels no run sets.
+constexpr uint32_t IndexColour(uint32_t Index) {
+  return (Index << 16) | ((255 - Index) << 8) | 0x40;
+}
+
+std::vector<uint32_t> DistinctPalette(int Count) {
+  std::vector<uint32_t> palette;
+  for (int i = 0; i < Count; ++i) palette.push_back(IndexColour(i));
+  return palette;
+}
+
+constexpr int16_t U = -1;  // a pixel no run sets
+
+struct TRleCase {
+  const char* Name;
+  uint16_t BitCount;
+  int Width;
+  int Height;
+  std::vector<uint8_t> Data;
+  std::vector<int16_t> Indices;  // top row first; U where no run reaches
+  uint32_t ImageSize = 0;
+};
+
+TBmpLayout RleLayout(uint16_t BitCount, int Width, int Height, std::vector<uint8_t> Data) {
+  return With(Layout(Width, Height, BitCount, std::move(Data), DistinctPalette(1 << BitCount)), 40,
+              BitCount == 8 ? 1 : 2);
+}
 
 // The stored bytes of a valid file with one thing changed, for the error cases.
 std::vector<uint8_t> Patch32(std::vector<uint8_t> Bytes, size_t At, uint32_t Value) {
@@ -159,24 +210,44 @@ struct TErrorCase {
 std::vector<TErrorCase> ErrorCases() {
   const std::vector<uint8_t> good = MakeBmp(Layout(2, 2, 24, std::vector<uint8_t>(16, 0)));
   const std::vector<uint32_t> masks565 = {0xF800, 0x07E0, 0x001F};
-  const TBmpLayout rle = With(Layout(2, 2, 8, {2, 1, 0, 0}, FourColours), 40, 1);
+  TBmpLayout rleShort = With(Layout(2, 2, 8, {2, 1, 0, 0}, FourColours), 40, 1);
+  rleShort.ImageSize = 6;
+  const std::vector<uint8_t> paletted = MakeBmp(Layout(1, 1, 8, PadRows({{0}}), FourColours));
+  const std::vector<uint8_t> masked =
+      MakeBmp(With(Layout(1, 1, 16, PadRows({{0, 0}})), 40, 3, masks565));
   return {
+      // A file that ends before the bytes its headers promise.
+      {"OneByte", {'B'}, true},
       {"FiveBytes", {'B', 'M', 0, 0, 0}, true},
+      {"EndsInsideFileHeader", Truncate(good, 13), true},
       {"EndsBeforeHeaderSize", Truncate(good, 16), true},
+      {"EndsInsideInfoHeader", Truncate(good, 14 + 20), true},
+      {"EndsInsideCoreHeader",
+       Truncate(MakeBmp(With(Layout(1, 1, 24, PadRows({{0}})), 12)), 14 + 10), true},
+      {"EndsInsideV5Header",
+       Truncate(MakeBmp(With(Layout(1, 1, 24, PadRows({{0}})), 124)), 14 + 100), true},
+      {"EndsInsideMasks", Truncate(masked, 14 + 40 + 6), true},
+      {"EndsInsideColourTable", Truncate(paletted, 14 + 40 + 10), true},
+      {"EndsBeforeTheRows", Truncate(paletted, 14 + 40 + 16), true},
+      {"EndsInsideTheRows", Truncate(good, good.size() - 3), true},
+      {"EndsInsideTopDownRows",
+       Truncate(MakeBmp(Layout(2, -2, 24, std::vector<uint8_t>(16, 0))), 14 + 40 + 13), true},
+      {"PixelOffsetPastEnd", MakeBmp(WithOffset(Layout(1, 1, 24, PadRows({{0}})), 4000)), true},
+      // Headers that are there but wrong.
       {"WrongSignature", Patch32(good, 0, 0x5842), false},
       {"WrongSignatureBeforeHeaderSize", Truncate(Patch32(good, 0, 0x5842), 16), false},
       {"TwoPlanes", MakeBmp(Planes(Layout(1, 1, 24, PadRows({{0}})), 2)), false},
       {"CoreTwoPlanes", MakeBmp(Planes(With(Layout(1, 1, 24, PadRows({{0}})), 12), 2)), false},
       {"UnknownHeaderSize", Patch32(good, 14, 100), false},
       {"HeaderSizeTooSmall", Patch32(good, 14, 8), false},
-      {"HeaderEndsEarly", Truncate(good, 14 + 20), false},
       {"Jpeg", MakeBmp(With(Layout(1, 1, 0, {0xFF, 0xD8}), 40, 4)), false},
       {"Png", MakeBmp(With(Layout(1, 1, 0, {0x89, 'P'}), 40, 5)), false},
       {"AlphaBitFields", MakeBmp(With(Layout(1, 1, 32, {0, 0, 0, 0}), 40, 6, {1, 2, 4, 8})), false},
       {"Os2Huffman", MakeBmp(With(Layout(8, 1, 1, PadRows({{0}}), {0, 0xFFFFFF}), 64, 3)), false},
       {"Os2CompressionThree", MakeBmp(With(Layout(1, 1, 16, {0, 0, 0, 0}), 64, 3)), false},
       {"Os2Rle24", MakeBmp(With(Layout(1, 1, 24, {0, 1, 0, 0}), 64, 4)), false},
-      {"Depth2", MakeBmp(Layout(4, 1, 2, PadRows({{0}}), FourColours)), false},
+      {"CoreDepth2", MakeBmp(With(Layout(4, 1, 2, PadRows({{0}}), FourColours), 12)), false},
+      {"Os2Depth2", MakeBmp(With(Layout(4, 1, 2, PadRows({{0}}), FourColours), 64)), false},
       {"CoreDepth16", MakeBmp(With(Layout(1, 1, 16, PadRows({{0}})), 12)), false},
       {"Rle8AtDepth4", MakeBmp(With(Layout(2, 1, 4, {0, 1}, FourColours), 40, 1)), false},
       {"BitFieldsAtDepth24", MakeBmp(With(Layout(1, 1, 24, PadRows({{0}})), 40, 3, masks565)),
@@ -190,19 +261,27 @@ std::vector<TErrorCase> ErrorCases() {
       {"TooManyPixelsForRuns", MakeBmp(With(Layout(16385, 16384, 8, {0, 1}, FourColours), 40, 1)),
        false},
       {"CoreTooManyPixels", MakeBmp(With(Layout(65535, 65535, 1, {}, {0, 0}), 12)), false},
-      {"RowsCutShort", Truncate(good, good.size() - 1), false},
-      {"PixelOffsetPastEnd", MakeBmp(WithOffset(Layout(1, 1, 24, PadRows({{0}})), 4000)), false},
       {"MaskWithGap", MakeBmp(With(Layout(1, 1, 16, {0, 0, 0, 0}), 40, 3, {0x0F0F, 0x00F0, 0})),
        false},
       {"MasksOverlap",
        MakeBmp(With(Layout(1, 1, 16, {0, 0, 0, 0}), 40, 3, {0xFF00, 0x0FF0, 0x000F})), false},
       {"MaskBeyondPixel",
        MakeBmp(With(Layout(1, 1, 16, {0, 0, 0, 0}), 40, 3, {0x1F0000, 0x07E0, 0x1F})), false},
-      {"MasksMissing", MakeBmp(With(Layout(1, 1, 16, {}), 40, 3)), false},
-      {"PaletteCutShort", Truncate(MakeBmp(Layout(1, 1, 8, {}, FourColours)), 14 + 40 + 10), false},
-      {"RleEndsBeforeLastRow", MakeBmp(rle), false},
+      // Run-length streams that are broken, found before a picture is allocated.
       {"RleAbsoluteRunPastEnd", MakeBmp(With(Layout(4, 1, 8, {0, 4, 1, 2}, FourColours), 40, 1)),
        false},
+      {"Rle4AbsoluteRunPastEnd", MakeBmp(RleLayout(4, 6, 1, {0x00, 0x05, 0x12})), false},
+      {"RleCodeCutInHalf", MakeBmp(RleLayout(8, 2, 1, {0x01, 0x02, 0x01})), false},
+      {"RleDeltaCutShort", MakeBmp(RleLayout(8, 2, 2, {0x00, 0x02, 0x01})), false},
+      {"RleDeltaPastRightEdge", MakeBmp(RleLayout(8, 3, 2, {0x01, 0x01, 0x00, 0x02, 0x03, 0x00})),
+       false},
+      {"RleDeltaPastLastRow", MakeBmp(RleLayout(8, 2, 2, {0x00, 0x02, 0x00, 0x02, 0x00, 0x01})),
+       false},
+      {"RleBrokenAtTheEnd",
+       MakeBmp(RleLayout(8, 1000, 1000, {0x00, 0x02, 0xFF, 0xFF, 0x00, 0x02, 0x00, 0x00, 0x00})),
+       false},
+      // The header promises more run-length data than the file holds.
+      {"RleShorterThanImageSize", MakeBmp(rleShort), true},
   };
 }
 
@@ -230,36 +309,15 @@ INSTANTIATE_TEST_SUITE_P(Errors, BmpError, testing::ValuesIn(ErrorCases()),
                          });
 
 TEST(BmpReader, NoBytesGiveAnEmptySurface) {
-  EXPECT_TRUE(DecodeBmp({}).IsEmpty());
+  EXPECT_TRUE(DecodeBmp({}).Pixels.IsEmpty());
   EXPECT_TRUE(DecodeDib({}).IsEmpty());
 }
 
-// Run-length data: every palette index i is a colour of its own, so index 0 (what unwritten
-// pixels keep) is told apart from black.
-constexpr uint32_t IndexColour(uint32_t Index) {
-  return (Index << 16) | ((255 - Index) << 8) | 0x40;
-}
-
-std::vector<uint32_t> DistinctPalette(int Count) {
-  std::vector<uint32_t> palette;
-  for (int i = 0; i < Count; ++i) palette.push_back(IndexColour(i));
-  return palette;
-}
-
-struct TRleCase {
-  const char* Name;
-  uint16_t BitCount;
-  int Width;
-  int Height;
-  std::vector<uint8_t> Data;
-  std::vector<uint8_t> Indices;  // top row first
-};
-
 std::vector<TRleCase> RleCases() {
-  std::vector<uint8_t> docRows(20 * 3, 0);
+  std::vector<int16_t> docRows(20 * 3, U);
   for (int x = 0; x < 9; ++x) docRows[x] = 0x1E;
   docRows[20 + 18] = docRows[20 + 19] = 0x78;
-  const uint8_t bottom[] = {4, 4, 4, 6, 6, 6, 6, 6, 0x45, 0x56, 0x67, 0x78, 0x78};
+  const int16_t bottom[] = {4, 4, 4, 6, 6, 6, 6, 6, 0x45, 0x56, 0x67, 0x78, 0x78};
   std::copy(std::begin(bottom), std::end(bottom), docRows.begin() + 40);
   return {
       {"DocumentedVector",
@@ -275,23 +333,43 @@ std::vector<TRleCase> RleCases() {
        2,
        {0x04, 0x12, 0x00, 0x03, 0x34, 0x50, 0x00, 0x00, 0x00, 0x05, 0xAB, 0xCD, 0xE0, 0x00, 0x00,
         0x01},
-       {0xA, 0xB, 0xC, 0xD, 0xE, 0, 0, 0, 1, 2, 1, 2, 3, 4, 5, 0}},
-      // Runs past the row end are cut there; a delta below the last row ends the picture.
+       {0xA, 0xB, 0xC, 0xD, 0xE, U, U, U, 1, 2, 1, 2, 3, 4, 5, U}},
+      // Runs past the row end are cut there, and never reach the next row.
       {"RunsClippedAtRowEnd",
        8,
        4,
        3,
-       {0x0A, 0x07, 0x00, 0x00, 0x00, 0x06, 1,    2,    3,    4,    5,
-        6,    0x00, 0x00, 0x02, 0x03, 0x00, 0x02, 0x00, 0x05, 0x04, 0x01},
-       {3, 3, 0, 0, 1, 2, 3, 4, 7, 7, 7, 7}},
+       {0x0A, 0x07, 0x00, 0x00, 0x00, 0x06, 1, 2, 3, 4, 5, 6, 0x00, 0x00, 0x02, 0x03, 0x00, 0x01},
+       {3, 3, U, U, 1, 2, 3, 4, 7, 7, 7, 7}},
       {"FourBitRunClippedAtOddWidth", 4, 3, 1, {0x05, 0x12, 0x00, 0x01}, {1, 2, 1}},
-      {"DeltaPastRowEnd",
+      // A clipped run leaves the pen at the right edge, from where a delta may go up.
+      {"DeltaFromTheRightEdge",
+       8,
+       2,
+       3,
+       {0x05, 0x01, 0x00, 0x02, 0x00, 0x02, 0x00, 0x00},
+       {U, U, U, U, 1, 1}},
+      {"DeltaOntoTheLastRow",
        8,
        3,
-       2,
-       {0x00, 0x02, 0x09, 0x00, 0x02, 0x05, 0x00, 0x00, 0x01, 0x06, 0x00, 0x01},
-       {6, 0, 0, 0, 0, 0}},
+       3,
+       {0x00, 0x02, 0x00, 0x02, 0x03, 0x04, 0x00, 0x01},
+       {4, 4, 4, U, U, U, U, U, U}},
       {"LastRowFinishedWithoutEndMark", 8, 1, 1, {0x01, 0x05, 0x00, 0x00}, {5}},
+      {"EndOfBitmapBeforeTheLastRow", 8, 3, 2, {0x01, 0x02, 0x00, 0x01}, {U, U, U, 2, U, U}},
+      // Data that ends between two codes, without an end mark, gives what it has.
+      {"DataEndsBeforeTheLastRow", 8, 2, 2, {0x02, 0x01, 0x00, 0x00}, {U, U, 1, 1}},
+      {"NoDataAtAll", 4, 2, 1, {}, {U, U}},
+      // The padding after the last absolute run holds no pixels.
+      {"AbsoluteRunPaddingMissingAtTheEnd", 8, 3, 1, {0x00, 0x03, 5, 6, 7}, {5, 6, 7}},
+      // The header's image size is where the data ends.
+      {"ImageSizeEndsTheData",
+       8,
+       1,
+       2,
+       {0x01, 0x05, 0x00, 0x00, 0x01, 0x06, 0x00, 0x01},
+       {U, 5},
+       4},
   };
 }
 
@@ -299,12 +377,15 @@ class BmpRle : public testing::TestWithParam<TRleCase> {};
 
 TEST_P(BmpRle, DecodesRuns) {
   const TRleCase& c = GetParam();
-  TBmpLayout layout =
-      With(Layout(c.Width, c.Height, c.BitCount, c.Data, DistinctPalette(1 << c.BitCount)), 40,
-           c.BitCount == 8 ? 1 : 2);
+  TBmpLayout layout = RleLayout(c.BitCount, c.Width, c.Height, c.Data);
+  layout.ImageSize = c.ImageSize;
   std::vector<TPixel> expected;
-  for (uint8_t index : c.Indices) expected.push_back(0xFF000000u | IndexColour(index));
-  EXPECT_TRUE(SurfaceIs(DecodeBmp(MakeBmp(layout)), c.Width, c.Height, expected));
+  for (int16_t index : c.Indices)
+    expected.push_back(index == U ? 0 : 0xFF000000u | IndexColour(index));
+  const TBmpImage image = DecodeBmp(MakeBmp(layout));
+  EXPECT_TRUE(SurfaceIs(image.Pixels, c.Width, c.Height, expected));
+  const bool undefined = std::find(c.Indices.begin(), c.Indices.end(), U) != c.Indices.end();
+  EXPECT_EQ(image.HasTransparentPixels, undefined);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, BmpRle, testing::ValuesIn(RleCases()),
@@ -325,7 +406,7 @@ TEST(BmpDib, HeightIncludingMaskDecodesTheColourRowsOnly) {
   options.HeightIncludesMask = true;
   EXPECT_TRUE(SurfaceIs(DecodeDib(dib, options), 1, 2, {Green, Blue}));
   // Without the option all four rows must be there.
-  EXPECT_THROW(DecodeDib(std::vector<uint8_t>(dib.begin(), dib.end() - 4)), EInvalidGraphic);
+  EXPECT_THROW(DecodeDib(std::vector<uint8_t>(dib.begin(), dib.end() - 4)), EReadError);
 }
 
 TEST(BmpDib, KeepAlphaReadsTheFourthByte) {

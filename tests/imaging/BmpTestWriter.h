@@ -17,6 +17,7 @@ struct TBmpLayout {
   uint32_t HeaderSize = 40;
   uint16_t Planes = 1;
   uint32_t ColorsUsed = 0;
+  uint32_t ImageSize = 0;               // biSizeImage
   std::vector<uint32_t> Palette;        // 0xRRGGBB, written as B,G,R[,0]
   std::vector<uint32_t> Masks;          // R, G, B[, A]: after a 40-byte header, else inside it
   std::vector<uint8_t> Pixels;          // exactly as stored
@@ -51,6 +52,7 @@ inline std::vector<uint8_t> MakeDibHeader(const TBmpLayout& Layout) {
     PutU16(bytes, 12, Layout.Planes);
     PutU16(bytes, 14, Layout.BitCount);
     PutU32(bytes, 16, Layout.Compression);
+    PutU32(bytes, 20, Layout.ImageSize);
     PutU32(bytes, 32, Layout.ColorsUsed);
     for (size_t i = 0; i < Layout.Masks.size(); ++i) PutU32(bytes, 40 + 4 * i, Layout.Masks[i]);
     size_t trailingMasks = Layout.HeaderSize == 40 ? 4 * Layout.Masks.size() : 0;

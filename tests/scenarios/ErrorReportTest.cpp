@@ -13,7 +13,8 @@ namespace {
 class TfrmFuncThrowing : public TfrmFunc {
   TESSERA_CLASS(TfrmFuncThrowing, TfrmFunc)
  public:
-  explicit TfrmFuncThrowing(TComponent* Owner) { Construct(Owner); }
+  explicit TfrmFuncThrowing(TComponent* Owner) : TfrmFuncThrowing() { Construct(Owner); }
+  TfrmFuncThrowing() = default;
   static inline bool ThrowForeign = false;
   int Paints = 0;
 

@@ -1,42 +1,13 @@
 // Drawing window C: the bitmap file stretched over the client area at every paint under
 // nested black frames; the file name as its only state; a missing file and a broken one.
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-
 #include "fFunc2.h"
-#include "forms/ErrorBox.h"
-#include "forms/Look.h"
-#include "imaging/BmpTestWriter.h"
+#include "scenarios/PictureWindowFixture.h"
 #include "support/PixelCompare.h"
-#include "support/ProgramFixture.h"
 
 namespace {
 
 const TPixel Face = ColorToPixel(clBtnFace);
 const TPixel Black = PixelRGB(0, 0, 0);
-
-// A 2x2 picture of four colours, top row first: each quarter of a stretched copy takes one.
-const TPixel Quarters[2][2] = {{PixelRGB(200, 30, 30), PixelRGB(30, 200, 30)},
-                               {PixelRGB(30, 30, 200), PixelRGB(220, 220, 40)}};
-
-std::vector<uint8_t> QuartersBmp() {
-  auto bgr = [](TPixel P) {
-    return std::vector<uint8_t>{uint8_t(P), uint8_t(P >> 8), uint8_t(P >> 16)};
-  };
-  auto row = [&](const TPixel(&Row)[2]) {
-    std::vector<uint8_t> bytes = bgr(Row[0]);
-    std::vector<uint8_t> right = bgr(Row[1]);
-    bytes.insert(bytes.end(), right.begin(), right.end());
-    return bytes;
-  };
-  TBmpLayout layout;
-  layout.Width = 2;
-  layout.Height = 2;
-  layout.Pixels = PadRows({row(Quarters[1]), row(Quarters[0])});  // bottom row first
-  return MakeBmp(layout);
-}
 
 // What the client area must show: Under at every pixel that no frame covers, and black on
 // every frame. Frame i is the ring just inside [5i, W-5i) x [5i, H-5i), so a pixel lies on a
@@ -51,59 +22,9 @@ TSurface FramedPicture(int Width, int Height, const std::function<TPixel(int, in
   return expected;
 }
 
-class FramedBitmapWindowTest : public ProgramTest {
+class FramedBitmapWindowTest : public PictureWindowTest {
  protected:
-  void SetUp() override {
-    FOldDirectory = std::filesystem::current_path();
-    FDirectory = std::filesystem::temp_directory_path() /
-                 ("tessera-kindc-" + std::to_string(getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(FDirectory);
-    std::filesystem::create_directories(FDirectory);
-    std::filesystem::current_path(FDirectory);
-  }
-  void TearDown() override {
-    ProgramTest::TearDown();
-    std::filesystem::current_path(FOldDirectory);
-    std::filesystem::remove_all(FDirectory);
-  }
-
-  static void WriteFile(const std::string& Name, const std::vector<uint8_t>& Bytes) {
-    std::ofstream out(Name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(Bytes.data()), std::streamsize(Bytes.size()));
-  }
-  static void WriteFile(const std::string& Name, const std::string& Text) {
-    WriteFile(Name, std::vector<uint8_t>(Text.begin(), Text.end()));
-  }
-
-  TfrmFuncC* OpenC() {
-    Click(frmMain->btnNewFormC);
-    return dynamic_cast<TfrmFuncC*>(Screen->Forms(Screen->FormCount() - 1));
-  }
-  void SetClientSize(TForm* Form, int Width, int Height) {
-    ResizeTo(Form, Width + 8, Height + 27);
-    ASSERT_EQ(Form->ClientWidth(), Width);
-    ASSERT_EQ(Form->ClientHeight(), Height);
-  }
-  // Dismisses every error box that comes up from now on, as a user pressing OK would.
-  void AnswerBoxes() {
-    Application->OnMessageBoxShown = [this](const AnsiString&, const AnsiString& Text) {
-      Boxes.push_back(Text.Str());
-      Backend->QueueAction([this] { PressOk(); });
-    };
-  }
-  void PressOk() {
-    for (TForm* form : Application->Desktop().ZOrder())
-      if (auto* box = dynamic_cast<TErrorBox*>(form)) {
-        Press(CentreOf(box->OkButton()));
-        Release(CentreOf(box->OkButton()));
-        return;
-      }
-  }
-
- private:
-  std::filesystem::path FOldDirectory;
-  std::filesystem::path FDirectory;
+  TfrmFuncC* OpenC() { return Open<TfrmFuncC>(frmMain->btnNewFormC); }
 };
 
 TEST_F(FramedBitmapWindowTest, OpensInTheLowerLeftCellWithTheFileName) {

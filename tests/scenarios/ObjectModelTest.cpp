@@ -19,14 +19,15 @@ void Note(const std::string& What) {
 class TfrmFuncProbe : public TfrmFunc {
   TESSERA_CLASS(TfrmFuncProbe, TfrmFunc)
  public:
-  explicit TfrmFuncProbe(TComponent* Owner) { Construct(Owner); }
+  explicit TfrmFuncProbe(TComponent* Owner) : TfrmFuncProbe() { Construct(Owner); }
+  TfrmFuncProbe() = default;
   ~TfrmFuncProbe() override { Note("window " + Name().Str()); }
 
   int ResizesBeforeOwnBody = 0;
   bool SawOwnFieldUnset = true;
   std::string ClassNameSeen;
   bool OwnBodyRan = false;
-  int* Pointer;  // no initialiser: must still read as null
+  int* Pointer = nullptr;  // must read as null while the base classes build the window
 
  protected:
   void Create(TComponent* Owner) override {
@@ -48,7 +49,8 @@ TESSERA_PLAIN_CLASS(TfrmFuncProbe)
 class TfrmFuncFailing : public TfrmFunc {
   TESSERA_CLASS(TfrmFuncFailing, TfrmFunc)
  public:
-  explicit TfrmFuncFailing(TComponent* Owner) { Construct(Owner); }
+  explicit TfrmFuncFailing(TComponent* Owner) : TfrmFuncFailing() { Construct(Owner); }
+  TfrmFuncFailing() = default;
 
  protected:
   void Create(TComponent* Owner) override {
@@ -58,10 +60,38 @@ class TfrmFuncFailing : public TfrmFunc {
 };
 TESSERA_PLAIN_CLASS(TfrmFuncFailing)
 
+// The same with a destructor of its own, which must run too.
+class TfrmFuncFailingLogged : public TfrmFuncFailing {
+  TESSERA_CLASS(TfrmFuncFailingLogged, TfrmFuncFailing)
+ public:
+  explicit TfrmFuncFailingLogged(TComponent* Owner) : TfrmFuncFailingLogged() { Construct(Owner); }
+  TfrmFuncFailingLogged() = default;
+  ~TfrmFuncFailingLogged() override { Note("failed window destroyed"); }
+};
+TESSERA_PLAIN_CLASS(TfrmFuncFailingLogged)
+
+// Classes that get the construction protocol wrong: one whose public constructor runs its
+// base's public constructor (and so the chain twice), one that never runs the chain.
+class TTwiceConstructed : public TfrmFunc {
+  TESSERA_CLASS(TTwiceConstructed, TfrmFunc)
+ public:
+  explicit TTwiceConstructed(TComponent* Owner) : TfrmFunc(Owner) { Construct(Owner); }
+};
+TESSERA_PLAIN_CLASS(TTwiceConstructed)
+
+class TNeverConstructed : public TForm {
+  TESSERA_CLASS(TNeverConstructed, TForm)
+ public:
+  explicit TNeverConstructed(TComponent* Owner) : TNeverConstructed() {}
+  TNeverConstructed() = default;
+};
+TESSERA_PLAIN_CLASS(TNeverConstructed)
+
 class TfrmMainProbe : public TfrmMain {
   TESSERA_CLASS(TfrmMainProbe, TfrmMain)
  public:
-  explicit TfrmMainProbe(TComponent* Owner) { Construct(Owner); }
+  explicit TfrmMainProbe(TComponent* Owner) : TfrmMainProbe() { Construct(Owner); }
+  TfrmMainProbe() = default;
   ~TfrmMainProbe() override { Note("main"); }
 };
 TESSERA_PLAIN_CLASS(TfrmMainProbe)
@@ -69,7 +99,8 @@ TESSERA_PLAIN_CLASS(TfrmMainProbe)
 class TLoggedButton : public TButton {
   TESSERA_CLASS(TLoggedButton, TButton)
  public:
-  explicit TLoggedButton(TComponent* Owner) { Construct(Owner); }
+  explicit TLoggedButton(TComponent* Owner) : TLoggedButton() { Construct(Owner); }
+  TLoggedButton() = default;
   ~TLoggedButton() override { Note("button " + Name().Str()); }
 };
 TESSERA_PLAIN_CLASS(TLoggedButton)
@@ -88,18 +119,65 @@ TEST_F(ObjectModelTest, BaseConstructionReachesTheKindsOverrideTwiceWithItsClass
   EXPECT_TRUE(probe->Visible());
 }
 
-TEST_F(ObjectModelTest, FailedConstructionDestroysTheWindowAndTheExceptionGoesOn) {
+// Run under the sanitizers, a window left behind in any list shows up as a use after free
+// at the next loop turn.
+TEST_F(ObjectModelTest, FailedConstructionTakesTheWindowOutOfEveryListAndTheExceptionGoesOn) {
+  std::vector<std::string> log;
+  Log = &log;
+  struct {
+    const char* Case;
+    std::function<void()> Construct;
+    const char* Message;
+    std::vector<std::string> Logged;
+  } rows[] = {
+      {"a kind whose own step fails", [] { new TfrmFuncFailing(frmMain); }, "kind failed", {}},
+      {"a form without a definition",
+       [] { new TForm(Application); },
+       "Resource TForm not found",
+       {}},
+      {"a kind with its own destructor",
+       [] { new TfrmFuncFailingLogged(frmMain); },
+       "kind failed",
+       {"failed window destroyed"}},
+  };
   StartProgram();
-  int forms = Screen->FormCount(), owned = frmMain->ComponentCount();
-  try {
-    new TfrmFuncFailing(frmMain);
-    FAIL() << "no exception";
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message().Str(), "kind failed");
+  for (const auto& row : rows) {
+    log.clear();
+    size_t forms = Screen->FormCount(), owned = frmMain->ComponentCount(),
+           stacked = Application->Desktop().ZOrder().size(), native = Backend->ZOrder().size();
+    try {
+      row.Construct();
+      ADD_FAILURE() << row.Case << ": no exception";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message().Str(), row.Message) << row.Case;
+    }
+    EXPECT_EQ(size_t(Screen->FormCount()), forms) << row.Case;
+    EXPECT_EQ(size_t(frmMain->ComponentCount()), owned) << row.Case;
+    EXPECT_EQ(Application->Desktop().ZOrder().size(), stacked) << row.Case;
+    EXPECT_EQ(Backend->ZOrder().size(), native) << row.Case;
+    EXPECT_EQ(log, row.Logged) << row.Case;
+    Click(frmMain->btnNewFormA);  // a loop turn with input and paints
+    EXPECT_EQ(size_t(Screen->FormCount()), forms + 1) << row.Case;
   }
-  EXPECT_EQ(Screen->FormCount(), forms);
-  EXPECT_EQ(frmMain->ComponentCount(), owned);
-  EXPECT_EQ(Backend->ZOrder().size(), size_t(forms));
+  Log = nullptr;
+  EXPECT_TRUE(Boxes.empty());
+}
+
+TEST_F(ObjectModelTest, AClassThatConstructsTwiceOrNeverStopsTheProgramSayingSo) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        StartProgram();
+        new TTwiceConstructed(frmMain);
+      },
+      "TTwiceConstructed is constructed twice");
+  EXPECT_DEATH(
+      {
+        StartSession();
+        TNeverConstructed* form = nullptr;
+        Application->CreateForm(form);
+      },
+      "TNeverConstructed never ran its construction chain");
 }
 
 TEST_F(ObjectModelTest, OwnerDestroysWhatItOwnsAndForgetsWhatIsFreedFirst) {

@@ -11,7 +11,8 @@ namespace {
 class TLonelyForm : public TForm {
   TESSERA_CLASS(TLonelyForm, TForm)
  public:
-  explicit TLonelyForm(TComponent* Owner) { Construct(Owner); }
+  explicit TLonelyForm(TComponent* Owner) : TLonelyForm() { Construct(Owner); }
+  TLonelyForm() = default;
 };
 TESSERA_PLAIN_CLASS(TLonelyForm)
 
@@ -19,7 +20,8 @@ TESSERA_PLAIN_CLASS(TLonelyForm)
 class TfrmFuncTinted : public TfrmFunc {
   TESSERA_CLASS(TfrmFuncTinted, TfrmFunc)
  public:
-  explicit TfrmFuncTinted(TComponent* Owner) { Construct(Owner); }
+  explicit TfrmFuncTinted(TComponent* Owner) : TfrmFuncTinted() { Construct(Owner); }
+  TfrmFuncTinted() = default;
 };
 TESSERA_PLAIN_CLASS(TfrmFuncTinted)
 

@@ -1,0 +1,115 @@
+// The message loop's promises: input before paints, lowest window first, each paint seeing
+// every input that came before it, and an uncovered window shown from its retained picture
+// without asking the program to paint.
+#include <string>
+#include <vector>
+
+#include "fFunc2.h"
+#include "support/PixelCompare.h"
+#include "support/ProgramFixture.h"
+
+namespace {
+
+std::vector<std::string>* PaintLog = nullptr;
+
+// A kind that notes every paint with its client width.
+class TfrmFuncLogged : public TfrmFuncA {
+  TESSERA_CLASS(TfrmFuncLogged, TfrmFuncA)
+ public:
+  explicit TfrmFuncLogged(TComponent* Owner) : TfrmFuncLogged() { Construct(Owner); }
+  TfrmFuncLogged() = default;
+
+ protected:
+  void PaintFigure() override {
+    if (PaintLog) PaintLog->push_back(Name().Str() + " " + std::to_string(ClientWidth()));
+    TfrmFuncA::PaintFigure();
+  }
+};
+TESSERA_PLAIN_CLASS(TfrmFuncLogged)
+
+class MessageLoopTest : public ProgramTest {
+ protected:
+  void SetUp() override { PaintLog = &Paints; }
+  void TearDown() override {
+    PaintLog = nullptr;
+    ProgramTest::TearDown();
+  }
+  TForm* OpenLogged(int Left) {
+    auto* form = new TfrmFuncLogged(frmMain);
+    form->SetBounds(Left, 10, 300, 300);
+    return form;
+  }
+  void QueueResize(const TForm* Form, int Width) {
+    TPlatformEvent event;
+    event.Kind = TEventKind::Resized;
+    event.Window = Form->Handle();
+    event.Width = Width;
+    event.Height = 300;
+    Backend->QueueEvent(event);
+  }
+  std::vector<std::string> Paints;
+};
+
+TEST_F(MessageLoopTest, PromisesOfTheLoop) {
+  struct {
+    const char* Case;
+    std::function<void(TForm* Lower, TForm* Upper)> Script;
+    std::vector<std::string> Painted;
+  } rows[] = {
+      {"every queued input is handled before any paint, so one paint sees the last size",
+       [this](TForm* Lower, TForm*) {
+         QueueResize(Lower, 200);
+         QueueResize(Lower, 250);
+         QueueResize(Lower, 260);
+       },
+       {"frmFunc 252"}},
+      {"invalid windows paint lowest first, whatever order they were invalidated in",
+       [](TForm* Lower, TForm* Upper) {
+         Upper->Invalidate();
+         Lower->Invalidate();
+       },
+       {"frmFunc 292", "frmFunc_1 292"}},
+      {"a window sized between two paints of others is painted once, at its new size",
+       [this](TForm* Lower, TForm* Upper) {
+         Upper->Invalidate();
+         QueueResize(Lower, 220);
+         QueueResize(Upper, 240);
+       },
+       {"frmFunc 212", "frmFunc_1 232"}},
+      {"a window exposed again is shown from its picture, not painted",
+       [this](TForm* Lower, TForm*) {
+         TPlatformEvent event;
+         event.Kind = TEventKind::Exposed;
+         event.Window = Lower->Handle();
+         Backend->QueueEvent(event);
+       },
+       {}},
+      {"a window uncovered by a move of the one above is not painted",
+       [](TForm* Lower, TForm* Upper) {
+         Upper->SetBounds(Lower->Left() + 20, 40, 300, 300);
+         Upper->SetBounds(700, 40, 300, 300);
+       },
+       {}},
+  };
+  for (const auto& row : rows) {
+    StartProgram();
+    TForm* lower = OpenLogged(10);
+    TForm* upper = OpenLogged(320);
+    Settle();
+    Paints.clear();
+    int lowerPresents = PresentCount(lower);
+    TSurface lowerPicture = Presented(lower);
+    row.Script(lower, upper);
+    Settle();
+    EXPECT_EQ(Paints, row.Painted) << row.Case;
+    if (row.Painted.empty()) {
+      // Shown again as it was: the backend holds the same pixels, presented at most anew.
+      EXPECT_GE(PresentCount(lower), lowerPresents) << row.Case;
+      EXPECT_TRUE(SurfacesEqual(lowerPicture, Presented(lower), "loop-retained")) << row.Case;
+    }
+    Session.reset();
+    frmMain = nullptr;
+  }
+}
+
+}  // namespace
