@@ -1,6 +1,11 @@
 // tessera-snapshot: runs the program on the headless backend, clicks the launcher's buttons
 // and resizes windows as asked, lets every paint finish, then writes the whole screen to a
 // PNG and describes every window and error box as JSON on stdout.
+//
+// Exit status: 2 when the command line is wrong (nothing runs), 1 when a step of the script
+// could not be done as asked (a click that would land on another window, a resize without a
+// window of its kind) or the picture could not be written, 0 otherwise. A step that cannot be
+// done is left out and named on standard error; the picture and description still follow.
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,69 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "SnapshotOptions.h"
 #include "WindowJson.h"
 #include "fFunc2.h"
 #include "fMain.h"
 #include "forms/ErrorBox.h"
+#include "graphics/FontEngine.h"
 #include "imaging/PngWriter.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace {
-
-const char* const Usage =
-    "usage: tessera-snapshot [--screen WxH] [--dir DIR] [--open LETTERS] [--resize K=WxH]... "
-    "OUT.png";
-
-struct TResize {
-  char Kind;
-  int Width, Height;
-};
-
-struct TOptions {
-  int ScreenWidth = 1024, ScreenHeight = 768;
-  std::string Directory;
-  std::string Letters;
-  std::vector<TResize> Resizes;
-  std::string Output;
-};
-
-bool ParseSize(const char* Text, int& Width, int& Height) {
-  char tail = 0;
-  return std::sscanf(Text, "%dx%d%c", &Width, &Height, &tail) == 2 && Width > 0 && Height > 0 &&
-         Width <= 16384 && Height <= 16384;
-}
-
-bool ValidKind(char Kind) { return Kind >= 'A' && Kind <= 'D'; }
-
-bool ParseArguments(int argc, char** argv, TOptions& Options) {
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    bool hasValue = i + 1 < argc;
-    if (arg == "--screen" && hasValue) {
-      if (!ParseSize(argv[++i], Options.ScreenWidth, Options.ScreenHeight)) return false;
-    } else if (arg == "--dir" && hasValue) {
-      Options.Directory = argv[++i];
-    } else if (arg == "--open" && hasValue) {
-      Options.Letters = argv[++i];
-      for (char& c : Options.Letters) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (!ValidKind(c)) return false;
-      }
-    } else if (arg == "--resize" && hasValue) {
-      const char* value = argv[++i];
-      TResize resize{static_cast<char>(std::toupper(static_cast<unsigned char>(value[0]))), 0, 0};
-      if (!ValidKind(resize.Kind) || value[1] != '=' ||
-          !ParseSize(value + 2, resize.Width, resize.Height))
-        return false;
-      Options.Resizes.push_back(resize);
-    } else if (!arg.empty() && arg[0] != '-' && Options.Output.empty()) {
-      Options.Output = arg;
-    } else {
-      return false;
-    }
-  }
-  return !Options.Output.empty();
-}
 
 struct TShownError {
   std::string Title, Text;
@@ -106,19 +58,6 @@ TForm* LatestOfKind(char Kind) {
   return nullptr;
 }
 
-void ClickCentre(THeadlessPlatform& Backend, const TControl* Control) {
-  if (!Control) return;
-  TRect r = Control->ScreenBounds();
-  TPlatformEvent event;
-  event.X = r.Left + r.Width() / 2;
-  event.Y = r.Top + r.Height() / 2;
-  event.Button = 1;
-  event.Kind = TEventKind::MouseDown;
-  Backend.QueueEvent(event);
-  event.Kind = TEventKind::MouseUp;
-  Backend.QueueEvent(event);
-}
-
 TButton* LauncherButton(char Kind) {
   if (!frmMain) return nullptr;
   switch (Kind) {
@@ -133,12 +72,56 @@ TButton* LauncherButton(char Kind) {
   }
 }
 
+void ScriptFailed(bool& Failed, const std::string& Why) {
+  std::fprintf(stderr, "tessera-snapshot: %s\n", Why.c_str());
+  Failed = true;
+}
+
+// A click at the centre of the launcher's button for Kind, unless another window covers it
+// there: that click would go to the other window.
+void ClickLauncherButton(THeadlessPlatform& Backend, char Kind, bool& Failed) {
+  const TButton* button = LauncherButton(Kind);
+  std::string name = std::string("New Form") + Kind;
+  if (!button) return ScriptFailed(Failed, "no launcher to click " + name + " on");
+  TRect r = button->ScreenBounds();
+  TPlatformEvent event;
+  event.X = r.Left + r.Width() / 2;
+  event.Y = r.Top + r.Height() / 2;
+  const TForm* under = Application->Desktop().FormAt(TPoint{event.X, event.Y});
+  if (under != frmMain) {
+    std::string where = std::to_string(event.X) + "," + std::to_string(event.Y);
+    std::string other = under ? under->Name().Str() + " (" + under->ClassName().Str() + ")"
+                              : std::string("no window");
+    return ScriptFailed(
+        Failed, "the click on " + name + " at " + where + " would land on " + other + "; left out");
+  }
+  event.Button = 1;
+  event.Kind = TEventKind::MouseDown;
+  Backend.QueueEvent(event);
+  event.Kind = TEventKind::MouseUp;
+  Backend.QueueEvent(event);
+}
+
+void ResizeLatest(THeadlessPlatform& Backend, const TSnapshotResize& Resize, bool& Failed) {
+  TForm* form = LatestOfKind(Resize.Kind);
+  if (!form)
+    return ScriptFailed(Failed, "--resize " + Resize.Text + ": no window of kind " + Resize.Kind +
+                                    " is open; left out");
+  TPlatformEvent event;
+  event.Kind = TEventKind::Resized;
+  event.Window = form->Handle();
+  event.Width = Resize.Width;
+  event.Height = Resize.Height;
+  Backend.QueueEvent(event);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  TOptions options;
-  if (!ParseArguments(argc, argv, options)) {
-    std::fprintf(stderr, "%s\n", Usage);
+  TSnapshotOptions options;
+  std::string wrong = SnapshotArguments::Parse(argc, argv, options);
+  if (!wrong.empty()) {
+    std::fprintf(stderr, "tessera-snapshot: %s\n%s\n", wrong.c_str(), SnapshotUsage);
     return 2;
   }
   if (!options.Directory.empty() && chdir(options.Directory.c_str()) != 0) {
@@ -146,26 +129,18 @@ int main(int argc, char** argv) {
                  options.Directory.c_str(), std::strerror(errno));
     return 2;
   }
+  if (options.NoFonts) TFontFace::UseSources(TFontFace::TSources::BuiltinOnly);
 
   auto backend = std::make_unique<THeadlessPlatform>(
-      TRect{0, 0, options.ScreenWidth, options.ScreenHeight}, 96);
+      TRect{0, 0, options.ScreenWidth, options.ScreenHeight}, options.PixelsPerInch);
   THeadlessPlatform& headless = *backend;
   std::vector<TShownError> errors;
-  bool captured = false, written = false;
+  bool captured = false, written = false, failed = false;
 
   for (char letter : options.Letters)
-    headless.QueueAction([&headless, letter] { ClickCentre(headless, LauncherButton(letter)); });
-  for (const TResize& resize : options.Resizes)
-    headless.QueueAction([&headless, resize] {
-      if (TForm* form = LatestOfKind(resize.Kind)) {
-        TPlatformEvent event;
-        event.Kind = TEventKind::Resized;
-        event.Window = form->Handle();
-        event.Width = resize.Width;
-        event.Height = resize.Height;
-        headless.QueueEvent(event);
-      }
-    });
+    headless.QueueAction([&, letter] { ClickLauncherButton(headless, letter, failed); });
+  for (const TSnapshotResize& resize : options.Resizes)
+    headless.QueueAction([&, resize] { ResizeLatest(headless, resize, failed); });
   headless.QueueAction([&] {
     captured = true;
     written = Capture(headless, options.Output, errors);
@@ -177,5 +152,5 @@ int main(int argc, char** argv) {
   };
   WinMain(nullptr, nullptr, nullptr, 0);
   if (!captured) written = Capture(headless, options.Output, errors);
-  return written ? 0 : 1;
+  return written && !failed ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "forms/ErrorBox.h"
+#include "forms/Look.h"
 #include "forms/Resources.h"
 #include "imaging/IcoReader.h"
 
@@ -23,11 +24,14 @@ void TApplication::Create(TComponent* Owner) {
 void TApplication::LoadIcon() {
   std::optional<std::string_view> bytes = FindResource("MAINICON");
   if (!bytes) return;
+  auto data = std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
   try {
-    FIcon = DecodeIcon(std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+    FIcon = DecodeIcon(data);
+    FSmallIcon = DecodeIcon(data, Look::ScreenMetrics().SmallIconSize);
   } catch (const Exception&) {
     // A program whose icon cannot be read still runs, with windows without an icon.
     FIcon = TSurface();
+    FSmallIcon = TSurface();
   }
 }
 

@@ -46,8 +46,10 @@ class TApplication : public TComponent {
   const AnsiString& Title() const { return FTitle; }
   void SetTitle(const AnsiString& Value) { FTitle = Value; }
   TDesktop& Desktop() { return *FDesktop; }
-  // The program's icon (the resource MAINICON), empty when it has none.
+  // The program's icon (the resource MAINICON), empty when it has none; the small one is the
+  // icon's image nearest the caption's small icon size at the screen's density.
   const TSurface& Icon() const { return FIcon; }
+  const TSurface& SmallIcon() const { return FSmallIcon; }
 
   // The error report: the message, with a period added unless it is empty or ends in a
   // character not above '.', in a modal box with the stop icon and one OK button.
@@ -81,6 +83,7 @@ class TApplication : public TComponent {
   TForm* FMainForm = nullptr;
   AnsiString FTitle;
   TSurface FIcon;
+  TSurface FSmallIcon;
   bool FTerminated = false;
 };
 

@@ -1,5 +1,6 @@
 #include "forms/Button.h"
 
+#include "forms/Form.h"
 #include "forms/Look.h"
 #include "forms/PropertyValues.h"
 #include "graphics/FontEngine.h"
@@ -21,11 +22,14 @@ void TButton::SetPressed(bool Value) {
 
 void TButton::Paint(TCanvas& Canvas) {
   if (!Canvas.Target()) return;
+  // A window that is not active shows neither where its focus is nor its default button.
+  TForm* form = ParentForm();
+  bool active = form && form->Active();
   Look::TButtonState state;
   state.Pressed = FPressed;
-  state.Focused = Focused();
+  state.Focused = active && Focused();
   state.Enabled = Enabled();
-  state.Default = FDefault;
+  state.Default = active && FDefault;
   TPoint at = Canvas.Origin();
   TColor text = Enabled() ? Font()->Color() : clGrayText;
   Look::PaintButton(*Canvas.Target(), Canvas.ClipRect(), Bounds(at.X, at.Y, Width(), Height()),

@@ -85,8 +85,9 @@ void TErrorBox::Layout() {
   clientWidth = std::max(clientWidth, 180);
   int bodyHeight = std::max(IconSize, textHeight);
   int clientHeight = Margin + bodyHeight + Margin + ButtonHeight + Margin;
-  int width = clientWidth + 2 * Look::BorderWidth;
-  int height = clientHeight + 2 * Look::BorderWidth + Look::CaptionHeight;
+  TPoint frame = Look::FrameSize();
+  int width = clientWidth + frame.X;
+  int height = clientHeight + frame.Y;
   TRect screen = Screen->BoundsRect();
   SetBounds(screen.Left + (screen.Width() - width) / 2, screen.Top + (screen.Height() - height) / 2,
             width, height);

@@ -93,7 +93,8 @@ TRect TForm::ClientRect() const {
 }
 
 TPoint TForm::ClientOrigin() const {
-  return TPoint{Left() + Look::BorderWidth, Top() + Look::BorderWidth + Look::CaptionHeight};
+  TRect client = Look::ClientRectInWindow(Width(), Height());
+  return TPoint{Left() + client.Left, Top() + client.Top};
 }
 
 void TForm::Show() {
@@ -198,7 +199,7 @@ void TForm::PaintWindow() {
 
   if (frame) {
     Look::TFrameState state;
-    state.Icon = Application ? &Application->Icon() : nullptr;
+    state.Icon = Application ? &Application->SmallIcon() : nullptr;
     state.Active = FActive;
     state.Maximized = FWindowState == wsMaximized;
     state.Dialog = IsDialog();
@@ -284,11 +285,22 @@ void TForm::ControlRemoved(TControl* Control) {
   if (Application) Application->Desktop().ControlDestroyed(Control);
 }
 
+namespace {
+// Windowed controls show the focus and the default button only while their window is active.
+void InvalidateWindowed(TWinControl& Parent) {
+  for (int i = 0; i < Parent.ControlCount(); ++i)
+    if (auto* windowed = dynamic_cast<TWinControl*>(Parent.Controls(i))) {
+      windowed->Invalidate();
+      InvalidateWindowed(*windowed);
+    }
+}
+}  // namespace
+
 void TForm::SetActive(bool Value) {
   if (FActive == Value) return;
   FActive = Value;
   InvalidateFrame();
-  if (FActiveControl) FActiveControl->Invalidate();
+  InvalidateWindowed(*this);
 }
 
 void TForm::SetWindowState(TWindowState Value) {
@@ -297,7 +309,10 @@ void TForm::SetWindowState(TWindowState Value) {
   FWindowState = Value;
   if (Value == wsMaximized) {
     if (old == wsNormal) FRestoreBounds = FBounds;
-    SetBoundsRect(Screen->BoundsRect());
+    // The borders lie outside the screen: the caption and the client area fill it.
+    TRect r = Screen->BoundsRect();
+    int border = Look::ScreenMetrics().BorderWidth;
+    SetBoundsRect(TRect{r.Left - border, r.Top - border, r.Right + border, r.Bottom + border});
   } else if (Value == wsNormal && old == wsMaximized) {
     SetBoundsRect(FRestoreBounds);
   } else if (Value == wsMinimized) {

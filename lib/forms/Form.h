@@ -1,6 +1,7 @@
 #pragma once
 // Top-level windows. A form's bounds are its outer bounds on the screen; the library draws
-// its frame itself with fixed metrics, so the client area is the outer size less 8 by 27.
+// its frame itself with the screen's metrics, so the client area is the outer size less 8 by
+// 27 at 96 pixels per inch, and less a frame scaled by pixels per inch / 96 elsewhere.
 // Its picture is retained in a surface of its outer size and shown by the backend as is.
 #include <set>
 

@@ -7,6 +7,7 @@
 #include "forms/ClassRegistry.h"
 #include "forms/DefinitionParser.h"
 #include "forms/Form.h"
+#include "forms/Look.h"
 #include "forms/PropertyValues.h"
 #include "forms/Resources.h"
 #include "forms/Screen.h"
@@ -26,16 +27,47 @@ std::string UpperCase(std::string Text) {
       Format(Messages::ErrorReading, Component.Name().c_str(), ".", Property.c_str(), Why.c_str()));
 }
 
+// Reads every definition of a form's class chain into it, then scales the form once.
 class TReader {
  public:
   explicit TReader(TForm& Form) : FForm(Form) {}
 
   void Read(const TDefinitionObject& Root) {
-    FCreated.clear();
     FForm.SetName(Screen->UniqueFormName(AnsiString(Root.Name), &FForm));
     ReadProperties(FForm, Root);
     ReadChildren(FForm, Root);
-    Scale();
+  }
+
+  // Fonts follow the screen's pixels per inch, and the controls of every definition read the
+  // font's text height. The client area keeps its designed size at the definition's frame,
+  // scaled as the controls are, so that none falls outside; the outer size adds the frame at
+  // the screen's density.
+  void Scale() {
+    int screenPpi = Screen->PixelsPerInch();
+    int definitionPpi = FForm.PixelsPerInch() > 0 ? FForm.PixelsPerInch() : screenPpi;
+    if (screenPpi != definitionPpi) {
+      TFont* font = FForm.Font();
+      font->SetHeight(MulDiv(font->Height(), screenPpi, definitionPpi));
+      for (TControl* control : FCreated)
+        if (control->Font() != font)
+          control->Font()->SetHeight(MulDiv(control->Font()->Height(), screenPpi, definitionPpi));
+    }
+    TPoint designedFrame = Look::FrameSize(Look::MetricsFor(definitionPpi));
+    int clientWidth = std::max(0, FForm.Width() - designedFrame.X);
+    int clientHeight = std::max(0, FForm.Height() - designedFrame.Y);
+    int designed = FForm.TextHeight();
+    int measured = FForm.Font()->Face().TextHeight();
+    if (designed > 0 && measured != designed) {
+      for (TControl* control : FCreated)
+        control->SetBounds(MulDiv(control->Left(), measured, designed),
+                           MulDiv(control->Top(), measured, designed),
+                           MulDiv(control->Width(), measured, designed),
+                           MulDiv(control->Height(), measured, designed));
+      clientWidth = MulDiv(clientWidth, measured, designed);
+      clientHeight = MulDiv(clientHeight, measured, designed);
+    }
+    TPoint frame = Look::FrameSize();
+    FForm.SetBounds(FForm.Left(), FForm.Top(), clientWidth + frame.X, clientHeight + frame.Y);
   }
 
  private:
@@ -77,29 +109,8 @@ class TReader {
     }
   }
 
-  // Fonts follow the screen's pixels per inch; child bounds follow the font's text height.
-  void Scale() {
-    int screenPpi = Screen->PixelsPerInch();
-    int definitionPpi = FForm.PixelsPerInch();
-    if (definitionPpi > 0 && screenPpi != definitionPpi) {
-      TFont* font = FForm.Font();
-      font->SetHeight(MulDiv(font->Height(), screenPpi, definitionPpi));
-      for (TControl* control : FCreated)
-        if (control->Font() != font)
-          control->Font()->SetHeight(MulDiv(control->Font()->Height(), screenPpi, definitionPpi));
-    }
-    int designed = FForm.TextHeight();
-    int measured = FForm.Font()->Face().TextHeight();
-    if (designed <= 0 || measured == designed) return;
-    for (TControl* control : FCreated)
-      control->SetBounds(MulDiv(control->Left(), measured, designed),
-                         MulDiv(control->Top(), measured, designed),
-                         MulDiv(control->Width(), measured, designed),
-                         MulDiv(control->Height(), measured, designed));
-  }
-
   TForm& FForm;
-  std::vector<TControl*> FCreated;
+  std::vector<TControl*> FCreated;  // by every definition of the chain
 };
 
 }  // namespace
@@ -110,13 +121,15 @@ void ReadFormDefinitions(TForm& Form) {
     chain.push_back(c);
   std::reverse(chain.begin(), chain.end());
 
+  TReader reader(Form);
   bool found = false;
   for (const TClass* c : chain) {
     std::string name = UpperCase(c->Name());
     std::optional<std::string_view> text = FindResource(name);
     if (!text) continue;
     found = true;
-    TReader(Form).Read(ParseDefinition(*text, name));
+    reader.Read(ParseDefinition(*text, name));
   }
   if (!found) throw EResNotFound(Format(Messages::ResourceNotFound, Form.ClassName().c_str()));
+  reader.Scale();
 }

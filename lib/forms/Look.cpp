@@ -10,7 +10,6 @@
 namespace Look {
 namespace {
 
-constexpr int CaptionGlyphSize = 9;  // the minimise, maximise and close glyphs are 9 by 9
 constexpr int FocusInset = 3;
 constexpr TPixel CloseHotColor = PixelRGB(232, 17, 35);
 constexpr TPixel ClosePressedColor = PixelRGB(241, 112, 122);
@@ -51,79 +50,24 @@ TPixel Darken(TPixel Color) { return MixPixels(Color, PixelRGB(0, 0, 0), 64); }
 
 }  // namespace
 
-TRect ClientRectInWindow(int OuterWidth, int OuterHeight) {
-  int top = BorderWidth + CaptionHeight;
-  return TRect{BorderWidth, top, std::max(BorderWidth, OuterWidth - BorderWidth),
-               std::max(top, OuterHeight - BorderWidth)};
-}
-
-TRect CaptionBarRect(int OuterWidth) {
-  return TRect{BorderWidth, BorderWidth, std::max(BorderWidth, OuterWidth - BorderWidth),
-               BorderWidth + CaptionHeight};
-}
-
-TRect CaptionBoxRect(int OuterWidth, TCaptionBox Box) {
-  int fromRight = int(TCaptionBox::Close) - int(Box);
-  int right = OuterWidth - BorderWidth - fromRight * CaptionBoxWidth;
-  return TRect{right - CaptionBoxWidth, BorderWidth, right, BorderWidth + CaptionHeight};
-}
-
-namespace {
-
-// Sizing zones: each border, with the corner zones reaching CornerSize along both edges.
-THitArea HitTestBorder(int Width, int Height, TPoint P) {
-  bool left = P.X < BorderWidth, right = P.X >= Width - BorderWidth;
-  bool top = P.Y < BorderWidth, bottom = P.Y >= Height - BorderWidth;
-  if (left || right) {
-    if (P.Y < CornerSize) return left ? THitArea::TopLeft : THitArea::TopRight;
-    if (P.Y >= Height - CornerSize) return left ? THitArea::BottomLeft : THitArea::BottomRight;
-    return left ? THitArea::Left : THitArea::Right;
-  }
-  if (top || bottom) {
-    if (P.X < CornerSize) return top ? THitArea::TopLeft : THitArea::BottomLeft;
-    if (P.X >= Width - CornerSize) return top ? THitArea::TopRight : THitArea::BottomRight;
-    return top ? THitArea::Top : THitArea::Bottom;
-  }
-  return THitArea::Nowhere;
-}
-
-}  // namespace
-
-THitArea HitTestFrame(int OuterWidth, int OuterHeight, TPoint P, bool Dialog) {
-  if (!TRect{0, 0, OuterWidth, OuterHeight}.Contains(P)) return THitArea::Nowhere;
-  THitArea border = HitTestBorder(OuterWidth, OuterHeight, P);
-  if (border != THitArea::Nowhere) return Dialog ? THitArea::Client : border;
-  TRect bar = CaptionBarRect(OuterWidth);
-  if (bar.Contains(P)) {
-    static constexpr THitArea boxAreas[] = {THitArea::MinimizeBox, THitArea::MaximizeBox,
-                                            THitArea::CloseBox};
-    for (TCaptionBox box : {TCaptionBox::Minimize, TCaptionBox::Maximize, TCaptionBox::Close})
-      if ((!Dialog || box == TCaptionBox::Close) && CaptionBoxRect(OuterWidth, box).Contains(P))
-        return boxAreas[int(box)];
-    return THitArea::Caption;
-  }
-  if (ClientRectInWindow(OuterWidth, OuterHeight).Contains(P)) return THitArea::Client;
-  return THitArea::Nowhere;
-}
-
-const TFontFace& CaptionFont() {
-  static const std::shared_ptr<TFontFace> font =
-      TFontFace::Get(TFontSpec{"Liberation Sans", -12, true});
-  return *font;
+const TFontFace& CaptionFont(const TMetrics& M) {
+  return *TFontFace::Get(TFontSpec{"Liberation Sans", -M.CaptionFontEm, true});
 }
 
 namespace {
 
 // The caption, cut short with "..." where it would run into the boxes.
-void PaintCaptionText(TSurface& Surface, const std::string& Caption, TPixel Color, bool Dialog) {
-  const TFontFace& font = CaptionFont();
-  TRect bar = CaptionBarRect(Surface.Width());
-  int left = bar.Left + CaptionTextIndent;
-  TCaptionBox first = Dialog ? TCaptionBox::Close : TCaptionBox::Minimize;
-  int right = CaptionBoxRect(Surface.Width(), first).Left - BorderWidth;
+void PaintCaptionText(TSurface& Surface, const std::string& Caption, TPixel Color,
+                      const TFrameState& State) {
+  const TMetrics& m = State.Metrics;
+  const TFontFace& font = CaptionFont(m);
+  TRect bar = CaptionBarRect(Surface.Width(), m);
+  int left = bar.Left + m.CaptionTextIndent;
+  TCaptionBox first = State.Dialog ? TCaptionBox::Close : TCaptionBox::Minimize;
+  int right = CaptionBoxRect(Surface.Width(), first, m).Left - m.BorderWidth;
   if (right <= left || Caption.empty()) return;
   TRect clip = Intersect(bar, TRect{left, bar.Top, right, bar.Bottom});
-  int top = bar.Top + (CaptionHeight - font.TextHeight()) / 2;
+  int top = bar.Top + (m.CaptionHeight - font.TextHeight()) / 2;
   int room = right - left;
   if (font.TextWidth(Caption) <= room) {
     font.DrawText(Surface, clip, left, top, Caption, Color);
@@ -138,33 +82,40 @@ void PaintCaptionText(TSurface& Surface, const std::string& Caption, TPixel Colo
   font.DrawText(Surface, clip, left, top, shown + ellipsis, Color);
 }
 
+// A square outline of Stroke-wide lines.
+void FrameSquare(TSurface& Surface, const TRect& Clip, const TRect& R, int Stroke, TPixel Color) {
+  for (int k = 0; k < Stroke; ++k) Raster::FrameRect(Surface, Clip, Inset(R, k), Color);
+}
+
 void PaintBoxGlyph(TSurface& Surface, const TRect& Clip, const TRect& Box, TCaptionBox Kind,
-                   bool Maximized, TPixel Color, TPixel Background) {
-  int x = Box.Left + (CaptionBoxWidth - CaptionGlyphSize) / 2;
-  int y = Box.Top + (CaptionHeight - CaptionGlyphSize) / 2;
-  constexpr int n = CaptionGlyphSize;
+                   const TFrameState& State, TPixel Color, TPixel Background) {
+  const TMetrics& m = State.Metrics;
+  const int n = m.CaptionGlyphSize, stroke = m.GlyphStroke;
+  int x = Box.Left + (Box.Width() - n) / 2;
+  int y = Box.Top + (Box.Height() - n) / 2;
   if (Kind == TCaptionBox::Minimize) {
-    Raster::FillRect(Surface, Clip, Bounds(x, y + n / 2, n, 1), Color);
-  } else if (Kind == TCaptionBox::Maximize && !Maximized) {
-    Raster::FrameRect(Surface, Clip, Bounds(x, y, n, n), Color);
+    Raster::FillRect(Surface, Clip, Bounds(x, y + (n - stroke + 1) / 2, n, stroke), Color);
+  } else if (Kind == TCaptionBox::Maximize && !State.Maximized) {
+    FrameSquare(Surface, Clip, Bounds(x, y, n, n), stroke, Color);
   } else if (Kind == TCaptionBox::Maximize) {
     // Restore: a square behind another, down and to the left of it.
-    Raster::FrameRect(Surface, Clip, Bounds(x + 2, y, n - 2, n - 2), Color);
-    Raster::FillRect(Surface, Clip, Bounds(x, y + 2, n - 2, n - 2), Background);
-    Raster::FrameRect(Surface, Clip, Bounds(x, y + 2, n - 2, n - 2), Color);
+    int offset = 2 * stroke;
+    FrameSquare(Surface, Clip, Bounds(x + offset, y, n - offset, n - offset), stroke, Color);
+    Raster::FillRect(Surface, Clip, Bounds(x, y + offset, n - offset, n - offset), Background);
+    FrameSquare(Surface, Clip, Bounds(x, y + offset, n - offset, n - offset), stroke, Color);
   } else {
     for (int k = 0; k < n; ++k) {
-      Raster::FillRect(Surface, Clip, Bounds(x + k, y + k, 1, 1), Color);
-      Raster::FillRect(Surface, Clip, Bounds(x + n - 1 - k, y + k, 1, 1), Color);
+      Raster::FillRect(Surface, Clip, Bounds(x + k, y + k, stroke, 1), Color);
+      Raster::FillRect(Surface, Clip, Bounds(x + n - stroke - k, y + k, stroke, 1), Color);
     }
   }
 }
 
 void PaintCaptionBoxes(TSurface& Surface, const TFrameState& State, TPixel Bar, TPixel Text) {
-  TRect bar = CaptionBarRect(Surface.Width());
+  TRect bar = CaptionBarRect(Surface.Width(), State.Metrics);
   for (TCaptionBox kind : {TCaptionBox::Minimize, TCaptionBox::Maximize, TCaptionBox::Close}) {
     if (State.Dialog && kind != TCaptionBox::Close) continue;
-    TRect box = CaptionBoxRect(Surface.Width(), kind);
+    TRect box = CaptionBoxRect(Surface.Width(), kind, State.Metrics);
     bool pressed = State.PressedBox == int(kind), hot = !pressed && State.HotBox == int(kind);
     bool close = kind == TCaptionBox::Close;
     TPixel background = Bar, glyph = Text;
@@ -175,19 +126,17 @@ void PaintCaptionBoxes(TSurface& Surface, const TFrameState& State, TPixel Bar, 
       background = MixPixels(Bar, Text, pressed ? 96 : 48);
     }
     Raster::FillRect(Surface, bar, box, background);
-    PaintBoxGlyph(Surface, bar, box, kind, State.Maximized, glyph, background);
+    PaintBoxGlyph(Surface, bar, box, kind, State, glyph, background);
   }
 }
 
-}  // namespace
-
-// The window's icon shrunk to 16 by 16 at the left of the caption bar; pixels at least half
-// transparent are left out.
-void PaintCaptionIcon(TSurface& Surface, const TSurface& Icon) {
-  constexpr int Size = 16;
+// The window's small icon at the left of the caption bar, scaled to the small icon size when it
+// has another; pixels at least half transparent are left out.
+void PaintCaptionIcon(TSurface& Surface, const TSurface& Icon, const TMetrics& M) {
+  const int Size = M.SmallIconSize;
   if (Icon.IsEmpty()) return;
-  TRect bar = CaptionBarRect(Surface.Width());
-  int left = bar.Left + (CaptionTextIndent - Size) / 2;
+  TRect bar = CaptionBarRect(Surface.Width(), M);
+  int left = bar.Left + (M.CaptionTextIndent - Size) / 2;
   int top = bar.Top + (bar.Height() - Size) / 2;
   TRect clip = Intersect(bar, Surface.BoundsRect());
   for (int y = 0; y < Size; ++y) {
@@ -202,13 +151,15 @@ void PaintCaptionIcon(TSurface& Surface, const TSurface& Icon) {
   }
 }
 
+}  // namespace
+
 void PaintFrame(TSurface& Surface, const std::string& Caption, const TFrameState& State) {
   if (Surface.IsEmpty()) return;
   int width = Surface.Width(), height = Surface.Height();
   TRect all = Surface.BoundsRect();
   TPixel bar = ColorToPixel(State.Active ? clActiveCaption : clInactiveCaption);
   TPixel text = ColorToPixel(State.Active ? clCaptionText : clInactiveCaptionText);
-  TRect client = ClientRectInWindow(width, height);
+  TRect client = ClientRectInWindow(width, height, State.Metrics);
   if (client.IsEmpty()) {
     Raster::FillRect(Surface, all, all, bar);
   } else {
@@ -218,8 +169,8 @@ void PaintFrame(TSurface& Surface, const std::string& Caption, const TFrameState
     Raster::FillRect(Surface, all, TRect{client.Right, client.Top, width, client.Bottom}, bar);
   }
   Raster::FrameRect(Surface, all, all, Darken(bar));
-  if (State.Icon) PaintCaptionIcon(Surface, *State.Icon);
-  PaintCaptionText(Surface, Caption, text, State.Dialog);
+  if (State.Icon) PaintCaptionIcon(Surface, *State.Icon, State.Metrics);
+  PaintCaptionText(Surface, Caption, text, State);
   PaintCaptionBoxes(Surface, State, bar, text);
 }
 

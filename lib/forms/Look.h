@@ -1,7 +1,8 @@
 #pragma once
 // The library's drawn look: window frames, push buttons and the stop icon, painted straight
 // onto surfaces with the system colours as they are at the time of the paint. Pure drawing
-// and geometry; nothing here knows about windows or controls.
+// and geometry at a density given as metrics (by default the screen's); nothing here knows
+// about windows or controls.
 #include <string>
 
 #include "graphics/FontEngine.h"
@@ -11,6 +12,7 @@
 
 namespace Look {
 
+// The frame's metrics at 96 pixels per inch; other densities scale them (see TMetrics).
 inline constexpr int BorderWidth = 4;
 inline constexpr int CaptionHeight = 19;
 inline constexpr int CaptionBoxWidth = 27;
@@ -18,24 +20,48 @@ inline constexpr int CornerSize = 16;  // how far the corner sizing zones reach 
 inline constexpr int CaptionTextIndent = 20;  // room for a 16 by 16 icon and its gaps
 inline constexpr int StopIconSize = 32;
 
-// The client area of a window of that outer size, in window coordinates: {4, 23, W-4, H-4},
-// never inverted, so empty when the window is too small to have one.
-TRect ClientRectInWindow(int OuterWidth, int OuterHeight);
+// The frame's metrics at one density: those above times pixels per inch / 96, rounded.
+struct TMetrics {
+  int PixelsPerInch = 96;
+  int BorderWidth = Look::BorderWidth;
+  int CaptionHeight = Look::CaptionHeight;
+  int CaptionBoxWidth = Look::CaptionBoxWidth;
+  int CornerSize = Look::CornerSize;
+  int CaptionTextIndent = Look::CaptionTextIndent;
+  int SmallIconSize = 16;
+  int CaptionGlyphSize = 9;  // the minimise, maximise and close glyphs
+  int GlyphStroke = 1;       // their lines' width
+  int CaptionFontEm = 12;
+  friend bool operator==(const TMetrics&, const TMetrics&) = default;
+};
+
+// The metrics at PixelsPerInch, kept within 48 to 960.
+TMetrics MetricsFor(int PixelsPerInch);
+// The metrics at the screen's density (96 when no backend is in place).
+const TMetrics& ScreenMetrics();
+
+// The client area of a window of that outer size, in window coordinates: {4, 23, W-4, H-4}
+// at 96 pixels per inch, never inverted, so empty when the window is too small to have one.
+TRect ClientRectInWindow(int OuterWidth, int OuterHeight, const TMetrics& M = ScreenMetrics());
+// The outer size less the client size: both borders across, borders and caption down.
+TPoint FrameSize(const TMetrics& M = ScreenMetrics());
 
 // The caption bar, between the borders, in window coordinates.
-TRect CaptionBarRect(int OuterWidth);
+TRect CaptionBarRect(int OuterWidth, const TMetrics& M = ScreenMetrics());
 
 enum class TCaptionBox { Minimize, Maximize, Close };
 // A box in window coordinates: right-aligned in the caption bar, the close box rightmost.
-TRect CaptionBoxRect(int OuterWidth, TCaptionBox Box);
+TRect CaptionBoxRect(int OuterWidth, TCaptionBox Box, const TMetrics& M = ScreenMetrics());
 
 struct TFrameState {
   bool Active = true;
   bool Maximized = false;
   int HotBox = -1;  // a TCaptionBox as int, or -1
   int PressedBox = -1;
-  const TSurface* Icon = nullptr;  // drawn at 16 by 16 before the caption text
-  bool Dialog = false;             // a fixed frame with a close box only
+  // Drawn at the small icon size before the caption text, scaled when it has another size.
+  const TSurface* Icon = nullptr;
+  bool Dialog = false;  // a fixed frame with a close box only
+  TMetrics Metrics = ScreenMetrics();
 };
 
 // Paints the whole non-client area of a window whose outer surface is Surface: border, caption
@@ -45,7 +71,8 @@ void PaintFrame(TSurface& Surface, const std::string& Caption, const TFrameState
 // Which part of a window of that outer size lies under P (window coordinates).
 // A dialog's frame neither sizes nor has minimise and maximise boxes: there its border
 // answers Client and the boxes' places Caption.
-THitArea HitTestFrame(int OuterWidth, int OuterHeight, TPoint P, bool Dialog = false);
+THitArea HitTestFrame(int OuterWidth, int OuterHeight, TPoint P, bool Dialog = false,
+                      const TMetrics& M = ScreenMetrics());
 
 struct TButtonState {
   bool Pressed = false;
@@ -64,7 +91,7 @@ void PaintButton(TSurface& Surface, const TRect& Clip, const TRect& Bounds,
 // The 32 by 32 stop icon (a red disc with a white cross), top-left at (X, Y), clipped to Clip.
 void PaintStopIcon(TSurface& Surface, const TRect& Clip, int X, int Y);
 
-// Liberation Sans, bold, 12-pixel em: the caption text font.
-const TFontFace& CaptionFont();
+// Liberation Sans, bold, 12-pixel em at 96 pixels per inch: the caption text font.
+const TFontFace& CaptionFont(const TMetrics& M = ScreenMetrics());
 
 }  // namespace Look

@@ -80,11 +80,6 @@ void TCanvas::StretchRows(const TRect& R, TRowSource& Source) {
   Raster::StretchCopy(*FSurface, FClip, ToSurface(R), Source);
 }
 
-void TCanvas::StretchSurfaceTransparent(const TRect& R, const TSurface& Source) {
-  if (!FSurface || Source.IsEmpty()) return;
-  Raster::StretchCopyTransparent(*FSurface, FClip, ToSurface(R), Source);
-}
-
 void TCanvas::StretchBlendSurface(const TRect& R, const TSurface& Source) {
   if (!FSurface || Source.IsEmpty()) return;
   Raster::StretchBlend(*FSurface, FClip, ToSurface(R), Source);

@@ -34,8 +34,6 @@ class TCanvas : public TObject {
   void Ellipse(const TRect& R) { Ellipse(R.Left, R.Top, R.Right, R.Bottom); }
   void StretchDraw(const TRect& R, const TGraphic* Graphic);
   void StretchSurface(const TRect& R, const TSurface& Source);
-  // As StretchSurface, except that source pixels of alpha 0 leave the canvas beneath them.
-  void StretchSurfaceTransparent(const TRect& R, const TSurface& Source);
   // As StretchSurface, for a picture read row by row.
   void StretchRows(const TRect& R, TRowSource& Source);
   // As StretchSurface, each straight-alpha source pixel composed over what is already there.

@@ -1,51 +1,15 @@
 #include "graphics/FontEngine.h"
 
-#include <ft2build.h>
-#include FT_SIZES_H
-#include FT_TRUETYPE_TABLES_H
-
 #include <algorithm>
-#include <array>
 #include <climits>
+#include <cstdio>
 #include <map>
-#include <optional>
 #include <tuple>
 
-#include "graphics/FontFile.h"
-#include "graphics/FontGlyph.h"
-#include "graphics/FontLocator.h"
+#include "graphics/FontSource.h"
 #include "graphics/Raster.h"
-#include "objects/Format.h"
 
 namespace {
-
-int RoundPixels(FT_Pos Value26_6) { return int((Value26_6 + 32) >> 6); }
-
-int CellHeightAt(FT_Face Face, int Em) {
-  if (FT_Set_Pixel_Sizes(Face, 0, FT_UInt(Em)) != 0) return -1;
-  const FT_Size_Metrics& metrics = Face->size->metrics;
-  return RoundPixels(metrics.ascender) + RoundPixels(-metrics.descender);
-}
-
-// The largest em whose cell is at most Height pixels tall (1 when even that is taller).
-int EmForCellHeight(FT_Face Face, int Height) {
-  int64_t units = int64_t(Face->ascender) - Face->descender;
-  int64_t estimate = units > 0 ? int64_t(Height) * Face->units_per_EM / units : Height;
-  int em = int(std::clamp<int64_t>(estimate + 2, 1, TFontFace::MaxEmPixels));
-  while (em > 1 && CellHeightAt(Face, em) > Height) --em;
-  while (em < TFontFace::MaxEmPixels) {
-    int next = CellHeightAt(Face, em + 1);
-    if (next < 0 || next > Height) break;
-    ++em;
-  }
-  return em;
-}
-
-int EmForHeight(FT_Face Face, int Height) {
-  if (Height == 0) return TFontFace::DefaultEmPixels;
-  if (Height < 0) return int(std::clamp<int64_t>(-int64_t(Height), 1, TFontFace::MaxEmPixels));
-  return EmForCellHeight(Face, std::min(Height, TFontFace::MaxEmPixels * 4));
-}
 
 // Blends Color over Under with coverage Alpha (0-255), channel by channel, rounding to nearest.
 TPixel BlendPixel(TPixel Under, TPixel Color, unsigned Alpha) {
@@ -86,143 +50,95 @@ void FillLine(TSurface& Surface, const TRect& Clip, int64_t Left, int64_t Top, i
                    Color);
 }
 
-}  // namespace
+using TFaceKey = std::tuple<std::string, int, bool, bool, bool, bool>;
 
-struct TFontFace::TState {
-  TFontSpec FRequest;
-  std::shared_ptr<TFontFile> FFile;
-  FT_Size FSize = nullptr;
-  TGlyphStyle FStyle;
-  int FEm = 0, FAscent = 0, FDescent = 0;
-  int FUnderlineOffset = 1, FStrikeOutOffset = 0, FLineThickness = 1;  // pixels from the baseline
-  mutable std::array<std::optional<TGlyph>, 256> FGlyphs;
-
-  ~TState() {
-    if (FSize) FT_Done_Size(FSize);
-  }
-
-  FT_Face Face() const { return FFile->Face(); }
-  void Activate() const { FT_Activate_Size(FSize); }
-
-  const TGlyph& Glyph(uint8_t Byte) const {
-    std::optional<TGlyph>& slot = FGlyphs[Byte];
-    if (!slot) {
-      Activate();
-      slot = RenderGlyph(Face(), Byte, FStyle);
-    }
-    return *slot;
-  }
-
-  int Kerning(FT_UInt Left, FT_UInt Right) const {
-    if (Left == 0 || Right == 0 || !FT_HAS_KERNING(Face())) return 0;
-    FT_Vector delta{0, 0};
-    if (FT_Get_Kerning(Face(), Left, Right, FT_KERNING_DEFAULT, &delta) != 0) return 0;
-    return RoundPixels(delta.x);
-  }
-
-  void MeasureLines();
-};
-
-// Underline and strike-out positions from the font's own tables, kept inside the cell.
-void TFontFace::TState::MeasureLines() {
-  FT_Face face = Face();
-  FT_Fixed scale = face->size->metrics.y_scale;
-  FLineThickness = std::max(1, RoundPixels(FT_MulFix(face->underline_thickness, scale)));
-  if (face->underline_position != 0)
-    FUnderlineOffset = RoundPixels(FT_MulFix(-face->underline_position, scale));
-  FUnderlineOffset = std::clamp(FUnderlineOffset, 0, std::max(0, FDescent - FLineThickness));
-  auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-  if (os2 && os2->version != 0xFFFF && os2->yStrikeoutPosition > 0)
-    FStrikeOutOffset = RoundPixels(FT_MulFix(os2->yStrikeoutPosition, scale));
-  else
-    FStrikeOutOffset = (FAscent * 3 + 5) / 10;
-  FStrikeOutOffset =
-      std::clamp(FStrikeOutOffset, FLineThickness, std::max(FLineThickness, FAscent));
+std::map<TFaceKey, std::shared_ptr<TFontFace>>& LoadedFaces() {
+  static std::map<TFaceKey, std::shared_ptr<TFontFace>> faces;
+  return faces;
 }
 
-namespace {
+TFontFace::TSources& Sources() {
+  static TFontFace::TSources sources = TFontFace::TSources::System;
+  return sources;
+}
 
-std::unique_ptr<TFontFace::TState> LoadState(const TFontSpec& Request, const TFontLocation& Where) {
-  auto state = std::make_unique<TFontFace::TState>();
-  state->FRequest = Request;
-  state->FFile = TFontFile::Open(Where.FilePath, Where.Index);
-  if (!state->FFile) return nullptr;
-  FT_Face face = state->FFile->Face();
-  if (FT_New_Size(face, &state->FSize) != 0) {
-    state->FSize = nullptr;
-    return nullptr;
-  }
-  state->Activate();
-  state->FEm = EmForHeight(face, Request.Height);
-  if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(state->FEm)) != 0) return nullptr;
-  state->FAscent = RoundPixels(face->size->metrics.ascender);
-  state->FDescent = RoundPixels(-face->size->metrics.descender);
-  state->FStyle = TGlyphStyle{Where.Embolden, Where.Shear};
-  state->MeasureLines();
-  return state;
+std::unique_ptr<TFontSource> FirstThatLoads(const TFontSpec& Request,
+                                            const std::vector<TFontLocation>& Candidates) {
+  for (const TFontLocation& where : Candidates)
+    if (auto source = OpenFontFileSource(Request, where)) return source;
+  return nullptr;
+}
+
+std::unique_ptr<TFontSource> SystemSource(const TFontSpec& Request) {
+  // Files at known places first: they spare the program fontconfig's start-up.
+  if (auto source =
+          FirstThatLoads(Request, KnownFontFiles(Request.Name, Request.Bold, Request.Italic)))
+    return source;
+  return FirstThatLoads(Request, LocateFont(Request.Name, Request.Bold, Request.Italic));
+}
+
+void SayBuiltinFaceIsUsed() {
+  static bool said = false;
+  if (said) return;
+  said = true;
+  std::fprintf(stderr, "tessera: no fonts found; using the built-in face\n");
 }
 
 }  // namespace
 
 std::shared_ptr<TFontFace> TFontFace::Get(const TFontSpec& Request) {
-  using TKey = std::tuple<std::string, int, bool, bool, bool, bool>;
-  static std::map<TKey, std::shared_ptr<TFontFace>> faces;
-  TKey key{Request.Name,   Request.Height,    Request.Bold,
-           Request.Italic, Request.Underline, Request.StrikeOut};
-  auto found = faces.find(key);
-  if (found != faces.end()) return found->second;
+  TFaceKey key{Request.Name,   Request.Height,    Request.Bold,
+               Request.Italic, Request.Underline, Request.StrikeOut};
+  auto found = LoadedFaces().find(key);
+  if (found != LoadedFaces().end()) return found->second;
 
-  auto load = [&](const std::vector<TFontLocation>& Candidates) -> std::shared_ptr<TFontFace> {
-    for (const TFontLocation& where : Candidates)
-      if (auto state = LoadState(Request, where)) {
-        auto face = std::make_shared<TFontFace>(std::move(state));
-        faces.emplace(key, face);
-        return face;
-      }
-    return nullptr;
-  };
-  // Files at known places first: they spare the program fontconfig's start-up.
-  if (auto face = load(KnownFontFiles(Request.Name, Request.Bold, Request.Italic))) return face;
-  if (auto face = load(LocateFont(Request.Name, Request.Bold, Request.Italic))) return face;
-  throw EFontError(Format("No font could be loaded for \"%s\"", Request.Name.c_str()));
+  std::unique_ptr<TFontSource> source;
+  if (Sources() == TSources::System) source = SystemSource(Request);
+  if (!source) {
+    SayBuiltinFaceIsUsed();
+    source = BuiltinFontSource(Request);
+  }
+  auto face = std::make_shared<TFontFace>(std::move(source));
+  LoadedFaces().emplace(key, face);
+  return face;
 }
 
-TFontFace::TFontFace(std::unique_ptr<TState> State) : FState(std::move(State)) {}
+void TFontFace::UseSources(TSources Value) {
+  if (Sources() == Value) return;
+  Sources() = Value;
+  LoadedFaces().clear();
+}
+
+TFontFace::TFontFace(std::unique_ptr<TFontSource> Source) : FSource(std::move(Source)) {}
 TFontFace::~TFontFace() = default;
 
-const TFontSpec& TFontFace::Request() const { return FState->FRequest; }
-std::string TFontFace::FilePath() const { return FState->FFile->Path(); }
-int TFontFace::EmPixels() const { return FState->FEm; }
-int TFontFace::Ascent() const { return FState->FAscent; }
-int TFontFace::Descent() const { return FState->FDescent; }
-int TFontFace::TextHeight() const { return FState->FAscent + FState->FDescent; }
-
-std::string TFontFace::FamilyName() const {
-  const char* name = FState->Face()->family_name;
-  return name ? name : "";
-}
+const TFontSpec& TFontFace::Request() const { return FSource->Request; }
+std::string TFontFace::FamilyName() const { return FSource->FamilyName(); }
+std::string TFontFace::FilePath() const { return FSource->FilePath(); }
+bool TFontFace::IsBuiltin() const { return FSource->FilePath().empty(); }
+int TFontFace::EmPixels() const { return FSource->Em; }
+int TFontFace::Ascent() const { return FSource->Ascent; }
+int TFontFace::Descent() const { return FSource->Descent; }
+int TFontFace::TextHeight() const { return FSource->Ascent + FSource->Descent; }
 
 int TFontFace::TextWidth(std::string_view Text) const {
-  // Kerning reads the face's active size, which another face on the same file may have set.
-  FState->Activate();
   int64_t width = 0;
   FT_UInt previous = 0;
   for (unsigned char c : Text) {
-    const TGlyph& glyph = FState->Glyph(c);
-    width += FState->Kerning(previous, glyph.Index) + glyph.Advance;
+    const TGlyph& glyph = FSource->Glyph(c);
+    width += FSource->Kerning(previous, glyph.Index) + glyph.Advance;
     previous = glyph.Index;
   }
   return int(std::clamp<int64_t>(width, 0, INT_MAX));
 }
 
 int TFontFace::CharsThatFit(std::string_view Text, int MaxWidth) const {
-  FState->Activate();
   int64_t width = 0;
   FT_UInt previous = 0;
   size_t count = 0;
   for (; count < Text.size(); ++count) {
-    const TGlyph& glyph = FState->Glyph(static_cast<unsigned char>(Text[count]));
-    width += FState->Kerning(previous, glyph.Index) + glyph.Advance;
+    const TGlyph& glyph = FSource->Glyph(static_cast<unsigned char>(Text[count]));
+    width += FSource->Kerning(previous, glyph.Index) + glyph.Advance;
     if (width > MaxWidth) break;
     previous = glyph.Index;
   }
@@ -233,28 +149,27 @@ void TFontFace::DrawText(TSurface& Surface, const TRect& Clip, int X, int Y, std
                          TPixel Color) const {
   TRect clip = Intersect(Clip, Surface.BoundsRect());
   if (clip.IsEmpty() || Text.empty()) return;
-  const TState& state = *FState;
-  state.Activate();
-  int64_t pen = X, baseline = int64_t(Y) + state.FAscent;
+  const TFontSource& source = *FSource;
+  int64_t pen = X, baseline = int64_t(Y) + source.Ascent;
   // No glyph reaches further left of its pen position than this, so past it nothing shows.
-  int64_t lastPen = int64_t(clip.Right) + 2 * state.FEm;
+  int64_t lastPen = int64_t(clip.Right) + 2 * source.Em;
   FT_UInt previous = 0;
   for (unsigned char c : Text) {
-    const TGlyph& glyph = state.Glyph(c);
-    pen += state.Kerning(previous, glyph.Index);
+    const TGlyph& glyph = source.Glyph(c);
+    pen += source.Kerning(previous, glyph.Index);
     if (pen > lastPen) break;
     previous = glyph.Index;
     BlendGlyph(Surface, clip, pen + glyph.Left, baseline - glyph.Top, glyph, Color);
     pen += glyph.Advance;
   }
-  if (!state.FRequest.Underline && !state.FRequest.StrikeOut) return;
+  if (!source.Request.Underline && !source.Request.StrikeOut) return;
   int64_t right = int64_t(X) + TextWidth(Text);
-  if (state.FRequest.Underline) {
-    int64_t top = baseline + state.FUnderlineOffset;
-    FillLine(Surface, clip, X, top, right, state.FLineThickness, Color);
+  if (source.Request.Underline) {
+    int64_t top = baseline + source.UnderlineOffset;
+    FillLine(Surface, clip, X, top, right, source.LineThickness, Color);
   }
-  if (state.FRequest.StrikeOut) {
-    int64_t top = baseline - state.FStrikeOutOffset;
-    FillLine(Surface, clip, X, top, right, state.FLineThickness, Color);
+  if (source.Request.StrikeOut) {
+    int64_t top = baseline - source.StrikeOutOffset;
+    FillLine(Surface, clip, X, top, right, source.LineThickness, Color);
   }
 }

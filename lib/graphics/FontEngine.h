@@ -1,5 +1,6 @@
 #pragma once
-// Text: faces found through fontconfig, measured and rasterised by FreeType. Text is 8-bit
+// Text: faces found through fontconfig, measured and rasterised by FreeType, and a small
+// bitmap face of the library's own for machines without any usable font. Text is 8-bit
 // (Windows-1252); heights follow the classic convention, negative for an em size in pixels
 // and positive for a cell height.
 #include <memory>
@@ -7,10 +8,9 @@
 #include <string_view>
 
 #include "graphics/Surface.h"
-#include "objects/Exception.h"
 #include "objects/Rect.h"
 
-TESSERA_EXCEPTION(EFontError, Exception);  // no font at all could be loaded
+class TFontSource;
 
 struct TFontSpec {
   std::string Name;  // family; empty means the classic interface font
@@ -27,18 +27,25 @@ class TFontFace {
   static constexpr int DefaultEmPixels = 11;
 
   // The face for Request, loaded on first use and shared afterwards. A missing family falls back
-  // to the default sans; only a machine without any usable font throws EFontError.
+  // to the default sans, and where no font file can be loaded at all to the built-in face; the
+  // first time that happens the run says so once on standard error.
   static std::shared_ptr<TFontFace> Get(const TFontSpec& Request);
 
-  struct TState;
-  explicit TFontFace(std::unique_ptr<TState> State);
+  // Which faces Get may load: the machine's font files (the default), or none of them, so
+  // that every request gets the built-in face as on a machine without fonts (for tools and
+  // tests). Changing it forgets the faces loaded so far; fonts keep those they hold.
+  enum class TSources { System, BuiltinOnly };
+  static void UseSources(TSources Sources);
+
+  explicit TFontFace(std::unique_ptr<TFontSource> Source);
   ~TFontFace();
   TFontFace(const TFontFace&) = delete;
   TFontFace& operator=(const TFontFace&) = delete;
 
   const TFontSpec& Request() const;
   std::string FamilyName() const;
-  std::string FilePath() const;
+  std::string FilePath() const;  // empty for the built-in face
+  bool IsBuiltin() const;
   int EmPixels() const;
   int Ascent() const;      // whole pixels above the baseline
   int Descent() const;     // whole pixels below it
@@ -55,5 +62,5 @@ class TFontFace {
                 TPixel Color) const;
 
  private:
-  std::unique_ptr<TState> FState;
+  std::unique_ptr<TFontSource> FSource;
 };

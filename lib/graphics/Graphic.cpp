@@ -69,7 +69,7 @@ void TBitmap::Draw(TCanvas& Canvas, const TRect& Dest) const {
     TFileRows rows(*FFile);
     Canvas.StretchRows(Dest, rows);
   } else if (FHasTransparentPixels) {
-    Canvas.StretchSurfaceTransparent(Dest, FPixels);
+    Canvas.StretchBlendSurface(Dest, FPixels);
   } else {
     Canvas.StretchSurface(Dest, FPixels);
   }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "graphics/RasterBlend.h"
 #include "graphics/SpanFill.h"
 
 namespace Raster {
@@ -227,17 +228,17 @@ void CopyColumns(TPixel* Dest, const TPixel* Source, const int32_t* Columns, siz
   for (; i < Count; ++i) Dest[i] = Source[Columns[i]];
 }
 
-// How a destination row takes its source pixels: copied outright, or only where the source
-// pixel is not transparent (alpha 0), so that what lies beneath shows through there.
-enum class TCopyMode { Opaque, KeepUnderTransparent };
+// How a destination row takes its source pixels: copied outright, or composed over what is
+// there (BlendOver), so that what lies beneath shows through transparent pixels.
+enum class TCopyMode { Opaque, Blend };
 
 template <TCopyMode Mode>
 void CopyRow(TPixel* Dest, const TPixel* Source, const std::vector<int32_t>& Columns,
              bool AllColumnsInside) {
   const size_t count = Columns.size();
-  if constexpr (Mode == TCopyMode::KeepUnderTransparent) {
+  if constexpr (Mode == TCopyMode::Blend) {
     for (size_t i = 0; i < count; ++i) {
-      if (Columns[i] >= 0 && (Source[Columns[i]] >> 24) != 0) Dest[i] = Source[Columns[i]];
+      if (Columns[i] >= 0) Dest[i] = BlendOver(Dest[i], Source[Columns[i]]);
     }
     return;
   }
@@ -281,7 +282,7 @@ void StretchRows(TSurface& Surface, const TRect& Clip, const TRect& Dest, TSourc
                     source.Bottom - source.Top, mirrorY, Source.Height());
   const bool allColumnsInside = std::find(columns.begin(), columns.end(), -1) == columns.end();
   // An enlarged image repeats rows: an opaque copy takes the row just written instead of
-  // mapping again. Where transparent pixels keep the destination, rows differ beneath.
+  // mapping again. A composed row depends on what lay beneath it, so it is made anew.
   const bool reuseRows = Mode == TCopyMode::Opaque && allColumnsInside;
   const size_t rowBytes = columns.size() * sizeof(TPixel);
   const TPixel* lastDest = nullptr;
@@ -381,9 +382,8 @@ void StretchCopy(TSurface& Surface, const TRect& Clip, const TRect& Dest, TRowSo
                                  TRect{0, 0, Source.Width(), Source.Height()});
 }
 
-void StretchCopyTransparent(TSurface& Surface, const TRect& Clip, const TRect& Dest,
-                            const TSurface& Source) {
-  Stretch<TCopyMode::KeepUnderTransparent>(Surface, Clip, Dest, Source, Source.BoundsRect());
+void StretchBlend(TSurface& Surface, const TRect& Clip, const TRect& Dest, const TSurface& Source) {
+  Stretch<TCopyMode::Blend>(Surface, Clip, Dest, Source, Source.BoundsRect());
 }
 
 }  // namespace Raster

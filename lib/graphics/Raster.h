@@ -63,10 +63,4 @@ void StretchCopy(TSurface& Surface, const TRect& Clip, const TRect& Dest, const 
 // per run of destination rows that take it, and rows it does not sample are not asked for.
 void StretchCopy(TSurface& Surface, const TRect& Clip, const TRect& Dest, TRowSource& Source);
 
-// StretchCopy of the whole of Source, except that a source pixel of alpha 0 leaves the
-// destination pixel it maps to as it was: a bitmap with undefined pixels shows what lies
-// beneath it there. Every destination pixel takes the same source pixel as in StretchCopy.
-void StretchCopyTransparent(TSurface& Surface, const TRect& Clip, const TRect& Dest,
-                            const TSurface& Source);
-
 }  // namespace Raster

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -47,6 +48,27 @@ class LookTest : public ::testing::Test {
 
 }  // namespace
 
+TEST(LookMetrics, FollowThePixelsPerInchWithinBounds) {
+  struct TCase {
+    int PixelsPerInch;
+    Look::TMetrics Expected;
+  };
+  // Pixels per inch, border, caption, box width, corner, text indent, small icon, glyph, glyph
+  // stroke, caption font em.
+  const TCase cases[] = {{96, {96, 4, 19, 27, 16, 20, 16, 9, 1, 12}},
+                         {120, {120, 5, 24, 34, 20, 25, 20, 11, 1, 15}},
+                         {144, {144, 6, 29, 41, 24, 30, 24, 14, 1, 18}},
+                         {192, {192, 8, 38, 54, 32, 40, 32, 18, 2, 24}},
+                         {10, {48, 2, 10, 14, 8, 10, 8, 5, 1, 6}},
+                         {-5, {48, 2, 10, 14, 8, 10, 8, 5, 1, 6}},
+                         {100000, {960, 40, 190, 270, 160, 200, 160, 90, 10, 120}}};
+  for (const TCase& c : cases)
+    EXPECT_EQ(Look::MetricsFor(c.PixelsPerInch), c.Expected) << c.PixelsPerInch;
+  EXPECT_EQ(Look::MetricsFor(96), Look::TMetrics{});
+  EXPECT_EQ(Look::ScreenMetrics(), Look::TMetrics{});  // no backend: 96 pixels per inch
+  EXPECT_EQ(Look::FrameSize(Look::MetricsFor(144)), (TPoint{12, 41}));
+}
+
 TEST(LookGeometry, ClientRectIsTheOuterSizeLessBordersAndCaption) {
   struct TCase {
     int Width, Height;
@@ -60,6 +82,9 @@ TEST(LookGeometry, ClientRectIsTheOuterSizeLessBordersAndCaption) {
     EXPECT_GE(client.Width(), 0);
     EXPECT_GE(client.Height(), 0);
   }
+  const Look::TMetrics m144 = Look::MetricsFor(144);
+  EXPECT_EQ(Look::ClientRectInWindow(300, 300, m144), (TRect{6, 35, 294, 294}));
+  EXPECT_EQ(Look::CaptionBarRect(300, m144), (TRect{6, 6, 294, 35}));
 }
 
 TEST(LookGeometry, CaptionBoxesSitSideBySideAtTheRightOfTheCaptionBar) {
@@ -132,6 +157,19 @@ TEST(LookGeometry, HitTestFindsEveryPartOfTheFrame) {
                                     {{INT_MIN, INT_MIN}, H::Nowhere}};
   for (const TCase& c : cases)
     EXPECT_EQ(Look::HitTestFrame(300, 200, c.P), c.Expected) << c.P.X << "," << c.P.Y;
+
+  // At 144 pixels per inch: 6-pixel borders, corners reaching 24, a 29-pixel caption and boxes
+  // 41 wide (close at x 253-293, maximise 212-252, minimise 171-211).
+  const std::vector<TCase> scaled = {
+      {{5, 100}, H::Left},         {{6, 100}, H::Client},       {{294, 100}, H::Right},
+      {{23, 0}, H::TopLeft},       {{24, 0}, H::Top},           {{150, 5}, H::Top},
+      {{150, 6}, H::Caption},      {{150, 34}, H::Caption},     {{150, 35}, H::Client},
+      {{253, 10}, H::CloseBox},    {{293, 34}, H::CloseBox},    {{252, 10}, H::MaximizeBox},
+      {{212, 10}, H::MaximizeBox}, {{211, 10}, H::MinimizeBox}, {{171, 10}, H::MinimizeBox},
+      {{170, 10}, H::Caption},     {{150, 194}, H::Bottom},     {{299, 199}, H::BottomRight}};
+  for (const TCase& c : scaled)
+    EXPECT_EQ(Look::HitTestFrame(300, 200, c.P, false, Look::MetricsFor(144)), c.Expected)
+        << "144 ppi at " << c.P.X << "," << c.P.Y;
 }
 
 TEST(LookGeometry, HitTestOfATinyWindowIsAlwaysAFramePart) {
@@ -148,21 +186,26 @@ TEST(LookGeometry, HitTestOfATinyWindowIsAlwaysAFramePart) {
 }
 
 TEST_F(LookTest, FramePaintsEveryNonClientPixelAndNoClientPixel) {
-  std::vector<Look::TFrameState> states(4);
+  std::vector<Look::TFrameState> states(5);
   states[1].Active = false;
   states[2] = {true, true, 2, 0};
   states[3] = {false, false, 1, 2};
+  states[4].Dialog = true;
   const std::string longCaption(500, 'W');
-  for (TPoint size : {TPoint{300, 200}, TPoint{120, 60}, TPoint{30, 30}, TPoint{8, 27},
-                      TPoint{9, 28}, TPoint{5, 5}, TPoint{1, 1}, TPoint{0, 0}, TPoint{50, 0}}) {
-    for (const Look::TFrameState& state : states) {
-      for (const std::string& caption : {std::string(), std::string("Form1"), longCaption}) {
-        TSurface surface = Frame(size.X, size.Y, caption, state);
-        TRect client = Look::ClientRectInWindow(size.X, size.Y);
-        for (int y = 0; y < size.Y; ++y)
-          for (int x = 0; x < size.X; ++x)
-            ASSERT_EQ(surface.At(x, y) == Untouched, client.Contains({x, y}))
-                << size.X << "x" << size.Y << " at " << x << "," << y;
+  for (int ppi : {96, 144, 192}) {
+    for (Look::TFrameState state : states) {
+      state.Metrics = Look::MetricsFor(ppi);
+      for (TPoint size :
+           {TPoint{300, 200}, TPoint{120, 60}, TPoint{30, 30}, TPoint{8, 27}, TPoint{9, 28},
+            TPoint{12, 41}, TPoint{5, 5}, TPoint{1, 1}, TPoint{0, 0}, TPoint{50, 0}}) {
+        for (const std::string& caption : {std::string(), std::string("Form1"), longCaption}) {
+          TSurface surface = Frame(size.X, size.Y, caption, state);
+          TRect client = Look::ClientRectInWindow(size.X, size.Y, state.Metrics);
+          for (int y = 0; y < size.Y; ++y)
+            for (int x = 0; x < size.X; ++x)
+              ASSERT_EQ(surface.At(x, y) == Untouched, client.Contains({x, y}))
+                  << ppi << " ppi, " << size.X << "x" << size.Y << " at " << x << "," << y;
+        }
       }
     }
   }
@@ -193,16 +236,88 @@ TEST_F(LookTest, ChangedSystemColoursShowOnTheNextPaint) {
 
 TEST_F(LookTest, CaptionTextStartsAfterTheIconRoomAndIsCentredInTheBar) {
   const std::string caption = "Form1 Caption";
-  TSurface withText = Frame(300, 100, caption, {});
-  TSurface expected = Frame(300, 100, "", {});
-  const TFontFace& font = Look::CaptionFont();
-  int top = Look::BorderWidth + (Look::CaptionHeight - font.TextHeight()) / 2;
-  font.DrawText(expected, expected.BoundsRect(), Look::BorderWidth + Look::CaptionTextIndent, top,
-                caption, ColorToPixel(clCaptionText));
-  EXPECT_TRUE(SamePixels(withText, expected));
-  EXPECT_EQ(font.FamilyName(), "Liberation Sans");
-  EXPECT_EQ(font.EmPixels(), 12);
-  EXPECT_TRUE(font.Request().Bold);
+  for (auto [ppi, em] : {std::pair{96, 12}, std::pair{144, 18}}) {
+    SCOPED_TRACE(ppi);
+    Look::TFrameState state;
+    state.Metrics = Look::MetricsFor(ppi);
+    const Look::TMetrics& m = state.Metrics;
+    TSurface withText = Frame(300, 100, caption, state);
+    TSurface expected = Frame(300, 100, "", state);
+    const TFontFace& font = Look::CaptionFont(m);
+    int top = m.BorderWidth + (m.CaptionHeight - font.TextHeight()) / 2;
+    font.DrawText(expected, expected.BoundsRect(), m.BorderWidth + m.CaptionTextIndent, top,
+                  caption, ColorToPixel(clCaptionText));
+    EXPECT_TRUE(SamePixels(withText, expected));
+    EXPECT_EQ(font.FamilyName(), "Liberation Sans");
+    EXPECT_EQ(font.EmPixels(), em);
+    EXPECT_TRUE(font.Request().Bold);
+  }
+}
+
+namespace {
+
+// The caption text's ink: pixels of the caption bar, left of the boxes, that are not Bar.
+std::vector<TPixel> CaptionInk(const TSurface& Frame, TPixel Bar) {
+  std::vector<TPixel> ink;
+  TRect bar = Look::CaptionBarRect(Frame.Width());
+  int right = Look::CaptionBoxRect(Frame.Width(), Look::TCaptionBox::Minimize).Left;
+  for (int y = bar.Top; y < bar.Bottom; ++y)
+    for (int x = bar.Left + Look::CaptionTextIndent; x < right; ++x)
+      if (Frame.At(x, y) != Bar) ink.push_back(Frame.At(x, y));
+  return ink;
+}
+
+int Channel(TPixel P, int Shift) { return int((P >> Shift) & 0xFF); }
+int Saturation(TPixel P) {
+  auto [low, high] = std::minmax({Channel(P, 16), Channel(P, 8), Channel(P, 0)});
+  return high - low;
+}
+int Brightness(TPixel P) { return (Channel(P, 16) + Channel(P, 8) + Channel(P, 0)) / 3; }
+
+}  // namespace
+
+TEST_F(LookTest, TheActiveCaptionStandsOutFromTheInactiveOne) {
+  TSurface active = Frame(300, 100, "Form1 Caption", {true});
+  TSurface inactive = Frame(300, 100, "Form1 Caption", {false});
+  TPixel activeBar = active.At(10, 10), inactiveBar = inactive.At(10, 10);
+  // A saturated bar with white text against a grey one with grey text.
+  EXPECT_GE(Saturation(activeBar), 150);
+  EXPECT_LE(Saturation(inactiveBar), 10);
+  EXPECT_GE(Brightness(inactiveBar) - Brightness(activeBar), 80);
+  std::vector<TPixel> activeInk = CaptionInk(active, activeBar);
+  std::vector<TPixel> inactiveInk = CaptionInk(inactive, inactiveBar);
+  ASSERT_FALSE(activeInk.empty());
+  ASSERT_FALSE(inactiveInk.empty());
+  EXPECT_EQ(*std::max_element(activeInk.begin(), activeInk.end()), PixelRGB(255, 255, 255));
+  TPixel darkest =
+      *std::min_element(inactiveInk.begin(), inactiveInk.end(),
+                        [](TPixel A, TPixel B) { return Brightness(A) < Brightness(B); });
+  EXPECT_LE(Saturation(darkest), 10);
+  EXPECT_GE(Brightness(darkest), 64);  // grey, not black
+  EXPECT_LE(Brightness(darkest), 150);
+}
+
+TEST_F(LookTest, TheCaptionIconIsDrawnAtTheSmallIconSize) {
+  for (int ppi : {96, 144}) {
+    SCOPED_TRACE(ppi);
+    Look::TFrameState state;
+    state.Metrics = Look::MetricsFor(ppi);
+    const int size = state.Metrics.SmallIconSize;
+    TSurface icon(size, size);
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) icon.At(x, y) = PixelRGB(uint8_t(x * 9), uint8_t(y * 9), 77);
+    icon.At(3, 2) = 0x40FFFFFF;  // mostly transparent: the bar shows
+    state.Icon = &icon;
+    TSurface frame = Frame(200, 80, "", state);
+    TRect bar = Look::CaptionBarRect(200, state.Metrics);
+    int left = bar.Left + (state.Metrics.CaptionTextIndent - size) / 2;
+    int top = bar.Top + (bar.Height() - size) / 2;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        TPixel expected = x == 3 && y == 2 ? ColorToPixel(clActiveCaption) : icon.At(x, y);
+        ASSERT_EQ(frame.At(left + x, top + y), expected) << x << "," << y;
+      }
+  }
 }
 
 TEST_F(LookTest, LongCaptionIsCutWithAnEllipsisBeforeTheBoxes) {

@@ -309,3 +309,149 @@ TEST(FontEngineDraw, UnderlineAndStrikeOutAreRowsAcrossTheText) {
     }
   }
 }
+
+namespace {
+
+// Every face comes from the built-in one while a test of this suite runs.
+class BuiltinFace : public ::testing::Test {
+ protected:
+  void SetUp() override { TFontFace::UseSources(TFontFace::TSources::BuiltinOnly); }
+  void TearDown() override { TFontFace::UseSources(TFontFace::TSources::System); }
+};
+
+// Surface scaled up Factor times, each pixel a Factor by Factor block.
+TSurface Enlarged(const TSurface& Surface, int Factor) {
+  TSurface out(Surface.Width() * Factor, Surface.Height() * Factor);
+  for (int y = 0; y < out.Height(); ++y)
+    for (int x = 0; x < out.Width(); ++x) out.At(x, y) = Surface.At(x / Factor, y / Factor);
+  return out;
+}
+
+}  // namespace
+
+TEST_F(BuiltinFace, StandsInForEveryRequestWithTheInterfaceFontsTextHeight) {
+  for (const char* name : {"MS Sans Serif", "Liberation Sans", "DejaVu Serif", ""}) {
+    SCOPED_TRACE(name);
+    auto font = Face(name, -11);
+    EXPECT_TRUE(font->IsBuiltin());
+    EXPECT_EQ(font->FamilyName(), "Built-in");
+    EXPECT_EQ(font->FilePath(), "");
+    EXPECT_EQ(font->EmPixels(), 11);
+    EXPECT_EQ(font->Ascent(), 10);
+    EXPECT_EQ(font->Descent(), 3);
+  }
+  TFontFace::UseSources(TFontFace::TSources::System);
+  EXPECT_FALSE(Face("MS Sans Serif")->IsBuiltin());  // the machine's fonts are back
+}
+
+TEST_F(BuiltinFace, HeightsFollowTheClassicConvention) {
+  // Ascent and descent are the design's 10 and 3 pixels scaled by em / 11, each rounded; an
+  // em within a pixel of a multiple of 11 is drawn at that multiple.
+  for (auto [em, height] : {std::pair{6, 7},
+                            {9, 10},
+                            {10, 13},
+                            {11, 13},
+                            {12, 13},
+                            {13, 16},
+                            {17, 20},
+                            {21, 26},
+                            {22, 26},
+                            {23, 26},
+                            {24, 29},
+                            {33, 39}}) {
+    auto font = Face("", -em);
+    EXPECT_EQ(font->EmPixels(), em);
+    EXPECT_EQ(font->TextHeight(), height) << em;
+  }
+  for (int cell = 4; cell <= 60; ++cell) {
+    SCOPED_TRACE(cell);
+    auto font = Face("", cell);
+    EXPECT_LE(font->TextHeight(), cell);
+    EXPECT_GT(Face("", -(font->EmPixels() + 1))->TextHeight(), cell);
+  }
+  EXPECT_EQ(Face("", 0)->EmPixels(), TFontFace::DefaultEmPixels);
+  EXPECT_EQ(Face("", INT_MIN)->EmPixels(), TFontFace::MaxEmPixels);
+  EXPECT_EQ(Face("", INT_MAX)->EmPixels(), TFontFace::MaxEmPixels);
+}
+
+TEST_F(BuiltinFace, EveryPrintableCharacterDrawsAPictureOfItsOwn) {
+  auto font = Face("");
+  std::vector<TSurface> pictures;
+  for (int c = 0x21; c <= 0x7E; ++c) {
+    std::string text(1, char(c));
+    TSurface picture = Drawn(*font, text, 12, 16);
+    EXPECT_FALSE(InkBounds(picture, White).IsEmpty()) << char(c);
+    EXPECT_LE(InkBounds(picture, White).Right, 3 + font->TextWidth(text)) << char(c);
+    for (size_t other = 0; other < pictures.size(); ++other)
+      EXPECT_FALSE(SamePixels(picture, pictures[other]))
+          << char(c) << " and " << char(0x21 + other);
+    pictures.push_back(std::move(picture));
+  }
+  EXPECT_TRUE(InkBounds(Drawn(*font, " "), White).IsEmpty());
+  EXPECT_GT(font->TextWidth(" "), 0);
+}
+
+TEST_F(BuiltinFace, OtherCharactersShowOneBoxAndControlCharactersNothing) {
+  auto font = Face("");
+  TSurface box = Drawn(*font, "\xe9");
+  EXPECT_FALSE(InkBounds(box, White).IsEmpty());
+  for (const char* text : {"\x80", "\xff", "\xc4"})
+    EXPECT_TRUE(SamePixels(Drawn(*font, text), box));
+  EXPECT_EQ(font->TextWidth("\xa0"), font->TextWidth(" "));
+  EXPECT_EQ(font->TextWidth("\x01\t\r\n\x7f\x81"), 0);
+  EXPECT_TRUE(InkBounds(Drawn(*font, "\x01\t\x7f\x81"), White).IsEmpty());
+}
+
+TEST_F(BuiltinFace, TwiceTheDesignEmIsEveryPixelDoubled) {
+  const std::string text = "New FormA {g|y}";
+  auto small = Face("", -11), large = Face("", -22);
+  TSurface once(80, 13, White), twice(160, 26, White);
+  small->DrawText(once, once.BoundsRect(), 0, 0, text, Black);
+  large->DrawText(twice, twice.BoundsRect(), 0, 0, text, Black);
+  EXPECT_EQ(large->TextWidth(text), 2 * small->TextWidth(text));
+  EXPECT_TRUE(SamePixels(twice, Enlarged(once, 2)));
+  TSurface near(160, 26, White);  // an em of 23 is drawn at 22
+  Face("", -23)->DrawText(near, near.BoundsRect(), 0, 0, text, Black);
+  EXPECT_TRUE(SamePixels(near, twice));
+  // The design size is crisp: ink is either full or none.
+  for (int y = 0; y < once.Height(); ++y)
+    for (int x = 0; x < once.Width(); ++x)
+      ASSERT_TRUE(once.At(x, y) == White || once.At(x, y) == Black) << x << "," << y;
+}
+
+TEST_F(BuiltinFace, BoldKeepsGapsOpenAndItalicLeans) {
+  auto regular = Face("", -11);
+  auto bold = TFontFace::Get(TFontSpec{"", -11, true});
+  auto italic = TFontFace::Get(TFontSpec{"", -11, false, true});
+  EXPECT_GT(bold->TextWidth("Hello"), regular->TextWidth("Hello"));
+  // "m" stays three stems: a row across them has three runs of ink.
+  TSurface m = Drawn(*bold, "m", 20, 20);
+  int runs = 0;
+  for (int x = 0, y = 4 + 7; x < 20; ++x)
+    runs += m.At(x, y) == Black && (x == 0 || m.At(x - 1, y) != Black);
+  EXPECT_EQ(runs, 3);
+  // The stem of "l" moves right towards its top.
+  TSurface l = Drawn(*italic, "l", 20, 20);
+  auto firstInk = [&](int Y) {
+    for (int x = 0; x < 20; ++x)
+      if (l.At(x, Y) != White) return x;
+    return -1;
+  };
+  EXPECT_GT(firstInk(4 + 2), firstInk(4 + 9));
+}
+
+TEST_F(BuiltinFace, UnderlineSitsBelowTheBaselineInsideTheCell) {
+  auto lined = TFontFace::Get(TFontSpec{"", -11, false, false, true});
+  TSurface drawn = Drawn(*lined, "Lines");
+  TSurface plain = Drawn(*Face("", -11), "Lines");
+  int baseline = 4 + lined->Ascent();
+  bool found = false;
+  for (int y = 0; y < drawn.Height(); ++y)
+    for (int x = 0; x < drawn.Width(); ++x)
+      if (drawn.At(x, y) != plain.At(x, y)) {
+        found = true;
+        EXPECT_GE(y, baseline);
+        EXPECT_LT(y, 4 + lined->TextHeight());
+      }
+  EXPECT_TRUE(found);
+}

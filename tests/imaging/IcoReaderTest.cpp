@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "forms/Resources.h"
+#include "graphics/Raster.h"
 #include "imaging/BmpReader.h"
 #include "imaging/BmpTestWriter.h"
 #include "imaging/IcoReader.h"
@@ -296,15 +297,28 @@ TEST(IcoReader, DecodesTheProgramIcon) {
   std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(resource->data()),
                                  resource->size());
   std::vector<TIconImage> images = DecodeIconFile(bytes);
-  ASSERT_EQ(images.size(), 1u);
-  ASSERT_EQ(images[0].Width, 32);
-  ASSERT_EQ(images[0].Height, 32);
-  EXPECT_EQ(images[0].Pixels.At(0, 0), 0xFF000000u);
-  // 16 colours and an empty mask: exactly what the bitmap reader makes of the colour rows.
-  TDibOptions options;
-  options.HeightIncludesMask = true;
-  EXPECT_TRUE(SurfacesEqual(DecodeDib(bytes.subspan(22), options), images[0].Pixels, "MainIcon"));
-  EXPECT_TRUE(SurfacesEqual(images[0].Pixels, DecodeIcon(bytes, 16), "MainIconChosen"));
+  // The window icon first, then the caption's small icon at 96 and at 144 pixels per inch,
+  // each of 16 colours with an empty mask: exactly what the bitmap reader makes of its rows.
+  const int sizes[] = {32, 16, 24};
+  ASSERT_EQ(images.size(), 3u);
+  size_t offset = 6 + 16 * images.size();
+  for (size_t i = 0; i < images.size(); ++i) {
+    SCOPED_TRACE(sizes[i]);
+    ASSERT_EQ(images[i].Width, sizes[i]);
+    ASSERT_EQ(images[i].Height, sizes[i]);
+    EXPECT_EQ(images[i].Pixels.At(0, 0), 0xFF000000u);
+    TDibOptions options;
+    options.HeightIncludesMask = true;
+    EXPECT_TRUE(
+        SurfacesEqual(DecodeDib(bytes.subspan(offset), options), images[i].Pixels, "MainIcon"));
+    offset += 40 + 16 * 4 + size_t(sizes[i]) * sizes[i] / 2 + size_t(sizes[i]) * 4;
+    EXPECT_TRUE(SurfacesEqual(images[i].Pixels, DecodeIcon(bytes, sizes[i]), "MainIconChosen"));
+  }
+  // Drawn for its size: the small image is not the large one scaled down.
+  TSurface shrunk(16, 16);
+  Raster::StretchCopy(shrunk, shrunk.BoundsRect(), shrunk.BoundsRect(), images[0].Pixels,
+                      images[0].Pixels.BoundsRect());
+  EXPECT_FALSE(std::equal(shrunk.Data(), shrunk.Data() + 16 * 16, images[1].Pixels.Data()));
 }
 
 // ---- errors ----

@@ -63,7 +63,11 @@ TEST_F(FrameTest, MaximiseRestoreAndMinimiseBoxes) {
   TForm* a = OpenA();
   Click(BoxOf(a, Look::TCaptionBox::Maximize));
   EXPECT_EQ(a->WindowState(), wsMaximized);
-  EXPECT_EQ(a->BoundsRect(), Rect(0, 0, 1024, 768));
+  // The borders lie just outside the screen; the caption and the client area fill it.
+  EXPECT_EQ(a->BoundsRect(), Rect(-4, -4, 1028, 772));
+  EXPECT_EQ(a->ClientOrigin(), (TPoint{0, 19}));
+  EXPECT_EQ(a->ClientRect(), Rect(0, 0, 1024, 749));
+  EXPECT_EQ(PresentedClient(a).Width(), 1024);
   Click(BoxOf(a, Look::TCaptionBox::Maximize));
   EXPECT_EQ(a->WindowState(), wsNormal);
   EXPECT_EQ(a->BoundsRect(), Bounds(10, 10, 300, 300));

@@ -1,6 +1,10 @@
 // The launcher: placement on screens of several heights, and its buttons under the mouse
 // and the keyboard.
 #include "forms/Look.h"
+#include "forms/Resources.h"
+#include "graphics/Raster.h"
+#include "imaging/IcoReader.h"
+#include "support/PixelCompare.h"
 #include "support/ProgramFixture.h"
 
 namespace {
@@ -82,6 +86,78 @@ TEST_F(LauncherTest, TheFocusedButtonLooksDifferent) {
   EXPECT_TRUE(differs(frmMain->btnNewFormA));
   EXPECT_TRUE(differs(frmMain->btnNewFormB));
   EXPECT_FALSE(differs(frmMain->btnNewFormC));
+}
+
+// The launcher's button as the look paints it alone, in the launcher's font and colours.
+TSurface ButtonAlone(const TButton* Button, const Look::TButtonState& State) {
+  TSurface surface(Button->Width(), Button->Height(), ColorToPixel(clBtnFace));
+  Look::PaintButton(surface, surface.BoundsRect(), surface.BoundsRect(), Button->Caption().Str(),
+                    Button->Font()->Face(), ColorToPixel(Button->Font()->Color()), State);
+  return surface;
+}
+
+// The button's part of the launcher as last shown.
+TSurface Shown(const TSurface& Client, const TButton* Button) {
+  TSurface part(Button->Width(), Button->Height());
+  Raster::StretchCopy(part, part.BoundsRect(), part.BoundsRect(), Client, Button->BoundsRect());
+  return part;
+}
+
+TEST_F(LauncherTest, AnInactiveLauncherShowsNeitherItsFocusNorItsDefaultButton) {
+  std::optional<std::string_view> original = FindResource("TFRMMAIN");
+  ASSERT_TRUE(original);
+  std::string text(*original);
+  size_t at = text.find("    TabOrder = 1\n");
+  ASSERT_NE(at, std::string::npos);
+  text.insert(at, "    Default = true\n");  // New FormB
+  TScopedResource withDefault("TFRMMAIN", text);
+  StartProgram();
+  const TButton* a = frmMain->btnNewFormA;  // has the focus
+  const TButton* b = frmMain->btnNewFormB;
+  ASSERT_TRUE(a->Focused());
+  ASSERT_TRUE(b->Default());
+  Look::TButtonState focused, marked, plain;
+  focused.Focused = true;
+  marked.Default = true;
+  EXPECT_TRUE(
+      SurfacesEqual(ButtonAlone(a, focused), Shown(PresentedClient(frmMain), a), "Active.A"));
+  EXPECT_TRUE(
+      SurfacesEqual(ButtonAlone(b, marked), Shown(PresentedClient(frmMain), b), "Active.B"));
+
+  Click(frmMain->btnNewFormA);  // window A opens and takes over
+  ASSERT_FALSE(frmMain->Active());
+  ASSERT_TRUE(a->Focused());
+  EXPECT_TRUE(
+      SurfacesEqual(ButtonAlone(a, plain), Shown(PresentedClient(frmMain), a), "Inactive.A"));
+  EXPECT_TRUE(
+      SurfacesEqual(ButtonAlone(b, plain), Shown(PresentedClient(frmMain), b), "Inactive.B"));
+
+  Click(TPoint{frmMain->Left() + 200, frmMain->Top() + 80});  // and back
+  ASSERT_TRUE(frmMain->Active());
+  EXPECT_TRUE(
+      SurfacesEqual(ButtonAlone(a, focused), Shown(PresentedClient(frmMain), a), "Again.A"));
+  EXPECT_TRUE(SurfacesEqual(ButtonAlone(b, marked), Shown(PresentedClient(frmMain), b), "Again.B"));
+}
+
+TEST_F(LauncherTest, TheCaptionShowsTheIconsOwnSmallImage) {
+  std::optional<std::string_view> icon = FindResource("MAINICON");
+  ASSERT_TRUE(icon);
+  std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(icon->data()), icon->size());
+  for (auto [ppi, size] : {std::pair{96, 16}, std::pair{144, 24}}) {
+    SCOPED_TRACE(ppi);
+    StartProgram(1024, 768, ppi);
+    const Look::TMetrics& m = Look::ScreenMetrics();
+    TSurface expected = DecodeIcon(bytes, size);
+    ASSERT_EQ(expected.Width(), size);  // drawn at that size, not a scaled 32 by 32
+    TRect bar = Look::CaptionBarRect(frmMain->Width());
+    int left = bar.Left + (m.CaptionTextIndent - size) / 2,
+        top = bar.Top + (bar.Height() - size) / 2;
+    TSurface shown(size, size);
+    Raster::StretchCopy(shown, shown.BoundsRect(), shown.BoundsRect(), Presented(frmMain),
+                        Bounds(left, top, size, size));
+    EXPECT_TRUE(SurfacesEqual(expected, shown, "CaptionIcon" + std::to_string(size)));
+    Session.reset();
+  }
 }
 
 TEST_F(LauncherTest, ClosingTheLauncherEndsTheLoop) {

@@ -133,7 +133,20 @@ TEST_F(StreamingTest, NoScalingWhereTheFontMeasuresThirteenAtNinetySixDpi) {
   EXPECT_EQ(frmMain->btnNewFormD->BoundsRect(), Bounds(272, 16, 80, 25));
 }
 
-TEST_F(StreamingTest, ButtonsFollowTheMeasuredTextHeightButTheWindowDoesNot) {
+// Every control of Form lies inside its client area.
+::testing::AssertionResult ControlsInsideClient(const TForm* Form) {
+  TRect client = Form->ClientRect();
+  for (int i = 0; i < Form->ControlCount(); ++i) {
+    TRect r = Form->Controls(i)->BoundsRect();
+    if (r.Left < 0 || r.Top < 0 || r.Right > client.Right || r.Bottom > client.Bottom)
+      return ::testing::AssertionFailure()
+             << Form->Controls(i)->Name().Str() << " at " << r.Left << "," << r.Top << "-"
+             << r.Right << "," << r.Bottom << " outside " << client.Right << "x" << client.Bottom;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST_F(StreamingTest, ButtonsAndTheClientAreaFollowTheMeasuredTextHeight) {
   StartSession();
   std::optional<std::string_view> original = FindResource("TFRMMAIN");
   ASSERT_TRUE(original);
@@ -146,21 +159,68 @@ TEST_F(StreamingTest, ButtonsFollowTheMeasuredTextHeightButTheWindowDoesNot) {
   int measured = frmMain->Font()->Face().TextHeight();
   ASSERT_EQ(measured, 14);
   EXPECT_EQ(frmMain->btnNewFormB->BoundsRect(), Bounds(103, 17, 86, 27));  // 96, 16, 80, 25 * 14/13
-  EXPECT_EQ(frmMain->Width(), 386);
-  EXPECT_EQ(frmMain->Height(), 91);
+  // The designed client area, 378 by 64, scaled the same way; the frame stays as it is.
+  EXPECT_EQ(frmMain->ClientRect(), Rect(0, 0, 407, 69));
+  EXPECT_EQ(frmMain->Width(), 415);
+  EXPECT_EQ(frmMain->Height(), 96);
+  EXPECT_TRUE(ControlsInsideClient(frmMain));
 }
 
-TEST_F(StreamingTest, FontFollowsThePixelsPerInchAndButtonsItsNewHeight) {
-  StartSession(1024, 768, 144);
-  Application->CreateForm(frmMain);
-  EXPECT_EQ(frmMain->Font()->Height(), -17);  // -11 * 144 / 96, halves away from zero
-  TFontSpec request{"MS Sans Serif", -17};
-  int measured = TFontFace::Get(request)->TextHeight();
+TEST_F(StreamingTest, FontFollowsThePixelsPerInchAndButtonsAndClientAreaItsNewHeight) {
+  for (bool builtin : {false, true}) {
+    SCOPED_TRACE(builtin ? "built-in face" : "the machine's fonts");
+    if (builtin) TFontFace::UseSources(TFontFace::TSources::BuiltinOnly);
+    StartSession(1024, 768, 144);
+    Application->CreateForm(frmMain);
+    EXPECT_EQ(frmMain->Font()->Height(), -17);  // -11 * 144 / 96, halves away from zero
+    TFontSpec request{"MS Sans Serif", -17};
+    int measured = TFontFace::Get(request)->TextHeight();
+    EXPECT_EQ(frmMain->Font()->Face().IsBuiltin(), builtin);
+    ASSERT_NE(measured, 13);
+    EXPECT_EQ(frmMain->btnNewFormC->BoundsRect(),
+              Bounds(MulDiv(184, measured, 13), MulDiv(16, measured, 13), MulDiv(80, measured, 13),
+                     MulDiv(25, measured, 13)));
+    EXPECT_EQ(frmMain->ClientRect(),
+              Rect(0, 0, MulDiv(378, measured, 13), MulDiv(64, measured, 13)));
+    // The frame at 144 pixels per inch: 6-pixel borders and a 29-pixel caption.
+    EXPECT_EQ(frmMain->Width(), frmMain->ClientWidth() + 12);
+    EXPECT_EQ(frmMain->Height(), frmMain->ClientHeight() + 41);
+    EXPECT_TRUE(ControlsInsideClient(frmMain));
+    Session.reset();
+  }
+}
+
+TEST_F(StreamingTest, AChainOfDefinitionsIsScaledOnceWithTheFontItEndsWith) {
+  TScopedResource tinted("TFRMFUNCTINTED",
+                         "object frmTinted: TfrmFuncTinted\n"
+                         "  Font.Name = \"DejaVu Sans\"\n"
+                         "  object btnTint: TButton\n"
+                         "    Left = 13\n"
+                         "    Top = 26\n"
+                         "    Width = 130\n"
+                         "    Height = 39\n"
+                         "  end\n"
+                         "end\n");
+  StartProgram(1024, 768, 144);
+  auto* form = new TfrmFuncTinted(frmMain);
+  // -11 at 96 pixels per inch, scaled once to 144 although two definitions were read.
+  EXPECT_EQ(form->Font()->Height(), -17);
+  int measured = form->Font()->Face().TextHeight();
+  ASSERT_EQ(form->Font()->Face().FamilyName(), "DejaVu Sans");
   ASSERT_NE(measured, 13);
-  EXPECT_EQ(frmMain->btnNewFormC->BoundsRect(),
-            Bounds(MulDiv(184, measured, 13), MulDiv(16, measured, 13), MulDiv(80, measured, 13),
-                   MulDiv(25, measured, 13)));
-  EXPECT_EQ(frmMain->Width(), 386);
+  ASSERT_EQ(form->ControlCount(), 1);
+  EXPECT_EQ(form->Controls(0)->BoundsRect(),
+            Bounds(MulDiv(13, measured, 13), MulDiv(26, measured, 13), MulDiv(130, measured, 13),
+                   MulDiv(39, measured, 13)));
+}
+
+TEST_F(StreamingTest, NothingChangesAtNinetySixDpiWithTheMetricCompatibleFont) {
+  StartProgram();
+  ASSERT_EQ(frmMain->Font()->Face().FamilyName(), "Liberation Sans");
+  EXPECT_EQ(frmMain->BoundsRect(), Bounds(10, 637, 386, 91));
+  EXPECT_EQ(frmMain->ClientRect(), Rect(0, 0, 378, 64));
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(frmMain->Controls(i)->BoundsRect(), Bounds(8 + 88 * i, 16, 80, 25));
 }
 
 TEST(MulDivTest, RoundsHalvesAwayFromZero) {

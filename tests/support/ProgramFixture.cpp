@@ -1,6 +1,7 @@
 #include "support/ProgramFixture.h"
 
 #include "forms/Look.h"
+#include "graphics/FontEngine.h"
 #include "graphics/Raster.h"
 
 void ProgramTest::TearDown() {
@@ -8,6 +9,7 @@ void ProgramTest::TearDown() {
   frmMain = nullptr;
   Backend = nullptr;
   ResetSysColors();
+  TFontFace::UseSources(TFontFace::TSources::System);
 }
 
 void ProgramTest::StartSession(int ScreenWidth, int ScreenHeight, int PixelsPerInch) {

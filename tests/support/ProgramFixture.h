@@ -10,6 +10,7 @@
 
 class ProgramTest : public ::testing::Test {
  protected:
+  // Ends the session and puts back what a test may change: system colours, font sources.
   void TearDown() override;
 
   // The application and screen objects on a headless screen of that size; no forms yet.

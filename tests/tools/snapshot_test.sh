@@ -1,22 +1,44 @@
 #!/bin/sh
-# The snapshot tool as a user calls it: bad arguments, and a run with clicks and a resize
-# whose picture and description agree with what the program does.
+# The snapshot tool as a user calls it: bad arguments with their reasons, a script step that
+# cannot be done, runs with clicks and a resize whose picture and description agree with what
+# the program does, other densities, and a machine without fonts.
 set -eu
 SNAPSHOT=$1
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-for args in "" "--open AX x.png" "--screen 10 x.png" "--resize E=10x10 x.png" "--bogus x.png" "a.png b.png"; do
+# Each wrong command line: status 2, its reason, then the usage line; nothing else.
+while IFS='|' read -r args reason; do
   set +e
   # shellcheck disable=SC2086
   "$SNAPSHOT" $args >"$out/stdout" 2>"$out/stderr"
   status=$?
   set -e
   [ "$status" -eq 2 ] || fail "'$args' exited $status, not 2"
-  [ "$(wc -l <"$out/stderr")" -eq 1 ] || fail "'$args' did not print one line"
-  grep -q "^usage: tessera-snapshot" "$out/stderr" || fail "'$args' printed no usage"
-done
+  [ "$(wc -l <"$out/stderr")" -eq 2 ] || fail "'$args' did not print two lines: $(cat "$out/stderr")"
+  [ "$(head -n 1 "$out/stderr")" = "tessera-snapshot: $reason" ] ||
+    fail "'$args' said '$(head -n 1 "$out/stderr")', not '$reason'"
+  tail -n 1 "$out/stderr" | grep -q "^usage: tessera-snapshot" || fail "'$args' printed no usage"
+  [ ! -s "$out/stdout" ] || fail "'$args' wrote a description"
+done <<'CASES'
+|no OUT.png given
+--open AX x.png|--open wants letters A to D, got AX
+--screen 10x x.png|--screen wants WIDTHxHEIGHT, got 10x
+--screen 10 x.png|--screen wants WIDTHxHEIGHT, got 10
+--screen 0x600 x.png|--screen wants sides of 1 to 16384 pixels, got 0x600
+--screen|--screen wants a value
+--ppi 144x x.png|--ppi wants pixels per inch from 48 to 960, got 144x
+--ppi 20 x.png|--ppi wants pixels per inch from 48 to 960, got 20
+--resize E=10x10 x.png|--resize wants K=WIDTHxHEIGHT with K one of A to D, got E=10x10
+--resize A=10 x.png|--resize wants K=WIDTHxHEIGHT with K one of A to D, got A=10
+--open A --resize A=0x10 x.png|--resize wants sides of 1 to 16384 pixels, got A=0x10
+--open A --open B x.png|--open given twice (put every letter in one: --open ABC)
+--open A --resize B=10x10 x.png|--resize B=10x10: no window of kind B is open; --open A opens none
+--resize A=10x10 x.png|--resize A=10x10: no window of kind A is open; nothing is opened
+--bogus x.png|unknown option --bogus
+a.png b.png|one OUT.png only, got a.png and b.png
+CASES
 
 "$SNAPSHOT" --screen 800x600 --dir "$out" --open ABA --resize B=200x150 "$out/shot.png" >"$out/shot.json"
 python3 - "$out/shot.json" "$out/shot.png" <<'PY'
@@ -38,4 +60,63 @@ assert doc["errors"] == []
 png = open(sys.argv[2], "rb").read(24)
 assert png[:8] == b"\x89PNG\r\n\x1a\n" and struct.unpack(">II", png[16:24]) == (800, 600)
 PY
+
+# A click that would land on another window is left out and reported: status 1, the picture
+# and description still written. On a 400 by 300 screen window A covers the launcher.
+set +e
+"$SNAPSHOT" --screen 400x300 --dir "$out" --open AB "$out/covered.png" >"$out/covered.json" 2>"$out/stderr"
+status=$?
+set -e
+[ "$status" -eq 1 ] || fail "a covered click exited $status, not 1"
+[ "$(cat "$out/stderr")" = "tessera-snapshot: the click on New FormB at 150,220 would land on frmFunc (TfrmFuncA); left out" ] ||
+  fail "a covered click said: $(cat "$out/stderr")"
+[ -s "$out/covered.png" ] || fail "no picture after a covered click"
+python3 - "$out/covered.json" <<'PY'
+import json, sys
+classes = [w["class"] for w in json.load(open(sys.argv[1]))["windows"]]
+assert classes == ["TfrmMain", "TfrmFuncA"], classes  # no window B
+PY
+
+# Other densities: the launcher's client area grows with its buttons, the frame with the
+# density, and every button stays inside; drawing windows keep their 300 by 300.
+for fonts in "" "--no-fonts"; do
+  # shellcheck disable=SC2086
+  "$SNAPSHOT" --ppi 144 $fonts --dir "$out" --open AB "$out/hidpi.png" >"$out/hidpi.json" 2>"$out/stderr"
+  python3 - "$out/hidpi.json" <<'PY'
+import json, sys
+windows = {w["class"]: w for w in json.load(open(sys.argv[1]))["windows"]}
+main = windows["TfrmMain"]
+bounds, client = main["bounds"], main["client"]
+assert client["left"] - bounds["left"] == 6 and client["top"] - bounds["top"] == 35, main
+assert bounds["width"] - client["width"] == 12 and bounds["height"] - client["height"] == 41, main
+assert client["width"] > 378 * 1.4 and client["height"] > 64 * 1.4, client
+for control in main["controls"]:
+    c = control["bounds"]
+    assert c["left"] >= client["left"] and c["top"] >= client["top"], control
+    assert c["left"] + c["width"] <= client["left"] + client["width"], control
+    assert c["top"] + c["height"] <= client["top"] + client["height"], control
+for kind in "AB":
+    w = windows["TfrmFunc" + kind]
+    assert (w["bounds"]["width"], w["bounds"]["height"]) == (300, 300), w
+    assert (w["client"]["width"], w["client"]["height"]) == (288, 259), w
+PY
+done
+
+# Without fonts the program runs on the built-in face and says so once.
+"$SNAPSHOT" --no-fonts --dir "$out" --open ABC "$out/nofonts.png" >"$out/nofonts.json" 2>"$out/stderr"
+[ "$(cat "$out/stderr")" = "tessera: no fonts found; using the built-in face" ] ||
+  fail "without fonts the tool said: $(cat "$out/stderr")"
+[ -s "$out/nofonts.png" ] || fail "no picture without fonts"
+
+# The same with the machine's fonts really gone, where a private mount namespace can hide them:
+# fontconfig told of no font folder, the folder of the files known by name left empty.
+if [ -d /usr/share/fonts ] && unshare -m true 2>/dev/null; then
+  echo "<fontconfig></fontconfig>" >"$out/empty.conf"
+  FONTCONFIG_FILE="$out/empty.conf" unshare -m sh -c \
+    'mount -t tmpfs none /usr/share/fonts && "$1" --dir "$2" --open A "$2/hidden.png"' \
+    sh "$SNAPSHOT" "$out" >/dev/null 2>"$out/stderr" ||
+    fail "without font files the tool failed: $(cat "$out/stderr")"
+  [ "$(cat "$out/stderr")" = "tessera: no fonts found; using the built-in face" ] ||
+    fail "without font files the tool said: $(cat "$out/stderr")"
+fi
 echo "snapshot tool: ok"

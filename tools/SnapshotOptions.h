@@ -1,0 +1,116 @@
+#pragma once
+// The snapshot tool's command line: every option checked as it is read, and a wrong one
+// named with what it wants and what it got.
+#include <cctype>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+inline constexpr const char* SnapshotUsage =
+    "usage: tessera-snapshot [--screen WxH] [--ppi N] [--dir DIR] [--open LETTERS] "
+    "[--resize K=WxH]... [--no-fonts] OUT.png";
+
+struct TSnapshotResize {
+  char Kind;
+  int Width, Height;
+  std::string Text;  // as given, for messages
+};
+
+struct TSnapshotOptions {
+  int ScreenWidth = 1024, ScreenHeight = 768;
+  int PixelsPerInch = 96;
+  std::string Directory;
+  std::string Letters;
+  std::vector<TSnapshotResize> Resizes;
+  bool NoFonts = false;
+  std::string Output;
+};
+
+namespace SnapshotArguments {
+
+inline constexpr int MaxSide = 16384;
+inline constexpr int MinPixelsPerInch = 48, MaxPixelsPerInch = 960;
+
+// A whole number in Text and nothing else, within int.
+inline bool ParseNumber(const std::string& Text, int& Value) {
+  if (Text.empty() || Text.size() > 9) return false;
+  for (char c : Text)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  Value = std::stoi(Text);
+  return true;
+}
+
+inline bool ParseSize(const std::string& Text, int& Width, int& Height) {
+  size_t x = Text.find('x');
+  return x != std::string::npos && ParseNumber(Text.substr(0, x), Width) &&
+         ParseNumber(Text.substr(x + 1), Height);
+}
+
+inline bool SizeInRange(int Width, int Height) {
+  return Width >= 1 && Height >= 1 && Width <= MaxSide && Height <= MaxSide;
+}
+
+inline bool ValidKind(char Kind) { return Kind >= 'A' && Kind <= 'D'; }
+
+inline char Upper(char C) { return static_cast<char>(std::toupper(static_cast<unsigned char>(C))); }
+
+// Why the command line cannot be run; empty when it can. Fills Options as it goes.
+inline std::string Parse(int argc, char** argv, TSnapshotOptions& Options) {
+  bool opened = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    bool takesValue = arg == "--screen" || arg == "--ppi" || arg == "--dir" || arg == "--open" ||
+                      arg == "--resize";
+    if (takesValue && i + 1 >= argc) return arg + " wants a value";
+    if (arg == "--screen") {
+      std::string value = argv[++i];
+      int width = 0, height = 0;
+      if (!ParseSize(value, width, height)) return "--screen wants WIDTHxHEIGHT, got " + value;
+      if (!SizeInRange(width, height))
+        return "--screen wants sides of 1 to " + std::to_string(MaxSide) + " pixels, got " + value;
+      Options.ScreenWidth = width, Options.ScreenHeight = height;
+    } else if (arg == "--ppi") {
+      std::string value = argv[++i];
+      int ppi = 0;
+      if (!ParseNumber(value, ppi) || ppi < MinPixelsPerInch || ppi > MaxPixelsPerInch)
+        return "--ppi wants pixels per inch from " + std::to_string(MinPixelsPerInch) + " to " +
+               std::to_string(MaxPixelsPerInch) + ", got " + value;
+      Options.PixelsPerInch = ppi;
+    } else if (arg == "--dir") {
+      Options.Directory = argv[++i];
+    } else if (arg == "--open") {
+      std::string value = argv[++i];
+      if (opened) return "--open given twice (put every letter in one: --open ABC)";
+      opened = true;
+      for (char c : value)
+        if (!ValidKind(Upper(c))) return "--open wants letters A to D, got " + value;
+      for (char c : value) Options.Letters += Upper(c);
+    } else if (arg == "--resize") {
+      std::string value = argv[++i];
+      TSnapshotResize resize{value.empty() ? '\0' : Upper(value[0]), 0, 0, value};
+      if (!ValidKind(resize.Kind) || value.size() < 2 || value[1] != '=' ||
+          !ParseSize(value.substr(2), resize.Width, resize.Height))
+        return "--resize wants K=WIDTHxHEIGHT with K one of A to D, got " + value;
+      if (!SizeInRange(resize.Width, resize.Height))
+        return "--resize wants sides of 1 to " + std::to_string(MaxSide) + " pixels, got " + value;
+      Options.Resizes.push_back(resize);
+    } else if (arg == "--no-fonts") {
+      Options.NoFonts = true;
+    } else if (!arg.empty() && arg[0] == '-') {
+      return "unknown option " + arg;
+    } else if (!Options.Output.empty()) {
+      return "one OUT.png only, got " + Options.Output + " and " + arg;
+    } else {
+      Options.Output = arg;
+    }
+  }
+  if (Options.Output.empty()) return "no OUT.png given";
+  for (const TSnapshotResize& resize : Options.Resizes)
+    if (Options.Letters.find(resize.Kind) == std::string::npos)
+      return "--resize " + resize.Text + ": no window of kind " + resize.Kind + " is open; " +
+             (Options.Letters.empty() ? std::string("nothing is opened")
+                                      : "--open " + Options.Letters + " opens none");
+  return "";
+}
+
+}  // namespace SnapshotArguments
