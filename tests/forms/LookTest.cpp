@@ -7,6 +7,7 @@
 
 #include "forms/Look.h"
 #include "graphics/Color.h"
+#include "support/SurfaceBounds.h"
 
 namespace {
 
@@ -17,22 +18,6 @@ constexpr TPixel TextColor = PixelRGB(0, 0, 0);
 bool SamePixels(const TSurface& A, const TSurface& B) {
   return A.Width() == B.Width() && A.Height() == B.Height() &&
          std::equal(A.Data(), A.Data() + size_t(A.Width()) * A.Height(), B.Data());
-}
-
-// The smallest rectangle holding every pixel where A and B differ.
-TRect DifferenceBounds(const TSurface& A, const TSurface& B) {
-  TRect bounds{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-  for (int y = 0; y < A.Height(); ++y)
-    for (int x = 0; x < A.Width(); ++x)
-      if (A.At(x, y) != B.At(x, y))
-        bounds = TRect{std::min(bounds.Left, x), std::min(bounds.Top, y),
-                       std::max(bounds.Right, x + 1), std::max(bounds.Bottom, y + 1)};
-  return bounds.IsEmpty() ? TRect{} : bounds;
-}
-
-bool Inside(const TRect& Inner, const TRect& Outer) {
-  return Inner.IsEmpty() || (Inner.Left >= Outer.Left && Inner.Top >= Outer.Top &&
-                             Inner.Right <= Outer.Right && Inner.Bottom <= Outer.Bottom);
 }
 
 TSurface Frame(int Width, int Height, const std::string& Caption, const Look::TFrameState& State) {
@@ -368,7 +353,7 @@ TEST_F(LookTest, MaximizedChangesOnlyTheMaximizeGlyph) {
   TSurface maximized = Frame(300, 100, "Form1", {true, true});
   TRect changed = DifferenceBounds(normal, maximized);
   EXPECT_FALSE(changed.IsEmpty());
-  EXPECT_TRUE(Inside(changed, Look::CaptionBoxRect(300, Look::TCaptionBox::Maximize)));
+  EXPECT_TRUE(ContainsRect(Look::CaptionBoxRect(300, Look::TCaptionBox::Maximize), changed));
 }
 
 namespace {
@@ -385,13 +370,9 @@ TSurface Button(const Look::TButtonState& State, const std::string& Caption = "O
 
 // Bounds of the caption's dark ink, told apart from every face and border colour.
 TRect TextInk(const TSurface& Surface) {
-  TRect bounds{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-  for (int y = 0; y < Surface.Height(); ++y)
-    for (int x = 0; x < Surface.Width(); ++x)
-      if (((Surface.At(x, y) >> 8) & 0xFF) < 100 && Surface.At(x, y) != Background)
-        bounds = TRect{std::min(bounds.Left, x), std::min(bounds.Top, y),
-                       std::max(bounds.Right, x + 1), std::max(bounds.Bottom, y + 1)};
-  return bounds;
+  return BoundsWhere(Surface.Width(), Surface.Height(), [&](int X, int Y) {
+    return ((Surface.At(X, Y) >> 8) & 0xFF) < 100 && Surface.At(X, Y) != Background;
+  });
 }
 
 }  // namespace
@@ -409,7 +390,7 @@ TEST_F(LookTest, ButtonStatesLookDifferent) {
     for (size_t b = a + 1; b < painted.size(); ++b)
       EXPECT_FALSE(SamePixels(painted[a], painted[b])) << a << " and " << b;
   for (const TSurface& surface : painted)
-    EXPECT_EQ(DifferenceBounds(surface, TSurface(100, 40, Background)), Bounds(10, 5, 75, 25));
+    EXPECT_EQ(InkBounds(surface, Background), Bounds(10, 5, 75, 25));
   EXPECT_EQ(painted[0].At(40, 7), ColorToPixel(clBtnFace));
   EXPECT_EQ(painted[0].At(10, 5), ColorToPixel(clBtnShadow));
 }
@@ -466,14 +447,13 @@ TEST_F(LookTest, ButtonIsClipped) {
   Look::PaintButton(surface, surface.BoundsRect(),
                     TRect{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, "Huge", Look::CaptionFont(),
                     TextColor, {true, true});
-  EXPECT_EQ(DifferenceBounds(surface, TSurface(10, 10, Background)), surface.BoundsRect());
+  EXPECT_EQ(InkBounds(surface, Background), surface.BoundsRect());
 }
 
 TEST_F(LookTest, StopIconIsARedDiscWithAWhiteCrossSymmetricBothWays) {
   TSurface surface(40, 40, Background);
   Look::PaintStopIcon(surface, surface.BoundsRect(), 4, 3);
-  EXPECT_TRUE(
-      Inside(DifferenceBounds(surface, TSurface(40, 40, Background)), Bounds(4, 3, 32, 32)));
+  EXPECT_TRUE(ContainsRect(Bounds(4, 3, 32, 32), InkBounds(surface, Background)));
   auto at = [&](int x, int y) { return surface.At(4 + x, 3 + y); };
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 32; ++x) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "graphics/FontEngine.h"
+#include "support/SurfaceBounds.h"
 
 namespace {
 
@@ -13,17 +14,6 @@ constexpr TPixel Black = PixelRGB(0, 0, 0);
 
 std::shared_ptr<TFontFace> Face(const std::string& Name, int Height = -11) {
   return TFontFace::Get(TFontSpec{Name, Height});
-}
-
-// The smallest rectangle holding every pixel that is not Background (empty when none is).
-TRect InkBounds(const TSurface& Surface, TPixel Background) {
-  TRect ink{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-  for (int y = 0; y < Surface.Height(); ++y)
-    for (int x = 0; x < Surface.Width(); ++x)
-      if (Surface.At(x, y) != Background)
-        ink = TRect{std::min(ink.Left, x), std::min(ink.Top, y), std::max(ink.Right, x + 1),
-                    std::max(ink.Bottom, y + 1)};
-  return ink.IsEmpty() ? TRect{} : ink;
 }
 
 bool SamePixels(const TSurface& A, const TSurface& B) {
@@ -444,14 +434,8 @@ TEST_F(BuiltinFace, UnderlineSitsBelowTheBaselineInsideTheCell) {
   auto lined = TFontFace::Get(TFontSpec{"", -11, false, false, true});
   TSurface drawn = Drawn(*lined, "Lines");
   TSurface plain = Drawn(*Face("", -11), "Lines");
-  int baseline = 4 + lined->Ascent();
-  bool found = false;
-  for (int y = 0; y < drawn.Height(); ++y)
-    for (int x = 0; x < drawn.Width(); ++x)
-      if (drawn.At(x, y) != plain.At(x, y)) {
-        found = true;
-        EXPECT_GE(y, baseline);
-        EXPECT_LT(y, 4 + lined->TextHeight());
-      }
-  EXPECT_TRUE(found);
+  TRect line = DifferenceBounds(drawn, plain);
+  ASSERT_FALSE(line.IsEmpty());
+  EXPECT_GE(line.Top, 4 + lined->Ascent());  // the baseline
+  EXPECT_LE(line.Bottom, 4 + lined->TextHeight());
 }
