@@ -7,6 +7,7 @@
 
 #include "forms/Look.h"
 #include "graphics/Color.h"
+#include "support/PixelCompare.h"
 #include "support/SurfaceBounds.h"
 
 namespace {
@@ -14,11 +15,6 @@ namespace {
 // A colour the look never paints, so any pixel still holding it was left alone.
 constexpr TPixel Untouched = PixelRGB(1, 2, 3);
 constexpr TPixel TextColor = PixelRGB(0, 0, 0);
-
-bool SamePixels(const TSurface& A, const TSurface& B) {
-  return A.Width() == B.Width() && A.Height() == B.Height() &&
-         std::equal(A.Data(), A.Data() + size_t(A.Width()) * A.Height(), B.Data());
-}
 
 TSurface Frame(int Width, int Height, const std::string& Caption, const Look::TFrameState& State) {
   TSurface surface(Width, Height, Untouched);
@@ -232,7 +228,7 @@ TEST_F(LookTest, CaptionTextStartsAfterTheIconRoomAndIsCentredInTheBar) {
     int top = m.BorderWidth + (m.CaptionHeight - font.TextHeight()) / 2;
     font.DrawText(expected, expected.BoundsRect(), m.BorderWidth + m.CaptionTextIndent, top,
                   caption, ColorToPixel(clCaptionText));
-    EXPECT_TRUE(SamePixels(withText, expected));
+    EXPECT_TRUE(SurfacesEqual(expected, withText, "caption-text"));
     EXPECT_EQ(font.FamilyName(), "Liberation Sans");
     EXPECT_EQ(font.EmPixels(), em);
     EXPECT_TRUE(font.Request().Bold);
@@ -323,7 +319,7 @@ TEST_F(LookTest, LongCaptionIsCutWithAnEllipsisBeforeTheBoxes) {
     TSurface expected = empty;
     font.DrawText(expected, expected.BoundsRect(), 24, top, caption.substr(0, n) + "...",
                   ColorToPixel(clCaptionText));
-    matched = SamePixels(cut, expected);
+    matched = DifferenceBounds(cut, expected).IsEmpty();
   }
   EXPECT_TRUE(matched);
 }
@@ -339,8 +335,8 @@ TEST_F(LookTest, HotAndPressedBoxesChangeOnlyTheirOwnBox) {
     TSurface hotAndPressed = Frame(width, 100, "Form1", {true, false, int(box), int(box)});
     EXPECT_EQ(DifferenceBounds(normal, hot), rect);
     EXPECT_EQ(DifferenceBounds(normal, pressed), rect);
-    EXPECT_FALSE(SamePixels(hot, pressed));
-    EXPECT_TRUE(SamePixels(pressed, hotAndPressed));
+    EXPECT_FALSE(DifferenceBounds(hot, pressed).IsEmpty());
+    EXPECT_TRUE(SurfacesEqual(pressed, hotAndPressed, "box-hot-and-pressed"));
   }
   TRect close = Look::CaptionBoxRect(width, Look::TCaptionBox::Close);
   TPixel hotClose = Frame(width, 100, "", {true, false, 2, -1}).At(close.Left + 1, close.Top + 1);
@@ -368,6 +364,15 @@ TSurface Button(const Look::TButtonState& State, const std::string& Caption = "O
   return surface;
 }
 
+// Whole where Clip holds and Background elsewhere: what a paint clipped to Clip leaves.
+TSurface ClippedTo(const TSurface& Whole, const TRect& Clip) {
+  TSurface clipped(Whole.Width(), Whole.Height(), Background);
+  for (int y = 0; y < Whole.Height(); ++y)
+    for (int x = 0; x < Whole.Width(); ++x)
+      if (Clip.Contains({x, y})) clipped.At(x, y) = Whole.At(x, y);
+  return clipped;
+}
+
 // Bounds of the caption's dark ink, told apart from every face and border colour.
 TRect TextInk(const TSurface& Surface) {
   return BoundsWhere(Surface.Width(), Surface.Height(), [&](int X, int Y) {
@@ -388,7 +393,7 @@ TEST_F(LookTest, ButtonStatesLookDifferent) {
   for (const Look::TButtonState& state : states) painted.push_back(Button(state));
   for (size_t a = 0; a < painted.size(); ++a)
     for (size_t b = a + 1; b < painted.size(); ++b)
-      EXPECT_FALSE(SamePixels(painted[a], painted[b])) << a << " and " << b;
+      EXPECT_FALSE(DifferenceBounds(painted[a], painted[b]).IsEmpty()) << a << " and " << b;
   for (const TSurface& surface : painted)
     EXPECT_EQ(InkBounds(surface, Background), Bounds(10, 5, 75, 25));
   EXPECT_EQ(painted[0].At(40, 7), ColorToPixel(clBtnFace));
@@ -436,11 +441,9 @@ TEST_F(LookTest, ButtonIsClipped) {
   TSurface whole = Button({false, true, true, true}, "Cancel");
   for (TRect clip : {TRect{30, 0, 50, 40}, TRect{0, 12, 100, 16}, TRect{-5, -5, 11, 6},
                      TRect{90, 30, 200, 200}}) {
-    TSurface clipped = Button({false, true, true, true}, "Cancel", clip);
-    for (int y = 0; y < 40; ++y)
-      for (int x = 0; x < 100; ++x)
-        ASSERT_EQ(clipped.At(x, y), clip.Contains({x, y}) ? whole.At(x, y) : Background)
-            << x << "," << y;
+    EXPECT_TRUE(SurfacesEqual(ClippedTo(whole, clip),
+                              Button({false, true, true, true}, "Cancel", clip), "button-clipped"))
+        << clip.Left << "," << clip.Top << "," << clip.Right << "," << clip.Bottom;
   }
   // A button as large as coordinates go covers the whole surface.
   TSurface surface(10, 10, Background);
@@ -475,9 +478,7 @@ TEST_F(LookTest, StopIconIsClipped) {
   TRect clip{10, 0, 25, 20};
   TSurface clipped(40, 40, Background);
   Look::PaintStopIcon(clipped, clip, 4, 3);
-  for (int y = 0; y < 40; ++y)
-    for (int x = 0; x < 40; ++x)
-      ASSERT_EQ(clipped.At(x, y), clip.Contains({x, y}) ? whole.At(x, y) : Background);
+  EXPECT_TRUE(SurfacesEqual(ClippedTo(whole, clip), clipped, "stop-icon-clipped"));
   for (TPoint origin : {TPoint{INT_MAX - 3, 0}, TPoint{INT_MIN, INT_MIN}, TPoint{-20, -20}}) {
     TSurface edge(8, 8, Background);
     Look::PaintStopIcon(edge, edge.BoundsRect(), origin.X, origin.Y);

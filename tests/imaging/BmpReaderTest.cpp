@@ -5,6 +5,7 @@
 #include "imaging/BmpReader.h"
 #include "imaging/BmpTestWriter.h"
 #include "objects/Exception.h"
+#include "support/PixelCompare.h"
 
 namespace {
 
@@ -147,7 +148,8 @@ TEST_P(BmpFormat, DecodesToExpectedPixels) {
   int width = c.Expected.empty() ? 0 : c.Layout.Width;
   int height = c.Expected.empty() ? 0 : int(c.Expected.size()) / width;
   const TBmpImage image = DecodeBmp(MakeBmp(c.Layout));
-  EXPECT_TRUE(SurfaceIs(image.Pixels, width, height, c.Expected));
+  EXPECT_TRUE(SurfacesEqual(SurfaceOf(width, height, c.Expected), image.Pixels,
+                            std::string("bmp-") + c.Name));
   EXPECT_FALSE(image.HasTransparentPixels);
 }
 
@@ -383,7 +385,8 @@ TEST_P(BmpRle, DecodesRuns) {
   for (int16_t index : c.Indices)
     expected.push_back(index == U ? 0 : 0xFF000000u | IndexColour(index));
   const TBmpImage image = DecodeBmp(MakeBmp(layout));
-  EXPECT_TRUE(SurfaceIs(image.Pixels, c.Width, c.Height, expected));
+  EXPECT_TRUE(SurfacesEqual(SurfaceOf(c.Width, c.Height, expected), image.Pixels,
+                            std::string("bmp-rle-") + c.Name));
   const bool undefined = std::find(c.Indices.begin(), c.Indices.end(), U) != c.Indices.end();
   EXPECT_EQ(image.HasTransparentPixels, undefined);
 }
@@ -395,7 +398,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, BmpRle, testing::ValuesIn(RleCases()),
 
 TEST(BmpDib, DecodesWithoutFileHeader) {
   std::vector<uint8_t> dib = MakeDib(Layout(2, 1, 8, PadRows({{2, 3}}), FourColours));
-  EXPECT_TRUE(SurfaceIs(DecodeDib(dib), 2, 1, {Green, Blue}));
+  EXPECT_TRUE(SurfacesEqual(SurfaceOf(2, 1, {Green, Blue}), DecodeDib(dib), "dib"));
 }
 
 TEST(BmpDib, HeightIncludingMaskDecodesTheColourRowsOnly) {
@@ -404,7 +407,7 @@ TEST(BmpDib, HeightIncludingMaskDecodesTheColourRowsOnly) {
   std::vector<uint8_t> dib = MakeDib(Layout(1, 4, 24, rows));
   TDibOptions options;
   options.HeightIncludesMask = true;
-  EXPECT_TRUE(SurfaceIs(DecodeDib(dib, options), 1, 2, {Green, Blue}));
+  EXPECT_TRUE(SurfacesEqual(SurfaceOf(1, 2, {Green, Blue}), DecodeDib(dib, options), "dib-mask"));
   // Without the option all four rows must be there.
   EXPECT_THROW(DecodeDib(std::vector<uint8_t>(dib.begin(), dib.end() - 4)), EReadError);
 }
@@ -413,8 +416,8 @@ TEST(BmpDib, KeepAlphaReadsTheFourthByte) {
   std::vector<uint8_t> dib = MakeDib(Layout(1, 1, 32, {0x10, 0x20, 0x30, 0x80}));
   TDibOptions options;
   options.KeepAlpha = true;
-  EXPECT_TRUE(SurfaceIs(DecodeDib(dib, options), 1, 1, {0x80302010u}));
-  EXPECT_TRUE(SurfaceIs(DecodeDib(dib), 1, 1, {0xFF302010u}));
+  EXPECT_TRUE(SurfacesEqual(SurfaceOf(1, 1, {0x80302010u}), DecodeDib(dib, options), "dib-alpha"));
+  EXPECT_TRUE(SurfacesEqual(SurfaceOf(1, 1, {0xFF302010u}), DecodeDib(dib), "dib-opaque"));
 }
 
 TEST(BmpDib, KeepAlphaUsesTheAlphaMask) {
@@ -422,9 +425,9 @@ TEST(BmpDib, KeepAlphaUsesTheAlphaMask) {
       MakeDib(With(Layout(1, 1, 16, {0x1F, 0x00, 0, 0}), 56, 3, {0x7C00, 0x03E0, 0x001F, 0x8000}));
   TDibOptions options;
   options.KeepAlpha = true;
-  EXPECT_TRUE(SurfaceIs(DecodeDib(dib, options), 1, 1, {0x000000FFu}));
+  EXPECT_TRUE(SurfacesEqual(SurfaceOf(1, 1, {0x000000FFu}), DecodeDib(dib, options), "dib-clear"));
   PutU16(dib, 56, 0x801F);
-  EXPECT_TRUE(SurfaceIs(DecodeDib(dib, options), 1, 1, {0xFF0000FFu}));
+  EXPECT_TRUE(SurfacesEqual(SurfaceOf(1, 1, {0xFF0000FFu}), DecodeDib(dib, options), "dib-set"));
 }
 
 TEST(BmpDib, FewerBytesThanTheHeaderSizeAreAReadError) {

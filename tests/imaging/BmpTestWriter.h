@@ -1,8 +1,6 @@
 #pragma once
 // Builds small bitmap files in memory for the reader tests, so every case states its header
 // fields, colour table and stored bytes next to the pixels it expects.
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -91,20 +89,4 @@ inline std::vector<uint8_t> PadRows(std::initializer_list<std::vector<uint8_t>> 
     bytes.resize((bytes.size() + 3) / 4 * 4, 0);
   }
   return bytes;
-}
-
-// Compares every pixel, top row first; names the count and the first mismatch.
-inline testing::AssertionResult SurfaceIs(const TSurface& Surface, int Width, int Height,
-                                          const std::vector<TPixel>& Expected) {
-  if (Surface.Width() != Width || Surface.Height() != Height)
-    return testing::AssertionFailure() << "size " << Surface.Width() << "x" << Surface.Height()
-                                       << ", expected " << Width << "x" << Height;
-  int mismatches = 0;
-  int first = -1;
-  for (int i = 0; i < Width * Height; ++i)
-    if (Surface.Data()[i] != Expected[i] && mismatches++ == 0) first = i;
-  if (mismatches == 0) return testing::AssertionSuccess();
-  return testing::AssertionFailure()
-         << mismatches << " pixels differ; first at (" << first % Width << "," << first / Width
-         << "): " << std::hex << Surface.Data()[first] << ", expected " << Expected[first];
 }

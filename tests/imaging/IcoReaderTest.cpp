@@ -16,6 +16,7 @@
 #include "imaging/PngWriter.h"
 #include "objects/Exception.h"
 #include "support/PixelCompare.h"
+#include "support/SurfaceBounds.h"
 
 namespace {
 
@@ -50,12 +51,6 @@ std::vector<uint8_t> PngWithAlpha(const TSurface& Surface) {
   return bytes;
 }
 
-TSurface Picture(int Width, int Height, std::vector<TPixel> Pixels) {
-  TSurface surface(Width, Height);
-  std::copy(Pixels.begin(), Pixels.end(), surface.Data());
-  return surface;
-}
-
 // ---- one image of each kind ----
 
 struct TFormatCase {
@@ -82,8 +77,8 @@ TFormatCase WideMaskCase() {
 }
 
 std::vector<TFormatCase> FormatCases() {
-  const TSurface opaque = Picture(2, 2, {Red, Green, Blue, White});
-  const TSurface translucent = Picture(2, 1, {0x80102030u, 0x00FFFFFFu});
+  const TSurface opaque = SurfaceOf(2, 2, {Red, Green, Blue, White});
+  const TSurface translucent = SurfaceOf(2, 1, {0x80102030u, 0x00FFFFFFu});
   const std::vector<uint32_t> masks888 = {0xFF0000, 0x00FF00, 0x0000FF};
   TIcoFile cursor;
   cursor.Type = 2;
@@ -163,8 +158,9 @@ TEST_P(IcoFormat, DecodesToExpectedPixels) {
   ASSERT_EQ(images.size(), 1u);
   EXPECT_EQ(images[0].Width, c.Width);
   EXPECT_EQ(images[0].Height, c.Height);
-  EXPECT_TRUE(SurfaceIs(images[0].Pixels, c.Width, c.Height, c.Expected));
-  EXPECT_TRUE(SurfaceIs(DecodeIcon(c.File), c.Width, c.Height, c.Expected));
+  const TSurface expected = SurfaceOf(c.Width, c.Height, c.Expected);
+  EXPECT_TRUE(SurfacesEqual(expected, images[0].Pixels, std::string("ico-") + c.Name));
+  EXPECT_TRUE(SurfacesEqual(expected, DecodeIcon(c.File), std::string("ico-chosen-") + c.Name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, IcoFormat, testing::ValuesIn(FormatCases()),
@@ -318,7 +314,7 @@ TEST(IcoReader, DecodesTheProgramIcon) {
   TSurface shrunk(16, 16);
   Raster::StretchCopy(shrunk, shrunk.BoundsRect(), shrunk.BoundsRect(), images[0].Pixels,
                       images[0].Pixels.BoundsRect());
-  EXPECT_FALSE(std::equal(shrunk.Data(), shrunk.Data() + 16 * 16, images[1].Pixels.Data()));
+  EXPECT_FALSE(DifferenceBounds(shrunk, images[1].Pixels).IsEmpty());
 }
 
 // ---- errors ----

@@ -186,12 +186,8 @@ TEST(PngReader, ConvertsEveryColourTypeToPixels) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    const TSurface surface = Decode(c.Png);
-    ASSERT_EQ(surface.Width(), c.Width);
-    ASSERT_EQ(surface.Height(), int(c.Pixels.size()) / c.Width);
-    for (size_t i = 0; i < c.Pixels.size(); ++i) {
-      EXPECT_EQ(surface.At(int(i) % c.Width, int(i) / c.Width), c.Pixels[i]) << "pixel " << i;
-    }
+    const TSurface expected = SurfaceOf(c.Width, int(c.Pixels.size()) / c.Width, c.Pixels);
+    EXPECT_TRUE(SurfacesEqual(expected, Decode(c.Png), std::string("png-") + c.Name));
   }
 }
 

@@ -1,6 +1,7 @@
 // Drawing windows A and B: placement, caption and size; the figures' shapes, pixels and
 // counts at the boundary sizes; repaint after a resize; closing.
 #include "fFunc2.h"
+#include "support/PixelCompare.h"
 #include "support/ProgramFixture.h"
 
 namespace {
@@ -61,7 +62,7 @@ TEST_F(DrawingWindowTest, EveryWindowCarriesTheProgramsIcon) {
   for (const TForm* form : {static_cast<const TForm*>(frmMain), static_cast<const TForm*>(a)}) {
     const TSurface& carried = Backend->Window(form->Handle())->Icon;
     ASSERT_EQ(carried.Width(), 32);
-    EXPECT_TRUE(std::equal(icon.Data(), icon.Data() + 32 * 32, carried.Data()));
+    EXPECT_TRUE(SurfacesEqual(icon, carried, "carried-icon"));
   }
 }
 
