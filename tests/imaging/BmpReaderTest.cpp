@@ -5,6 +5,7 @@
 #include "imaging/BmpReader.h"
 #include "imaging/BmpTestWriter.h"
 #include "objects/Exception.h"
+#include "support/LibraryError.h"
 #include "support/PixelCompare.h"
 
 namespace {
@@ -291,18 +292,11 @@ class BmpError : public testing::TestWithParam<TErrorCase> {};
 
 TEST_P(BmpError, ThrowsTheStockMessage) {
   const TErrorCase& c = GetParam();
-  try {
-    DecodeBmp(c.Bytes);
-    ADD_FAILURE() << "decoded without error";
-  } catch (const Exception& e) {
-    if (c.IsReadError) {
-      EXPECT_NE(dynamic_cast<const EReadError*>(&e), nullptr);
-      EXPECT_EQ(e.Message().Str(), "Stream read error");
-    } else {
-      EXPECT_NE(dynamic_cast<const EInvalidGraphic*>(&e), nullptr);
-      EXPECT_EQ(e.Message().Str(), "Bitmap image is not valid");
-    }
-  }
+  auto decode = [&] { DecodeBmp(c.Bytes); };
+  if (c.IsReadError)
+    EXPECT_TRUE(ThrowsLibraryError<EReadError>(decode, "Stream read error"));
+  else
+    EXPECT_TRUE(ThrowsLibraryError<EInvalidGraphic>(decode, "Bitmap image is not valid"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Errors, BmpError, testing::ValuesIn(ErrorCases()),
@@ -431,12 +425,11 @@ TEST(BmpDib, KeepAlphaUsesTheAlphaMask) {
 }
 
 TEST(BmpDib, FewerBytesThanTheHeaderSizeAreAReadError) {
-  try {
-    DecodeDib(std::vector<uint8_t>{40, 0, 0});
-    ADD_FAILURE() << "decoded without error";
-  } catch (const EReadError& e) {
-    EXPECT_EQ(e.Message().Str(), "Stream read error");
-  }
+  EXPECT_TRUE(ThrowsLibraryError<EReadError>(
+      [] {
+        DecodeDib(std::vector<uint8_t>{40, 0, 0});
+      },
+      "Stream read error"));
 }
 
 }  // namespace

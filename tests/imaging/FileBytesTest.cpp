@@ -10,6 +10,7 @@
 
 #include "imaging/FileBytes.h"
 #include "objects/Exception.h"
+#include "support/LibraryError.h"
 
 namespace {
 
@@ -31,13 +32,9 @@ class FileBytes : public testing::Test {
     return path;
   }
 
-  static void ExpectCannotOpen(const std::string& Name) {
-    try {
-      ReadFileBytes(Name);
-      ADD_FAILURE() << Name << " was read";
-    } catch (const EFOpenError& e) {
-      EXPECT_EQ(e.Message().Str(), "Cannot open file " + Name);
-    }
+  static ::testing::AssertionResult CannotOpen(const std::string& Name) {
+    return ThrowsLibraryError<EFOpenError>([&] { ReadFileBytes(Name); },
+                                           "Cannot open file " + Name);
   }
 
   std::filesystem::path FFolder;
@@ -62,16 +59,16 @@ TEST_F(FileBytes, ReadsTheWholeFile) {
 }
 
 TEST_F(FileBytes, RefusesWhatCannotBeOpenedWithTheNameAsGiven) {
-  ExpectCannotOpen((FFolder / "missing.bmp").string());
-  ExpectCannotOpen("relative/../missing.bmp");
-  ExpectCannotOpen("");
-  ExpectCannotOpen(FFolder.string());
+  EXPECT_TRUE(CannotOpen((FFolder / "missing.bmp").string()));
+  EXPECT_TRUE(CannotOpen("relative/../missing.bmp"));
+  EXPECT_TRUE(CannotOpen(""));
+  EXPECT_TRUE(CannotOpen(FFolder.string()));
 }
 
 TEST_F(FileBytes, RefusesAFifoWithoutWaitingForAWriter) {
   std::string path = (FFolder / "pipe").string();
   ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-  ExpectCannotOpen(path);
+  EXPECT_TRUE(CannotOpen(path));
 }
 
 TEST_F(FileBytes, WriterLockRefusesAndReaderLockAllows) {
@@ -79,7 +76,7 @@ TEST_F(FileBytes, WriterLockRefusesAndReaderLockAllows) {
   int other = open(path.c_str(), O_RDONLY);
   ASSERT_GE(other, 0);
   ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
-  ExpectCannotOpen(path);
+  EXPECT_TRUE(CannotOpen(path));
   ASSERT_EQ(flock(other, LOCK_SH | LOCK_NB), 0);  // another reader: sharing is fine
   EXPECT_EQ(ReadFileBytes(path).size(), 2u);
   ASSERT_EQ(flock(other, LOCK_UN), 0);
@@ -99,12 +96,7 @@ TEST_F(FileBytes, RefusesFilesAboveTheLimitBeforeReading) {
   // Sparse, so the test needs no disk space.
   std::string path = Write("huge.bmp", "");
   ASSERT_EQ(truncate(path.c_str(), off_t(MaxFileBytes + 1)), 0);
-  try {
-    ReadFileBytes(path);
-    ADD_FAILURE() << "an oversized file was read";
-  } catch (const EReadError& e) {
-    EXPECT_EQ(e.Message().Str(), "Stream read error");
-  }
+  EXPECT_TRUE(ThrowsLibraryError<EReadError>([&] { ReadFileBytes(path); }, "Stream read error"));
 }
 
 }  // namespace

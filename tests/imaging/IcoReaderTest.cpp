@@ -15,6 +15,7 @@
 #include "imaging/IcoTestWriter.h"
 #include "imaging/PngWriter.h"
 #include "objects/Exception.h"
+#include "support/LibraryError.h"
 #include "support/PixelCompare.h"
 #include "support/SurfaceBounds.h"
 
@@ -406,21 +407,16 @@ TEST_P(IcoError, ThrowsTheStockMessage) {
   const TErrorCase& c = GetParam();
   for (bool chooseOne : {false, true}) {
     SCOPED_TRACE(chooseOne ? "DecodeIcon" : "DecodeIconFile");
-    try {
+    auto decode = [&] {
       if (chooseOne)
         DecodeIcon(c.Bytes);
       else
         DecodeIconFile(c.Bytes);
-      ADD_FAILURE() << "decoded without error";
-    } catch (const Exception& e) {
-      if (c.IsReadError) {
-        EXPECT_NE(dynamic_cast<const EReadError*>(&e), nullptr);
-        EXPECT_EQ(e.Message().Str(), "Stream read error");
-      } else {
-        EXPECT_NE(dynamic_cast<const EInvalidGraphic*>(&e), nullptr);
-        EXPECT_EQ(e.Message().Str(), "Icon image is not valid");
-      }
-    }
+    };
+    if (c.IsReadError)
+      EXPECT_TRUE(ThrowsLibraryError<EReadError>(decode, "Stream read error"));
+    else
+      EXPECT_TRUE(ThrowsLibraryError<EInvalidGraphic>(decode, "Icon image is not valid"));
   }
 }
 

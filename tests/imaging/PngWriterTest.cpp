@@ -7,6 +7,7 @@
 
 #include "imaging/PngWriter.h"
 #include "objects/Exception.h"
+#include "support/LibraryError.h"
 #include "support/PixelCompare.h"
 
 namespace {
@@ -136,18 +137,10 @@ TEST(PngWriter, ReportsFilesThatCannotBeOpenedWithTheirName) {
   const std::string folder = OutputPath("");
   const std::string missing = "/nonexistent-tessera-folder/out.png";
   for (const std::string& path : {missing, folder}) {
-    try {
-      WritePng(TSurface(1, 1), path);
-      ADD_FAILURE() << "wrote " << path;
-    } catch (const EFOpenError& e) {
-      EXPECT_EQ(e.Message().Str(), "Cannot open file " + path);
-    }
-    try {
-      ReadPng(path);
-      ADD_FAILURE() << "read " << path;
-    } catch (const EFOpenError& e) {
-      EXPECT_EQ(e.Message().Str(), "Cannot open file " + path);
-    }
+    EXPECT_TRUE(ThrowsLibraryError<EFOpenError>([&] { WritePng(TSurface(1, 1), path); },
+                                                "Cannot open file " + path));
+    EXPECT_TRUE(
+        ThrowsLibraryError<EFOpenError>([&] { ReadPng(path); }, "Cannot open file " + path));
   }
   EXPECT_THROW(EncodePng(TSurface()), EInvalidOperation);
 }
@@ -249,12 +242,7 @@ TEST(PngReader, RefusesAChunkLongerThanTheFileBeforeLibpngAllocatesIt) {
     return bytes;
   }();
   const long before = PeakMegabytes();
-  try {
-    Decode(png);
-    FAIL() << "no exception";
-  } catch (const EReadError& e) {
-    EXPECT_EQ(e.Message().Str(), Messages::StreamRead);
-  }
+  EXPECT_TRUE(ThrowsLibraryError<EReadError>([&] { Decode(png); }, Messages::StreamRead));
   EXPECT_LT(PeakMegabytes() - before, 64);
 }
 
