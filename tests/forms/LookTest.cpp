@@ -7,6 +7,9 @@
 
 #include "forms/Look.h"
 #include "graphics/Color.h"
+#include "graphics/FontEngine.h"
+#include "graphics/Raster.h"
+#include "support/PinnedPicture.h"
 #include "support/PixelCompare.h"
 #include "support/SurfaceBounds.h"
 
@@ -22,9 +25,26 @@ TSurface Frame(int Width, int Height, const std::string& Caption, const Look::TF
   return surface;
 }
 
+// The caption bar, Bar in the frame's coordinates, of a Width by 60 frame showing Caption,
+// drawn on the built-in face so that the picture is the same on every machine.
+TSurface BuiltinCaptionBar(int PixelsPerInch, int Width, const std::string& Caption,
+                           const TRect& Bar) {
+  TFontFace::UseSources(TFontFace::TSources::BuiltinOnly);
+  Look::TFrameState state;
+  state.Metrics = Look::MetricsFor(PixelsPerInch);
+  TSurface frame = Frame(Width, 60, Caption, state);
+  TFontFace::UseSources(TFontFace::TSources::System);
+  TSurface bar(Bar.Width(), Bar.Height());
+  Raster::StretchCopy(bar, bar.BoundsRect(), bar.BoundsRect(), frame, Bar);
+  return bar;
+}
+
 class LookTest : public ::testing::Test {
  protected:
-  void TearDown() override { ResetSysColors(); }
+  void TearDown() override {
+    ResetSysColors();
+    TFontFace::UseSources(TFontFace::TSources::System);
+  }
 };
 
 }  // namespace
@@ -216,23 +236,22 @@ TEST_F(LookTest, ChangedSystemColoursShowOnTheNextPaint) {
 }
 
 TEST_F(LookTest, CaptionTextStartsAfterTheIconRoomAndIsCentredInTheBar) {
-  const std::string caption = "Form1 Caption";
   for (auto [ppi, em] : {std::pair{96, 12}, std::pair{144, 18}}) {
     SCOPED_TRACE(ppi);
-    Look::TFrameState state;
-    state.Metrics = Look::MetricsFor(ppi);
-    const Look::TMetrics& m = state.Metrics;
-    TSurface withText = Frame(300, 100, caption, state);
-    TSurface expected = Frame(300, 100, "", state);
-    const TFontFace& font = Look::CaptionFont(m);
-    int top = m.BorderWidth + (m.CaptionHeight - font.TextHeight()) / 2;
-    font.DrawText(expected, expected.BoundsRect(), m.BorderWidth + m.CaptionTextIndent, top,
-                  caption, ColorToPixel(clCaptionText));
-    EXPECT_TRUE(SurfacesEqual(expected, withText, "caption-text"));
+    const TFontFace& font = Look::CaptionFont(Look::MetricsFor(ppi));
     EXPECT_EQ(font.FamilyName(), "Liberation Sans");
     EXPECT_EQ(font.EmPixels(), em);
     EXPECT_TRUE(font.Request().Bold);
   }
+  // The bars of 300-pixel frames, pinned: at 96 pixels per inch the text starts 20 pixels into
+  // the bar with its 13-pixel cell 3 below the bar's top; at 144, 30 pixels in with its 21-pixel
+  // cell 4 below.
+  EXPECT_TRUE(SurfacesEqual(PinnedPicture("caption-builtin-96.png"),
+                            BuiltinCaptionBar(96, 300, "Form1 Caption", Bounds(4, 4, 292, 19)),
+                            "caption-builtin-96"));
+  EXPECT_TRUE(SurfacesEqual(PinnedPicture("caption-builtin-144.png"),
+                            BuiltinCaptionBar(144, 300, "Form1 Caption", Bounds(6, 6, 288, 29)),
+                            "caption-builtin-144"));
 }
 
 namespace {
@@ -289,39 +308,28 @@ TEST_F(LookTest, TheCaptionIconIsDrawnAtTheSmallIconSize) {
       for (int x = 0; x < size; ++x) icon.At(x, y) = PixelRGB(uint8_t(x * 9), uint8_t(y * 9), 77);
     icon.At(3, 2) = 0x40FFFFFF;  // mostly transparent: the bar shows
     state.Icon = &icon;
-    TSurface frame = Frame(200, 80, "", state);
-    TRect bar = Look::CaptionBarRect(200, state.Metrics);
-    int left = bar.Left + (state.Metrics.CaptionTextIndent - size) / 2;
-    int top = bar.Top + (bar.Height() - size) / 2;
+    // Centred in the room before the text: at (6, 5) at 96 pixels per inch, (9, 8) at 144.
+    const TPoint at = ppi == 96 ? TPoint{6, 5} : TPoint{9, 8};
+    Look::TFrameState withoutIcon = state;
+    withoutIcon.Icon = nullptr;
+    TSurface expected = Frame(200, 80, "", withoutIcon);
     for (int y = 0; y < size; ++y)
-      for (int x = 0; x < size; ++x) {
-        TPixel expected = x == 3 && y == 2 ? ColorToPixel(clActiveCaption) : icon.At(x, y);
-        ASSERT_EQ(frame.At(left + x, top + y), expected) << x << "," << y;
-      }
+      for (int x = 0; x < size; ++x)
+        if (x != 3 || y != 2) expected.At(at.X + x, at.Y + y) = icon.At(x, y);
+    EXPECT_TRUE(SurfacesEqual(expected, Frame(200, 80, "", state), "caption-icon"));
   }
 }
 
 TEST_F(LookTest, LongCaptionIsCutWithAnEllipsisBeforeTheBoxes) {
   const std::string caption = "A caption much too long for this narrow window to show";
-  const int width = 200;
-  TSurface cut = Frame(width, 60, caption, {});
-  TSurface empty = Frame(width, 60, "", {});
-  TRect minimize = Look::CaptionBoxRect(width, Look::TCaptionBox::Minimize);
-  TRect changed = DifferenceBounds(cut, empty);
+  // In a 200-pixel frame the minimise box starts at 115; the text stops a border before it.
+  TRect changed = DifferenceBounds(Frame(200, 60, caption, {}), Frame(200, 60, "", {}));
   EXPECT_FALSE(changed.IsEmpty());
-  EXPECT_LE(changed.Right, minimize.Left - Look::BorderWidth);
-
-  // The text shown is some prefix of the caption followed by "...".
-  const TFontFace& font = Look::CaptionFont();
-  int top = Look::BorderWidth + (Look::CaptionHeight - font.TextHeight()) / 2;
-  bool matched = false;
-  for (size_t n = 1; n < caption.size() && !matched; ++n) {
-    TSurface expected = empty;
-    font.DrawText(expected, expected.BoundsRect(), 24, top, caption.substr(0, n) + "...",
-                  ColorToPixel(clCaptionText));
-    matched = DifferenceBounds(cut, expected).IsEmpty();
-  }
-  EXPECT_TRUE(matched);
+  EXPECT_LE(changed.Right, 111);
+  // Pinned: "A caption muc...", as many characters as leave room for the "..." after them.
+  EXPECT_TRUE(SurfacesEqual(PinnedPicture("caption-cut-builtin-96.png"),
+                            BuiltinCaptionBar(96, 200, caption, Bounds(4, 4, 192, 19)),
+                            "caption-cut-builtin-96"));
 }
 
 TEST_F(LookTest, HotAndPressedBoxesChangeOnlyTheirOwnBox) {

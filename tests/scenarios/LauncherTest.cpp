@@ -141,18 +141,20 @@ TEST_F(LauncherTest, TheCaptionShowsTheIconsOwnSmallImage) {
   std::optional<std::string_view> icon = FindResource("MAINICON");
   ASSERT_TRUE(icon);
   std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(icon->data()), icon->size());
-  for (auto [ppi, size] : {std::pair{96, 16}, std::pair{144, 24}}) {
-    SCOPED_TRACE(ppi);
-    StartProgram(1024, 768, ppi);
-    const Look::TMetrics& m = Look::ScreenMetrics();
+  // 16 by 16 at (6, 5) in the window at 96 pixels per inch, 24 by 24 at (9, 8) at 144.
+  struct {
+    int PixelsPerInch, Size;
+    TPoint At;
+  } rows[] = {{96, 16, {6, 5}}, {144, 24, {9, 8}}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.PixelsPerInch);
+    const int size = row.Size;
+    StartProgram(1024, 768, row.PixelsPerInch);
     TSurface expected = DecodeIcon(bytes, size);
     ASSERT_EQ(expected.Width(), size);  // drawn at that size, not a scaled 32 by 32
-    TRect bar = Look::CaptionBarRect(frmMain->Width());
-    int left = bar.Left + (m.CaptionTextIndent - size) / 2,
-        top = bar.Top + (bar.Height() - size) / 2;
     TSurface shown(size, size);
     Raster::StretchCopy(shown, shown.BoundsRect(), shown.BoundsRect(), Presented(frmMain),
-                        Bounds(left, top, size, size));
+                        Bounds(row.At.X, row.At.Y, size, size));
     EXPECT_TRUE(SurfacesEqual(expected, shown, "CaptionIcon" + std::to_string(size)));
     Session.reset();
   }
