@@ -25,26 +25,6 @@ struct TFormatCase {
   std::vector<TPixel> Expected;  // top row first, rows of Layout.Width; none for an empty picture
 };
 
-TBmpLayout Layout(int32_t Width, int32_t Height, uint16_t BitCount, std::vector<uint8_t> Pixels,
-                  std::vector<uint32_t> Palette = {}) {
-  TBmpLayout layout;
-  layout.Width = Width;
-  layout.Height = Height;
-  layout.BitCount = BitCount;
-  layout.Pixels = std::move(Pixels);
-  layout.Palette = std::move(Palette);
-  layout.ColorsUsed = uint32_t(layout.Palette.size());
-  return layout;
-}
-
-TBmpLayout With(TBmpLayout Layout, uint32_t HeaderSize, uint32_t Compression = 0,
-                std::vector<uint32_t> Masks = {}) {
-  Layout.HeaderSize = HeaderSize;
-  Layout.Compression = Compression;
-  Layout.Masks = std::move(Masks);
-  return Layout;
-}
-
 TBmpLayout WithOffset(TBmpLayout Layout, uint32_t Offset) {
   Layout.PixelOffset = Offset;
   return Layout;
@@ -186,17 +166,6 @@ struct TRleCase {
 TBmpLayout RleLayout(uint16_t BitCount, int Width, int Height, std::vector<uint8_t> Data) {
   return With(Layout(Width, Height, BitCount, std::move(Data), DistinctPalette(1 << BitCount)), 40,
               BitCount == 8 ? 1 : 2);
-}
-
-// The stored bytes of a valid file with one thing changed, for the error cases.
-std::vector<uint8_t> Patch32(std::vector<uint8_t> Bytes, size_t At, uint32_t Value) {
-  PutU32(Bytes, At, Value);
-  return Bytes;
-}
-
-std::vector<uint8_t> Truncate(std::vector<uint8_t> Bytes, size_t Size) {
-  Bytes.resize(Size);
-  return Bytes;
 }
 
 TBmpLayout Planes(TBmpLayout Layout, uint16_t Count) {

@@ -28,14 +28,6 @@ constexpr TPixel White = PixelRGB(255, 255, 255);
 constexpr TPixel Hidden = 0;  // what a pixel under a set mask bit becomes
 const std::vector<uint32_t> FourColours = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
 
-TBmpLayout With(TBmpLayout Layout, uint32_t HeaderSize, uint32_t Compression,
-                std::vector<uint32_t> Masks) {
-  Layout.HeaderSize = HeaderSize;
-  Layout.Compression = Compression;
-  Layout.Masks = std::move(Masks);
-  return Layout;
-}
-
 // A PNG file with an alpha channel, which EncodePng does not write.
 std::vector<uint8_t> PngWithAlpha(const TSurface& Surface) {
   png_image image{};
@@ -319,21 +311,6 @@ TEST(IcoReader, DecodesTheProgramIcon) {
 }
 
 // ---- errors ----
-
-std::vector<uint8_t> Patch16(std::vector<uint8_t> Bytes, size_t At, uint16_t Value) {
-  PutU16(Bytes, At, Value);
-  return Bytes;
-}
-
-std::vector<uint8_t> Patch32(std::vector<uint8_t> Bytes, size_t At, uint32_t Value) {
-  PutU32(Bytes, At, Value);
-  return Bytes;
-}
-
-std::vector<uint8_t> Truncate(std::vector<uint8_t> Bytes, size_t Size) {
-  Bytes.resize(Size);
-  return Bytes;
-}
 
 struct TErrorCase {
   const char* Name;
