@@ -9,13 +9,7 @@ const TPixel Face = ColorToPixel(clBtnFace);
 const TPixel Red = ColorToPixel(clRed);
 const TPixel Blue = ColorToPixel(clBlue);
 
-class DensityTest : public ProgramTest {
- protected:
-  TForm* Open(const TButton* Button) {
-    Click(Button);
-    return Screen->Forms(Screen->FormCount() - 1);
-  }
-};
+class DensityTest : public ProgramTest {};
 
 TEST_F(DensityTest, DrawingWindowsKeepTheirOuterSizeAndTheFiguresFollowTheClientArea) {
   StartProgram(1024, 768, 144);

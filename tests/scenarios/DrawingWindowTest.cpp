@@ -13,14 +13,7 @@ const TPixel Blue = ColorToPixel(clBlue);
 class DrawingWindowTest : public ProgramTest {
  protected:
   TForm* Open(char Kind) {
-    Click(Kind == 'A' ? frmMain->btnNewFormA : frmMain->btnNewFormB);
-    return Screen->Forms(Screen->FormCount() - 1);
-  }
-  // Sets the client area to Width by Height and lets the repaint happen.
-  void SetClientSize(TForm* Form, int Width, int Height) {
-    ResizeTo(Form, Width + 8, Height + 27);
-    ASSERT_EQ(Form->ClientWidth(), Width);
-    ASSERT_EQ(Form->ClientHeight(), Height);
+    return ProgramTest::Open(Kind == 'A' ? frmMain->btnNewFormA : frmMain->btnNewFormB);
   }
   // Runs of Color along row Y from the left edge to the middle: one per nested shape.
   static int RunsToMiddle(const TSurface& S, int Y, TPixel Color) {
