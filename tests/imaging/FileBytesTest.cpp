@@ -5,31 +5,19 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "imaging/FileBytes.h"
 #include "objects/Exception.h"
 #include "support/LibraryError.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
-// A scratch folder of its own per test, removed afterwards.
 class FileBytes : public testing::Test {
  protected:
-  void SetUp() override {
-    FFolder = std::filesystem::temp_directory_path() /
-              ("tessera-filebytes-" + std::to_string(getpid()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(FFolder);
-    std::filesystem::create_directories(FFolder);
-  }
-  void TearDown() override { std::filesystem::remove_all(FFolder); }
-
   std::string Write(const std::string& Name, const std::string& Content) {
-    std::string path = (FFolder / Name).string();
-    std::ofstream(path, std::ios::binary) << Content;
-    return path;
+    return Folder.Write(Name, Content);
   }
 
   static ::testing::AssertionResult CannotOpen(const std::string& Name) {
@@ -37,16 +25,16 @@ class FileBytes : public testing::Test {
                                            "Cannot open file " + Name);
   }
 
-  std::filesystem::path FFolder;
+  TScratchFolder Folder{"filebytes"};
 };
 
 TEST_F(FileBytes, FileExistsOnlyForRegularFiles) {
   std::string file = Write("picture.bmp", "BM");
   EXPECT_TRUE(FileExists(file));
   EXPECT_TRUE(FileExists(Write("empty.bmp", "")));
-  EXPECT_FALSE(FileExists(FFolder.string()));
+  EXPECT_FALSE(FileExists(Folder.Path().string()));
   EXPECT_FALSE(FileExists(""));
-  EXPECT_FALSE(FileExists((FFolder / "missing.bmp").string()));
+  EXPECT_FALSE(FileExists((Folder.Path() / "missing.bmp").string()));
   EXPECT_FALSE(FileExists(file + "/inside"));
 }
 
@@ -59,14 +47,14 @@ TEST_F(FileBytes, ReadsTheWholeFile) {
 }
 
 TEST_F(FileBytes, RefusesWhatCannotBeOpenedWithTheNameAsGiven) {
-  EXPECT_TRUE(CannotOpen((FFolder / "missing.bmp").string()));
+  EXPECT_TRUE(CannotOpen((Folder.Path() / "missing.bmp").string()));
   EXPECT_TRUE(CannotOpen("relative/../missing.bmp"));
   EXPECT_TRUE(CannotOpen(""));
-  EXPECT_TRUE(CannotOpen(FFolder.string()));
+  EXPECT_TRUE(CannotOpen(Folder.Path().string()));
 }
 
 TEST_F(FileBytes, RefusesAFifoWithoutWaitingForAWriter) {
-  std::string path = (FFolder / "pipe").string();
+  std::string path = (Folder.Path() / "pipe").string();
   ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
   EXPECT_TRUE(CannotOpen(path));
 }
