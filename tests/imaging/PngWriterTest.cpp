@@ -7,6 +7,7 @@
 
 #include "imaging/PngWriter.h"
 #include "objects/Exception.h"
+#include "support/LibraryError.h"
 #include "support/PixelCompare.h"
 
 namespace {
@@ -136,18 +137,10 @@ TEST(PngWriter, ReportsFilesThatCannotBeOpenedWithTheirName) {
   const std::string folder = OutputPath("");
   const std::string missing = "/nonexistent-tessera-folder/out.png";
   for (const std::string& path : {missing, folder}) {
-    try {
-      WritePng(TSurface(1, 1), path);
-      ADD_FAILURE() << "wrote " << path;
-    } catch (const EFOpenError& e) {
-      EXPECT_EQ(e.Message().Str(), "Cannot open file " + path);
-    }
-    try {
-      ReadPng(path);
-      ADD_FAILURE() << "read " << path;
-    } catch (const EFOpenError& e) {
-      EXPECT_EQ(e.Message().Str(), "Cannot open file " + path);
-    }
+    EXPECT_TRUE(ThrowsLibraryError<EFOpenError>([&] { WritePng(TSurface(1, 1), path); },
+                                                "Cannot open file " + path));
+    EXPECT_TRUE(
+        ThrowsLibraryError<EFOpenError>([&] { ReadPng(path); }, "Cannot open file " + path));
   }
   EXPECT_THROW(EncodePng(TSurface()), EInvalidOperation);
 }
@@ -186,12 +179,8 @@ TEST(PngReader, ConvertsEveryColourTypeToPixels) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    const TSurface surface = Decode(c.Png);
-    ASSERT_EQ(surface.Width(), c.Width);
-    ASSERT_EQ(surface.Height(), int(c.Pixels.size()) / c.Width);
-    for (size_t i = 0; i < c.Pixels.size(); ++i) {
-      EXPECT_EQ(surface.At(int(i) % c.Width, int(i) / c.Width), c.Pixels[i]) << "pixel " << i;
-    }
+    const TSurface expected = SurfaceOf(c.Width, int(c.Pixels.size()) / c.Width, c.Pixels);
+    EXPECT_TRUE(SurfacesEqual(expected, Decode(c.Png), std::string("png-") + c.Name));
   }
 }
 
@@ -253,12 +242,7 @@ TEST(PngReader, RefusesAChunkLongerThanTheFileBeforeLibpngAllocatesIt) {
     return bytes;
   }();
   const long before = PeakMegabytes();
-  try {
-    Decode(png);
-    FAIL() << "no exception";
-  } catch (const EReadError& e) {
-    EXPECT_EQ(e.Message().Str(), Messages::StreamRead);
-  }
+  EXPECT_TRUE(ThrowsLibraryError<EReadError>([&] { Decode(png); }, Messages::StreamRead));
   EXPECT_LT(PeakMegabytes() - before, 64);
 }
 
