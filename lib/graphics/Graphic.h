@@ -29,6 +29,8 @@ class TBitmap : public TGraphic {
   ~TBitmap() override;
   int Width() const override;
   int Height() const override;
+  // True for a run-length picture that leaves some pixels undefined.
+  bool Transparent() const override { return FHasTransparentPixels; }
   // Reads the whole file and checks it as the decoder does, reporting the same errors; on any
   // failure the bitmap keeps its previous picture. Uncompressed rows are decoded later: the
   // first drawing decodes only the rows it samples, and a second drawing, or Pixels(), decodes
