@@ -216,7 +216,7 @@ void TForm::PaintWindow() {
 
 void TForm::PaintClient() {
   TRect client = Look::ClientRectInWindow(Width(), Height());
-  Raster::FillRect(FSurface, client, client, ColorToPixel(Color()));
+  if (!ClientCoveredByControl()) Raster::FillRect(FSurface, client, client, ColorToPixel(Color()));
   try {
     FCanvas->SetTarget(&FSurface, TPoint{client.Left, client.Top}, client);
     DoPaint();
@@ -225,6 +225,19 @@ void TForm::PaintClient() {
     throw;
   }
   PaintControls(nullptr);
+}
+
+// A visible child that paints every pixel of its bounds with opaque pixels, and whose bounds
+// hold the whole client area, hides whatever lies beneath it: the erase would be overwritten
+// before anyone saw it. The program's OnPaint still runs as always.
+bool TForm::ClientCoveredByControl() const {
+  const TRect client = ClientRect();
+  for (int i = 0; i < ControlCount(); ++i) {
+    const TControl* control = Controls(i);
+    if (control->Visible() && control->Opaque() && ContainsRect(control->BoundsRect(), client))
+      return true;
+  }
+  return false;
 }
 
 void TForm::DoPaint() {

@@ -93,6 +93,7 @@ class TForm : public TWinControl {
   // True when a visible child painted after Control overlaps it.
   bool Overlapped(const TControl* Control) const;
   void PaintClient();
+  bool ClientCoveredByControl() const;
   void PaintControls(const std::set<TControl*>* Only);
 
   TNativeWindow FHandle = 0;
