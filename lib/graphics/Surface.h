@@ -80,7 +80,24 @@ class TSurface {
 
   // Discards the content and fills every pixel; the kind of memory stays.
   void Resize(int Width, int Height, TPixel Fill = PixelRGB(0, 0, 0)) {
-    *this = TSurface(Width, Height, Fill, Memory());
+    Resize(Width, Height, Fill, Memory());
+  }
+  // The same in memory of the given kind. The memory in hand is kept when it is of that kind
+  // and the new picture fits in it and fills at least half of it, so that a window sized a few
+  // pixels at a time takes no new pages at every step. Mapped memory taken anew has room for a
+  // quarter more pixels, which cost nothing until they are written.
+  void Resize(int Width, int Height, TPixel Fill, TPixelMemory Memory) {
+    const int width = Width > 0 ? Width : 0, height = Height > 0 ? Height : 0;
+    const size_t count = size_t(width) * size_t(height);
+    const size_t capacity = FPixels.Capacity();
+    if (Memory != FPixels.Memory() || count > capacity || 2 * count < capacity) {
+      // The old memory goes first, so that the heap may hand the same pages out again.
+      FPixels = TPixelBuffer();
+      FPixels = TPixelBuffer(Memory == TPixelMemory::Mapped ? count + count / 4 : count, Memory);
+    }
+    FWidth = width;
+    FHeight = height;
+    std::fill_n(Data(), count, Fill);
   }
 
  private:
