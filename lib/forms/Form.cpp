@@ -181,8 +181,9 @@ void TForm::SetFrameBoxState(int Hot, int Pressed) {
 
 void TForm::PaintWindow() {
   if (FSurface.Width() != Width() || FSurface.Height() != Height()) {
-    // Mapped on its own, so that a closed window's picture goes back to the system at once.
-    FSurface = TSurface(Width(), Height(), ColorToPixel(Color()), TPixelMemory::Mapped);
+    // Mapped on its own, so that a closed window's picture goes back to the system at once;
+    // while the window is sized a few pixels at a time, the same mapping serves.
+    FSurface.Resize(Width(), Height(), ColorToPixel(Color()), TPixelMemory::Mapped);
     FInvalidFrame = FInvalidClient = true;
   }
   bool frame = FInvalidFrame, client = FInvalidClient;
