@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "graphics/Surface.h"
+#include "graphics/Pixel.h"
 
 namespace Raster {
 

@@ -7,14 +7,10 @@
 #include <cstdint>
 #include <utility>
 
+#include "graphics/Pixel.h"
 #include "graphics/PixelAllocator.h"
+#include "graphics/SpanFill.h"
 #include "objects/Rect.h"
-
-using TPixel = uint32_t;
-
-inline constexpr TPixel PixelRGB(uint8_t R, uint8_t G, uint8_t B) {
-  return 0xFF000000u | (uint32_t(R) << 16) | (uint32_t(G) << 8) | B;
-}
 
 class TSurface {
  public:
@@ -23,7 +19,7 @@ class TSurface {
   TSurface(int Width, int Height, TPixel Fill = PixelRGB(0, 0, 0),
            TPixelMemory Memory = TPixelMemory::Heap) {
     Allocate(Width, Height, Memory);
-    std::fill_n(Data(), PixelCount(), Fill);
+    Raster::FillSpan(Data(), PixelCount(), Fill);
   }
   // Pixels left as the allocator hands them out, for a writer that sets every one of them
   // before anything reads the surface (a decoder, a copy).
@@ -97,7 +93,7 @@ class TSurface {
     }
     FWidth = width;
     FHeight = height;
-    std::fill_n(Data(), count, Fill);
+    Raster::FillSpan(Data(), count, Fill);
   }
 
  private:
