@@ -11,6 +11,9 @@
 // window's picture anew at its new size. The peer makes an image of each size and scales into
 // it. Both sides begin after the window has been painted twice, so the picture's one-time
 // decoding at load is not part of the figures.
+//
+// paintD/1920x1080/headless-present times the present of paintD alone, the part of its figure
+// that is the headless backend's copy rather than the library's drawing.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -189,6 +192,18 @@ void PaintTessera(benchmark::State& State, TSize Client) {
     State.SkipWithError("a paint was not presented");
 }
 
+// The headless backend's share of paintD alone: its present copies the whole window into the
+// record of what it shows, which a backend showing the library's own buffer would not.
+void PresentHeadless(benchmark::State& State, TSize Client) {
+  TWindowD window(Client);
+  if (!Prepare(State, window, Client)) return;
+  for (auto _ : State) {
+    Platform().Present(window.Form().Handle(), window.Form().Surface());
+    benchmark::DoNotOptimize(window.Presented().Data());
+    benchmark::ClobberMemory();
+  }
+}
+
 void PaintPixman(benchmark::State& State, TSize Client) {
   const TPixmanScaler peer(DecodedPicture());
   pixman_image_t* image =
@@ -240,6 +255,8 @@ bool RegisterPaintDBenchmarks() {
   benchmark::RegisterBenchmark((paintPrefix + "tessera").c_str(), PaintTessera, paint)
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark((paintPrefix + "pixman").c_str(), PaintPixman, paint)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("paintD/1920x1080/headless-present", PresentHeadless, paint)
       ->Unit(benchmark::kMillisecond);
   const TSize drag{1280, 960};
   const std::string dragPrefix = "resizeD/1280x960/";
