@@ -1,0 +1,101 @@
+// Block transfers: embedded bitmaps stretched onto the surface, and fills by raster
+// operation. A raster operation's index (the high word's low byte) is its truth table over the
+// brush (P), the source (S) and the destination (D), which the general case applies bit by bit.
+#include <algorithm>
+#include <cmath>
+
+#include "graphics/MetafilePlayer.h"
+#include "graphics/MetafileState.h"
+#include "graphics/Raster.h"
+
+using namespace Meta;
+
+namespace {
+
+constexpr uint8_t SrcCopy = 0xCC, PatCopy = 0xF0, Blackness = 0x00, Whiteness = 0xFF,
+                  DestinationOnly = 0xAA;
+
+bool UsesSource(uint8_t Index) { return ((Index >> 2) & 0x33) != (Index & 0x33); }
+
+TPixel Ternary(uint8_t Index, TPixel P, TPixel S, TPixel D) {
+  TPixel result = 0;
+  for (int bit = 0; bit < 8; ++bit) {
+    if (!((Index >> bit) & 1)) continue;
+    result |= ((bit & 4) ? P : ~P) & ((bit & 2) ? S : ~S) & ((bit & 1) ? D : ~D);
+  }
+  return result | 0xFF000000u;
+}
+
+int32_t RoundPixel(double V) {
+  if (std::isnan(V)) return 0;
+  return int32_t(std::clamp(std::floor(V + 0.5), -1e9, 1e9));
+}
+
+TRect Ordered(const TRect& R) {
+  return TRect{std::min(R.Left, R.Right), std::min(R.Top, R.Bottom), std::max(R.Left, R.Right),
+               std::max(R.Top, R.Bottom)};
+}
+
+}  // namespace
+
+void TMetafilePlayer::operator()(const TBlit& R) {
+  const uint8_t index = uint8_t(R.Rop >> 16);
+  if (index == DestinationOnly || FInPath) return;
+  const TPointF a = ToDevice(TMetaPoint{R.Dest.Left, R.Dest.Top});
+  const TPointF b =
+      ToDevice(TPointF{double(R.Dest.Left) + R.Dest.Right, double(R.Dest.Top) + R.Dest.Bottom});
+  // Corners as mapped: a destination turned round mirrors the picture.
+  const TRect dest{RoundPixel(a.X), RoundPixel(a.Y), RoundPixel(b.X), RoundPixel(b.Y)};
+  const TRect area = Intersect(Ordered(dest), FState->Clip.Bounds());
+  if (area.IsEmpty()) return;
+  const bool source = UsesSource(index);
+  const TSurface* bitmap = R.Bitmap >= 0 ? &FRecords.Bitmaps[size_t(R.Bitmap)] : nullptr;
+  if (source && (!bitmap || bitmap->IsEmpty())) return;
+
+  TRect sourceRect;
+  if (bitmap) {
+    const int32_t top =
+        R.SourceFromBottom ? bitmap->Height() - R.Source.Top - R.Source.Bottom : R.Source.Top;
+    sourceRect = TRect{R.Source.Left, top, R.Source.Left + R.Source.Right, top + R.Source.Bottom};
+  }
+  if (index == SrcCopy) {
+    for (const TRect& clip : FState->Clip.Rects())
+      Raster::StretchCopy(*FTarget.Surface, clip, dest, *bitmap, sourceRect);
+    return;
+  }
+  Raster::TPaint paint;
+  const bool brush = BrushPaint(paint);
+  if (index == Blackness || index == Whiteness) {
+    FillBackground(Ordered(dest), index == Blackness ? PixelRGB(0, 0, 0) : PixelRGB(255, 255, 255));
+    return;
+  }
+  if (index == PatCopy) {
+    if (!brush) return;
+    for (int y = area.Top; y < area.Bottom; ++y)
+      Raster::PaintSpan(*FTarget.Surface, FState->Clip.Rects(), y, area.Left, area.Right, paint);
+    return;
+  }
+  // The general case: the source stretched onto a scratch surface of the visible area, then
+  // combined pixel by pixel. Scratch pixels the source does not reach stay transparent and
+  // leave the destination alone.
+  TSurface stretched;
+  if (source) {
+    stretched.Resize(area.Width(), area.Height(), 0);
+    TRect shifted = dest;
+    OffsetRect(&shifted, -area.Left, -area.Top);
+    Raster::StretchCopy(stretched, stretched.BoundsRect(), shifted, *bitmap, sourceRect);
+  }
+  const TPixel pattern = brush ? paint.Color : PixelRGB(0, 0, 0);
+  for (const TRect& clip : FState->Clip.Rects()) {
+    const TRect part = Intersect(clip, area);
+    for (int y = part.Top; y < part.Bottom; ++y) {
+      TPixel* row = FTarget.Surface->Row(y);
+      const TPixel* from = source ? stretched.Row(y - area.Top) - area.Left : nullptr;
+      for (int x = part.Left; x < part.Right; ++x) {
+        const TPixel s = from ? from[x] : 0;
+        if (from && !(s >> 24)) continue;
+        row[x] = Ternary(index, pattern, s, row[x]);
+      }
+    }
+  }
+}

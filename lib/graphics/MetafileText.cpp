@@ -1,0 +1,94 @@
+// The text records: the state's font through the library's font engine, placed by the text
+// alignment, with the opaque background and clipping rectangles of the record.
+#include <algorithm>
+#include <cmath>
+
+#include "graphics/FontEngine.h"
+#include "graphics/MetafilePlayer.h"
+#include "graphics/MetafileState.h"
+#include "graphics/Raster.h"
+
+using namespace Meta;
+
+namespace {
+
+constexpr int FwSemiBold = 600;
+
+int RoundPixel(double V) { return int(std::floor(std::clamp(V, -1e9, 1e9) + 0.5)); }
+
+}  // namespace
+
+void TMetafilePlayer::operator()(const TText& R) { DrawText(FRecords.Texts[R.Index]); }
+
+void TMetafilePlayer::FillBackground(const TRect& R, TPixel Color) {
+  for (const TRect& clip : FState->Clip.Rects()) Raster::FillRect(*FTarget.Surface, clip, R, Color);
+}
+
+void TMetafilePlayer::DrawText(const TMetaText& Text) {
+  TState& s = *FState;
+  if (Text.Options & Gdi::EtoOpaque) FillBackground(ToDeviceRect(Text.Rect), PixelOf(s.BkColor));
+  if (Text.Text.empty()) return;
+
+  const TMetaFont& font = s.Font;
+  TFontSpec spec;
+  spec.Name = font.FaceName;
+  if (font.Height != 0) {
+    const double scale = Length(FToDevice.ApplyLinear(TPointF{0, 1}));
+    const double pixels = std::clamp(std::floor(std::fabs(double(font.Height)) * scale + 0.5), 1.0,
+                                     double(TFontFace::MaxEmPixels) * 4);
+    spec.Height = font.Height < 0 ? -int(pixels) : int(pixels);
+  }
+  spec.Bold = font.Weight >= FwSemiBold;
+  spec.Italic = font.Italic;
+  spec.Underline = font.Underline;
+  spec.StrikeOut = font.StrikeOut;
+  const std::shared_ptr<TFontFace> face = TFontFace::Get(spec);
+
+  // Where each character starts, from the record's advances when it has one per character.
+  const bool advances = Text.Advances.size() == Text.Text.size();
+  const double xScale = Length(FToDevice.ApplyLinear(TPointF{1, 0}));
+  double width = 0;
+  if (advances) {
+    for (int32_t advance : Text.Advances) width += advance * xScale;
+  } else {
+    width = face->TextWidth(Text.Text);
+  }
+  const bool fromCurrent = s.TextAlign & Gdi::TaUpdateCp;
+  const TPointF reference = ToDevice(
+      fromCurrent ? s.Position : TPointF{double(Text.Reference.X), double(Text.Reference.Y)});
+  double left = reference.X, top = reference.Y;
+  if ((s.TextAlign & Gdi::TaCenter) == Gdi::TaCenter)
+    left -= width / 2;
+  else if (s.TextAlign & Gdi::TaRight)
+    left -= width;
+  if ((s.TextAlign & Gdi::TaBaseline) == Gdi::TaBaseline)
+    top -= face->Ascent();
+  else if (s.TextAlign & Gdi::TaBottom)
+    top -= face->TextHeight();
+  if (fromCurrent) {
+    const double step = (s.TextAlign & Gdi::TaRight) ? -width : width;
+    s.Position = FToDevice.Inverse().Apply(reference + TPointF{step, 0});
+  }
+
+  TClipRegion clip = s.Clip;
+  if (Text.Options & Gdi::EtoClipped) clip.Intersect(ToDeviceRect(Text.Rect));
+  const int x = RoundPixel(left), y = RoundPixel(top);
+  if (s.BkMode == Gdi::Opaque && !(Text.Options & Gdi::EtoOpaque)) {
+    const TRect cell{x, y, RoundPixel(left + width), y + face->TextHeight()};
+    for (const TRect& r : clip.Rects())
+      Raster::FillRect(*FTarget.Surface, r, cell, PixelOf(s.BkColor));
+  }
+  const TPixel color = PixelOf(s.TextColor);
+  for (const TRect& r : clip.Rects()) {
+    if (!advances) {
+      face->DrawText(*FTarget.Surface, r, x, y, Text.Text, color);
+      continue;
+    }
+    double pen = left;
+    for (size_t i = 0; i < Text.Text.size(); ++i) {
+      face->DrawText(*FTarget.Surface, r, RoundPixel(pen), y, std::string_view(&Text.Text[i], 1),
+                     color);
+      pen += Text.Advances[i] * xScale;
+    }
+  }
+}
