@@ -131,8 +131,12 @@ void TMetafile::LoadFromFile(const AnsiString& FileName) {
   LoadFromBytes(bytes);
 }
 
-void TMetafile::LoadFromBytes(std::span<const uint8_t> Bytes) {
-  FRecords = std::make_shared<const TMetafileRecords>(DecodeMetafile(Bytes));
+void TMetafile::LoadFromBytes(std::span<const uint8_t> Bytes, const TMetafileLimits& Limits) {
+  SetRecords(DecodeMetafile(Bytes, Limits));
+}
+
+void TMetafile::SetRecords(TMetafileRecords Records) {
+  FRecords = std::make_shared<const TMetafileRecords>(std::move(Records));
 }
 
 void TMetafile::Draw(TCanvas& Canvas, const TRect& Dest) const {

@@ -7,8 +7,7 @@
 #include <span>
 
 #include "graphics/Graphic.h"
-
-struct TMetafileRecords;
+#include "imaging/MetafileRecords.h"
 
 class TMetafile : public TGraphic {
   TESSERA_CLASS(TMetafile, TGraphic)
@@ -23,7 +22,9 @@ class TMetafile : public TGraphic {
   int Height() const override;
   // Reads the whole file; on any failure the picture keeps what it held before.
   void LoadFromFile(const AnsiString& FileName) override;
-  void LoadFromBytes(std::span<const uint8_t> Bytes);
+  void LoadFromBytes(std::span<const uint8_t> Bytes, const TMetafileLimits& Limits = {});
+  // Takes records read elsewhere (DecodeWmf, DecodeEmf).
+  void SetRecords(TMetafileRecords Records);
   void Draw(TCanvas& Canvas, const TRect& Dest) const override;
 
   bool Enhanced() const;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "graphics/ClipRegion.h"
+#include "graphics/FontEngine.h"
 #include "graphics/Geometry.h"
 #include "graphics/RasterPolygon.h"
 #include "graphics/RasterStroke.h"
@@ -107,4 +108,5 @@ class TMetafilePlayer {
   std::vector<uint32_t> FOutlineCounts;
   std::vector<uint32_t> FCounts;
   TSurface FTile;
+  std::vector<TFontSpec> FFontRequests;  // the different fonts asked for so far
 };

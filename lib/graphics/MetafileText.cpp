@@ -13,6 +13,9 @@ using namespace Meta;
 namespace {
 
 constexpr int FwSemiBold = 600;
+// Faces stay cached for the life of the process; past this many different requests in one
+// picture the first one stands in, so that a file naming fonts without end cannot fill it.
+constexpr size_t MostFontRequests = 32;
 
 int RoundPixel(double V) { return int(std::floor(std::clamp(V, -1e9, 1e9) + 0.5)); }
 
@@ -42,6 +45,12 @@ void TMetafilePlayer::DrawText(const TMetaText& Text) {
   spec.Italic = font.Italic;
   spec.Underline = font.Underline;
   spec.StrikeOut = font.StrikeOut;
+  if (std::find(FFontRequests.begin(), FFontRequests.end(), spec) == FFontRequests.end()) {
+    if (FFontRequests.size() < MostFontRequests)
+      FFontRequests.push_back(spec);
+    else
+      spec = FFontRequests.front();
+  }
   const std::shared_ptr<TFontFace> face = TFontFace::Get(spec);
 
   // Where each character starts, from the record's advances when it has one per character.
