@@ -1,7 +1,9 @@
 #pragma once
 // Points and affine maps in floating point, for the shapes the metafile player maps from
 // logical units to pixels. Device coordinate (x, y) is the centre of pixel (x, y).
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 struct TPointF {
   double X = 0;
@@ -14,6 +16,13 @@ inline TPointF operator*(TPointF A, double S) { return TPointF{A.X * S, A.Y * S}
 inline double Dot(TPointF A, TPointF B) { return A.X * B.X + A.Y * B.Y; }
 inline double Cross(TPointF A, TPointF B) { return A.X * B.Y - A.Y * B.X; }
 inline double Length(TPointF A) { return std::hypot(A.X, A.Y); }
+
+// V rounded to the nearest whole number within [Low, High]; not-a-number gives 0 (or Low when
+// 0 lies outside the range).
+inline int32_t RoundedWithin(double V, double Low = -1e9, double High = 1e9) {
+  if (std::isnan(V)) return int32_t(std::clamp(0.0, Low, High));
+  return int32_t(std::clamp(std::floor(V + 0.5), Low, High));
+}
 
 // x' = M11 x + M21 y + Dx, y' = M12 x + M22 y + Dy: the layout of the platform's XFORM.
 struct TAffine {
@@ -31,6 +40,10 @@ struct TAffine {
   double Scale() const { return std::sqrt(std::fabs(Determinant())); }
   // True when axis-parallel rectangles stay axis-parallel.
   bool KeepsAxes() const { return M12 == 0 && M21 == 0; }
+  bool IsFinite() const {
+    return std::isfinite(M11) && std::isfinite(M12) && std::isfinite(M21) && std::isfinite(M22) &&
+           std::isfinite(Dx) && std::isfinite(Dy);
+  }
   // The map back; the identity for a map that loses a dimension.
   TAffine Inverse() const {
     const double det = Determinant();

@@ -16,7 +16,7 @@ int ScreenPixelsPerInch = 96;
 constexpr double HundredthsOfMmPerInch = 2540;
 constexpr double DefaultUnitsPerInch = 1440;
 
-int ToPixels(double Value) { return int(std::clamp(std::floor(Value + 0.5), 0.0, 1e9)); }
+int ToPixels(double Value) { return RoundedWithin(Value, 0, 1e9); }
 
 // Pixels of the recording device per millimetre, on each axis; 96 per inch when the header
 // gives no usable size.
@@ -153,6 +153,7 @@ void TMetafile::Draw(TCanvas& Canvas, const TRect& Dest) const {
   if (dest.Left == dest.Right || dest.Top == dest.Bottom) return;
   TMetafileTarget target = FRecords->Kind == TMetafileKind::Emf ? EmfTarget(FRecords->Frame, dest)
                                                                 : WmfTarget(FRecords->Frame, dest);
+  if (!target.Output.IsFinite()) return;  // a frame of no size
   target.Surface = Canvas.Target();
   target.Clip = clip;
   TMetafilePlayer(*FRecords, target).Play();

@@ -2,6 +2,7 @@
 // operation. A raster operation's index (the high word's low byte) is its truth table over the
 // brush (P), the source (S) and the destination (D), which the general case applies bit by bit.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "graphics/MetafilePlayer.h"
@@ -26,10 +27,7 @@ TPixel Ternary(uint8_t Index, TPixel P, TPixel S, TPixel D) {
   return result | 0xFF000000u;
 }
 
-int32_t RoundPixel(double V) {
-  if (std::isnan(V)) return 0;
-  return int32_t(std::clamp(std::floor(V + 0.5), -1e9, 1e9));
-}
+int32_t Saturated(int64_t V) { return int32_t(std::clamp<int64_t>(V, INT32_MIN, INT32_MAX)); }
 
 TRect Ordered(const TRect& R) {
   return TRect{std::min(R.Left, R.Right), std::min(R.Top, R.Bottom), std::max(R.Left, R.Right),
@@ -45,7 +43,7 @@ void TMetafilePlayer::operator()(const TBlit& R) {
   const TPointF b =
       ToDevice(TPointF{double(R.Dest.Left) + R.Dest.Right, double(R.Dest.Top) + R.Dest.Bottom});
   // Corners as mapped: a destination turned round mirrors the picture.
-  const TRect dest{RoundPixel(a.X), RoundPixel(a.Y), RoundPixel(b.X), RoundPixel(b.Y)};
+  const TRect dest{RoundedWithin(a.X), RoundedWithin(a.Y), RoundedWithin(b.X), RoundedWithin(b.Y)};
   const TRect area = Intersect(Ordered(dest), FState->Clip.Bounds());
   if (area.IsEmpty()) return;
   const bool source = UsesSource(index);
@@ -54,9 +52,12 @@ void TMetafilePlayer::operator()(const TBlit& R) {
 
   TRect sourceRect;
   if (bitmap) {
-    const int32_t top =
-        R.SourceFromBottom ? bitmap->Height() - R.Source.Top - R.Source.Bottom : R.Source.Top;
-    sourceRect = TRect{R.Source.Left, top, R.Source.Left + R.Source.Right, top + R.Source.Bottom};
+    const int64_t top = R.SourceFromBottom
+                            ? int64_t(bitmap->Height()) - R.Source.Top - R.Source.Bottom
+                            : int64_t(R.Source.Top);
+    sourceRect =
+        TRect{R.Source.Left, Saturated(top), Saturated(int64_t(R.Source.Left) + R.Source.Right),
+              Saturated(top + R.Source.Bottom)};
   }
   if (index == SrcCopy) {
     for (const TRect& clip : FState->Clip.Rects())

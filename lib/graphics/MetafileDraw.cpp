@@ -316,9 +316,7 @@ void TMetafilePlayer::operator()(const TAngleArc& R) {
 void TMetafilePlayer::operator()(const TSetPixel& R) {
   if (FInPath) return;
   const TPointF p = ToDevice(R.Point);
-  if (!std::isfinite(p.X) || !std::isfinite(p.Y) || std::fabs(p.X) > 1e9 || std::fabs(p.Y) > 1e9)
-    return;
-  const int x = int(std::floor(p.X + 0.5)), y = int(std::floor(p.Y + 0.5));
+  const int x = RoundedWithin(p.X), y = RoundedWithin(p.Y);
   if (FState->Clip.Contains(x, y)) FTarget.Surface->At(x, y) = PixelOf(R.Color);
 }
 
@@ -342,7 +340,7 @@ void TMetafilePlayer::ClipToPath(uint32_t Mode) {
     left = std::min(left, p.X), right = std::max(right, p.X);
     top = std::min(top, p.Y), bottom = std::max(bottom, p.Y);
   }
-  auto edge = [](double V) { return int(std::clamp(std::ceil(V), -1e9, 1e9)); };
+  auto edge = [](double V) { return RoundedWithin(std::ceil(V)); };
   CombineClip(TClipRegion(TRect{edge(left), edge(top), edge(right), edge(bottom)}), Mode);
 }
 

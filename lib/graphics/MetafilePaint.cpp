@@ -87,8 +87,7 @@ bool TMetafilePlayer::PenVisible() const {
 int TMetafilePlayer::PenWidthPixels() const {
   const TMetaPen& pen = FState->Pen;
   if (pen.Width <= 0 || (pen.Extended && !(pen.Style & Gdi::PsGeometric))) return 1;
-  const double width = std::floor(pen.Width * FToDevice.Scale() + 0.5);
-  return int(std::clamp(width, 1.0, 1e6));
+  return RoundedWithin(pen.Width * FToDevice.Scale(), 1, 1e6);
 }
 
 bool TMetafilePlayer::BrushPaint(Raster::TPaint& Paint) {
@@ -97,8 +96,8 @@ bool TMetafilePlayer::BrushPaint(Raster::TPaint& Paint) {
   Paint = Raster::TPaint{MixedColor(s.Rop2, PixelOf(s.Brush.Color)), nullptr, 0, 0};
   const TPointF origin =
       FTarget.Output.Apply(TPointF{double(s.BrushOrigin.X), double(s.BrushOrigin.Y)});
-  Paint.OriginX = int(std::clamp(origin.X, -1e9, 1e9));
-  Paint.OriginY = int(std::clamp(origin.Y, -1e9, 1e9));
+  Paint.OriginX = RoundedWithin(origin.X);
+  Paint.OriginY = RoundedWithin(origin.Y);
   if (s.Brush.Style == Gdi::BsHatched) {
     const TPixel gaps = s.BkMode == Gdi::Opaque ? PixelOf(s.BkColor) : 0;
     FTile.Resize(8, 8);

@@ -85,6 +85,8 @@ void TMetafilePlayer::UpdateTransform() {
                      s.ViewportOrigin.X - s.WindowOrigin.X * sx,
                      s.ViewportOrigin.Y - s.WindowOrigin.Y * sy};
   FToDevice = Then(Then(s.World, page), FTarget.Output);
+  // Extents scaled without end overflow; then everything lands on one point far outside.
+  if (!FToDevice.IsFinite()) FToDevice = TAffine{0, 0, 0, 0, -1e9, -1e9};
 }
 
 TPointF TMetafilePlayer::ToDevice(TPointF Logical) const { return FToDevice.Apply(Logical); }
@@ -92,15 +94,6 @@ TPointF TMetafilePlayer::ToDevice(TPointF Logical) const { return FToDevice.Appl
 TPointF TMetafilePlayer::ToDevice(TMetaPoint Logical) const {
   return FToDevice.Apply(TPointF{double(Logical.X), double(Logical.Y)});
 }
-
-namespace {
-
-int32_t RoundToPixel(double V) {
-  if (std::isnan(V)) return 0;
-  return int32_t(std::clamp(std::floor(V + 0.5), double(INT32_MIN), double(INT32_MAX)));
-}
-
-}  // namespace
 
 // The pixels a logical rectangle covers, right and bottom outside; under a rotation, the box
 // around its corners.
@@ -114,7 +107,8 @@ TRect TMetafilePlayer::ToDeviceRect(const TMetaRect& Logical) const {
     left = std::min(left, c.X), right = std::max(right, c.X);
     top = std::min(top, c.Y), bottom = std::max(bottom, c.Y);
   }
-  return TRect{RoundToPixel(left), RoundToPixel(top), RoundToPixel(right), RoundToPixel(bottom)};
+  return TRect{RoundedWithin(left), RoundedWithin(top), RoundedWithin(right),
+               RoundedWithin(bottom)};
 }
 
 void TMetafilePlayer::operator()(const TSetMode& R) {
@@ -287,8 +281,8 @@ void TMetafilePlayer::operator()(const TSelectClip& R) {
     const TMetaRect& r = FRecords.ClipRects[R.FirstRect + i];
     const TPointF a = FTarget.Output.Apply(TPointF{double(r.Left), double(r.Top)});
     const TPointF b = FTarget.Output.Apply(TPointF{double(r.Right), double(r.Bottom)});
-    region.Unite(TRect{RoundToPixel(std::min(a.X, b.X)), RoundToPixel(std::min(a.Y, b.Y)),
-                       RoundToPixel(std::max(a.X, b.X)), RoundToPixel(std::max(a.Y, b.Y))});
+    region.Unite(TRect{RoundedWithin(std::min(a.X, b.X)), RoundedWithin(std::min(a.Y, b.Y)),
+                       RoundedWithin(std::max(a.X, b.X)), RoundedWithin(std::max(a.Y, b.Y))});
   }
   CombineClip(region, R.Mode);
 }

@@ -17,8 +17,6 @@ constexpr int FwSemiBold = 600;
 // picture the first one stands in, so that a file naming fonts without end cannot fill it.
 constexpr size_t MostFontRequests = 32;
 
-int RoundPixel(double V) { return int(std::floor(std::clamp(V, -1e9, 1e9) + 0.5)); }
-
 }  // namespace
 
 void TMetafilePlayer::operator()(const TText& R) { DrawText(FRecords.Texts[R.Index]); }
@@ -37,9 +35,9 @@ void TMetafilePlayer::DrawText(const TMetaText& Text) {
   spec.Name = font.FaceName;
   if (font.Height != 0) {
     const double scale = Length(FToDevice.ApplyLinear(TPointF{0, 1}));
-    const double pixels = std::clamp(std::floor(std::fabs(double(font.Height)) * scale + 0.5), 1.0,
-                                     double(TFontFace::MaxEmPixels) * 4);
-    spec.Height = font.Height < 0 ? -int(pixels) : int(pixels);
+    const int pixels =
+        RoundedWithin(std::fabs(double(font.Height)) * scale, 1, TFontFace::MaxEmPixels * 4);
+    spec.Height = font.Height < 0 ? -pixels : pixels;
   }
   spec.Bold = font.Weight >= FwSemiBold;
   spec.Italic = font.Italic;
@@ -81,9 +79,9 @@ void TMetafilePlayer::DrawText(const TMetaText& Text) {
 
   TClipRegion clip = s.Clip;
   if (Text.Options & Gdi::EtoClipped) clip.Intersect(ToDeviceRect(Text.Rect));
-  const int x = RoundPixel(left), y = RoundPixel(top);
+  const int x = RoundedWithin(left), y = RoundedWithin(top);
   if (s.BkMode == Gdi::Opaque && !(Text.Options & Gdi::EtoOpaque)) {
-    const TRect cell{x, y, RoundPixel(left + width), y + face->TextHeight()};
+    const TRect cell{x, y, RoundedWithin(left + width), y + face->TextHeight()};
     for (const TRect& r : clip.Rects())
       Raster::FillRect(*FTarget.Surface, r, cell, PixelOf(s.BkColor));
   }
@@ -95,7 +93,7 @@ void TMetafilePlayer::DrawText(const TMetaText& Text) {
     }
     double pen = left;
     for (size_t i = 0; i < Text.Text.size(); ++i) {
-      face->DrawText(*FTarget.Surface, r, RoundPixel(pen), y, std::string_view(&Text.Text[i], 1),
+      face->DrawText(*FTarget.Surface, r, RoundedWithin(pen), y, std::string_view(&Text.Text[i], 1),
                      color);
       pen += Text.Advances[i] * xScale;
     }

@@ -1,5 +1,7 @@
 #include "imaging/EmfReader.h"
 
+#include <climits>
+
 #include "imaging/EmfParser.h"
 #include "imaging/MetafileBuilder.h"
 
@@ -30,7 +32,11 @@ uint32_t ReadHeader(std::span<const uint8_t> Header, TMetafileFrame& Frame) {
   header.Skip(14);  // reserved, description, palette size
   Frame.DevicePixels = ReadPointL(header);
   const TMetaPoint millimetres = ReadPointL(header);
-  Frame.DeviceMicrometres = TMetaPoint{millimetres.X * 1000, millimetres.Y * 1000};
+  // Sizes no device has are left 0, and the player then assumes 96 pixels per inch.
+  auto micrometres = [](int32_t Millimetres) {
+    return Millimetres > 0 && Millimetres <= INT32_MAX / 1000 ? Millimetres * 1000 : 0;
+  };
+  Frame.DeviceMicrometres = TMetaPoint{micrometres(millimetres.X), micrometres(millimetres.Y)};
   if (Header.size() >= MicrometresOffset + 8) {
     header.Seek(MicrometresOffset);
     const TMetaPoint micrometres = ReadPointL(header);
