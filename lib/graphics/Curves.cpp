@@ -6,7 +6,7 @@
 namespace Curves {
 namespace {
 
-constexpr double Tolerance = 0.2;
+constexpr double Tolerance = 0.3;
 constexpr int MostSegments = 256;
 
 }  // namespace

@@ -9,7 +9,7 @@
 namespace Curves {
 
 // Appends the points of the Bézier P0 P1 P2 P3 after P0, ending with P3, close enough that no
-// point of the curve lies more than a fifth of a unit from the segments. At most 256 segments.
+// point of the curve lies more than 0.3 units from the segments. At most 256 segments.
 void FlattenBezier(TPointF P0, TPointF P1, TPointF P2, TPointF P3, std::vector<TPointF>& Out);
 
 // An ellipse as the affine image of the unit circle: E(t) = Center + U cos t + V sin t.

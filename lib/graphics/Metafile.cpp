@@ -83,47 +83,44 @@ void TMetafile::SetPixelsPerInch(int Value) {
 
 bool TMetafile::Enhanced() const { return FRecords && FRecords->Kind == TMetafileKind::Emf; }
 
-int TMetafile::Width() const {
-  if (!FRecords) return 0;
-  const TMetafileFrame& frame = FRecords->Frame;
-  switch (FRecords->Kind) {
-    case TMetafileKind::Emf: {
-      const double frameWidth = double(frame.Frame.Right) - frame.Frame.Left;
-      if (frameWidth > 0) return ToPixels(frameWidth * ScreenPixelsPerInch / HundredthsOfMmPerInch);
-      return ToPixels((double(frame.Box.Right) - frame.Box.Left + 1) * ScreenPixelsPerInch / 96);
-    }
+namespace {
+
+// The natural size along one axis, in inches: From and To are the frame's edges on that axis
+// and Bounds* the EMF's inclusive device bounds.
+double NaturalInches(const TMetafileRecords& Records, double From, double To, double BoundsFrom,
+                     double BoundsTo) {
+  switch (Records.Kind) {
+    case TMetafileKind::Emf:
+      if (To - From > 0) return (To - From) / HundredthsOfMmPerInch;
+      return (BoundsTo - BoundsFrom + 1) / 96;
     case TMetafileKind::PlaceableWmf: {
-      const double inch = frame.UnitsPerInch ? frame.UnitsPerInch : DefaultUnitsPerInch;
-      return ToPixels(std::fabs(double(frame.Box.Right) - frame.Box.Left) * ScreenPixelsPerInch /
-                      inch);
+      const uint32_t inch = Records.Frame.UnitsPerInch;
+      return std::fabs(To - From) / (inch ? inch : DefaultUnitsPerInch);
     }
     case TMetafileKind::Wmf:
-      return ToPixels(std::fabs(double(frame.Box.Right) - frame.Box.Left) * ScreenPixelsPerInch /
-                      96);
+      return std::fabs(To - From) / 96;
   }
   return 0;
 }
 
+}  // namespace
+
+int TMetafile::Width() const {
+  if (!FRecords) return 0;
+  const TMetafileFrame& f = FRecords->Frame;
+  const bool emf = FRecords->Kind == TMetafileKind::Emf;
+  return ToPixels(ScreenPixelsPerInch * NaturalInches(*FRecords, emf ? f.Frame.Left : f.Box.Left,
+                                                      emf ? f.Frame.Right : f.Box.Right, f.Box.Left,
+                                                      f.Box.Right));
+}
+
 int TMetafile::Height() const {
   if (!FRecords) return 0;
-  const TMetafileFrame& frame = FRecords->Frame;
-  switch (FRecords->Kind) {
-    case TMetafileKind::Emf: {
-      const double frameHeight = double(frame.Frame.Bottom) - frame.Frame.Top;
-      if (frameHeight > 0)
-        return ToPixels(frameHeight * ScreenPixelsPerInch / HundredthsOfMmPerInch);
-      return ToPixels((double(frame.Box.Bottom) - frame.Box.Top + 1) * ScreenPixelsPerInch / 96);
-    }
-    case TMetafileKind::PlaceableWmf: {
-      const double inch = frame.UnitsPerInch ? frame.UnitsPerInch : DefaultUnitsPerInch;
-      return ToPixels(std::fabs(double(frame.Box.Bottom) - frame.Box.Top) * ScreenPixelsPerInch /
-                      inch);
-    }
-    case TMetafileKind::Wmf:
-      return ToPixels(std::fabs(double(frame.Box.Bottom) - frame.Box.Top) * ScreenPixelsPerInch /
-                      96);
-  }
-  return 0;
+  const TMetafileFrame& f = FRecords->Frame;
+  const bool emf = FRecords->Kind == TMetafileKind::Emf;
+  return ToPixels(ScreenPixelsPerInch * NaturalInches(*FRecords, emf ? f.Frame.Top : f.Box.Top,
+                                                      emf ? f.Frame.Bottom : f.Box.Bottom,
+                                                      f.Box.Top, f.Box.Bottom));
 }
 
 void TMetafile::LoadFromFile(const AnsiString& FileName) {

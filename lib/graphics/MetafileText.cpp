@@ -25,31 +25,35 @@ void TMetafilePlayer::FillBackground(const TRect& R, TPixel Color) {
   for (const TRect& clip : FState->Clip.Rects()) Raster::FillRect(*FTarget.Surface, clip, R, Color);
 }
 
-void TMetafilePlayer::DrawText(const TMetaText& Text) {
-  TState& s = *FState;
-  if (Text.Options & Gdi::EtoOpaque) FillBackground(ToDeviceRect(Text.Rect), PixelOf(s.BkColor));
-  if (Text.Text.empty()) return;
-
-  const TMetaFont& font = s.Font;
+// The state's font at its size in pixels.
+std::shared_ptr<TFontFace> TMetafilePlayer::FaceOf(const TMetaFont& Font) {
   TFontSpec spec;
-  spec.Name = font.FaceName;
-  if (font.Height != 0) {
+  spec.Name = Font.FaceName;
+  if (Font.Height != 0) {
     const double scale = Length(FToDevice.ApplyLinear(TPointF{0, 1}));
     const int pixels =
-        RoundedWithin(std::fabs(double(font.Height)) * scale, 1, TFontFace::MaxEmPixels * 4);
-    spec.Height = font.Height < 0 ? -pixels : pixels;
+        RoundedWithin(std::fabs(double(Font.Height)) * scale, 1, TFontFace::MaxEmPixels * 4);
+    spec.Height = Font.Height < 0 ? -pixels : pixels;
   }
-  spec.Bold = font.Weight >= FwSemiBold;
-  spec.Italic = font.Italic;
-  spec.Underline = font.Underline;
-  spec.StrikeOut = font.StrikeOut;
+  spec.Bold = Font.Weight >= FwSemiBold;
+  spec.Italic = Font.Italic;
+  spec.Underline = Font.Underline;
+  spec.StrikeOut = Font.StrikeOut;
   if (std::find(FFontRequests.begin(), FFontRequests.end(), spec) == FFontRequests.end()) {
     if (FFontRequests.size() < MostFontRequests)
       FFontRequests.push_back(spec);
     else
       spec = FFontRequests.front();
   }
-  const std::shared_ptr<TFontFace> face = TFontFace::Get(spec);
+  return TFontFace::Get(spec);
+}
+
+void TMetafilePlayer::DrawText(const TMetaText& Text) {
+  TState& s = *FState;
+  if (Text.Options & Gdi::EtoOpaque) FillBackground(ToDeviceRect(Text.Rect), PixelOf(s.BkColor));
+  if (Text.Text.empty()) return;
+
+  const std::shared_ptr<TFontFace> face = FaceOf(s.Font);
 
   // Where each character starts, from the record's advances when it has one per character.
   const bool advances = Text.Advances.size() == Text.Text.size();

@@ -105,16 +105,44 @@ void TCosmeticLine::Segment(int64_t X0, int64_t Y0, int64_t X1, int64_t Y1) {
   // a remainder so each step is an addition.
   const int64_t denominator = 2 * major;
   const int64_t numerator = 2 * first * minor + major - 1;
-  int64_t offset = numerator / denominator, remainder = numerator % denominator;
-  for (int64_t i = first; i < end; ++i) {
-    if (xMajor)
-      Plot(X0 + sx * i, Y0 + sy * offset, uint64_t(i));
-    else
-      Plot(X0 + sx * offset, Y0 + sy * i, uint64_t(i));
-    remainder += 2 * minor;
-    if (remainder >= denominator) remainder -= denominator, ++offset;
+  int64_t offset = 0, remainder = numerator;
+  if (first != 0) offset = numerator / denominator, remainder = numerator % denominator;
+  if (!FPattern.empty() || FClip.size() > 1) {
+    for (int64_t i = first; i < end; ++i) {
+      if (xMajor)
+        Plot(X0 + sx * i, Y0 + sy * offset, uint64_t(i));
+      else
+        Plot(X0 + sx * offset, Y0 + sy * i, uint64_t(i));
+      remainder += 2 * minor;
+      if (remainder >= denominator) remainder -= denominator, ++offset;
+    }
+    FPosition += uint64_t(count);
+    return;
   }
+  // A solid line in one rectangle: the major coordinate stays inside by the step range, so
+  // only the minor one is checked, and the pixel address moves by fixed steps.
   FPosition += uint64_t(count);
+  if (first >= end) return;
+  const int64_t stride = FSurface.Width();
+  int64_t x = xMajor ? X0 + sx * first : X0 + sx * offset;
+  int64_t y = xMajor ? Y0 + sy * offset : Y0 + sy * first;
+  const int64_t minorLow = xMajor ? FBounds.Top : FBounds.Left;
+  const int64_t minorHigh = xMajor ? FBounds.Bottom : FBounds.Right;
+  int64_t minorAt = xMajor ? y : x;
+  const int64_t minorSign = xMajor ? sy : sx;
+  const int64_t majorStep = xMajor ? sx : sy * stride, minorStep = xMajor ? sy * stride : sx;
+  TPixel* const data = FSurface.Data();
+  int64_t address = y * stride + x;
+  for (int64_t i = first; i < end; ++i) {
+    if (minorAt >= minorLow && minorAt < minorHigh) data[address] = FColor;
+    address += majorStep;
+    remainder += 2 * minor;
+    if (remainder >= denominator) {
+      remainder -= denominator;
+      address += minorStep;
+      minorAt += minorSign;
+    }
+  }
 }
 
 }  // namespace Raster

@@ -13,16 +13,20 @@ constexpr int64_t Steps = 16;  // subpixel positions per pixel
 // edge arithmetic inside 64 bits (and 128 bits where noted).
 constexpr double FarthestPixel = double(int64_t(1) << 26);
 
+// Rounded to the nearest sixteenth, halves upwards.
 int64_t ToFixed(double V) {
   if (std::isnan(V)) return 0;
-  return std::llround(std::clamp(V, -FarthestPixel, FarthestPixel) * Steps);
+  const double scaled = std::clamp(V, -FarthestPixel, FarthestPixel) * Steps + 0.5;
+  const int64_t whole = int64_t(scaled);
+  return whole - (double(whole) > scaled);
 }
 
 int64_t FloorDiv(int64_t A, int64_t B) { return A / B - ((A % B != 0) && ((A < 0) != (B < 0))); }
 int64_t CeilDiv(int64_t A, int64_t B) { return -FloorDiv(-A, B); }
 
-void FloorDivMod(__int128 N, int64_t D, int64_t& Q, int64_t& R) {
-  __int128 q = N / D, r = N % D;
+template <typename TWide>
+void FloorDivMod(TWide N, int64_t D, int64_t& Q, int64_t& R) {
+  TWide q = N / D, r = N % D;
   if (r < 0) r += D, q -= 1;
   Q = int64_t(q);
   R = int64_t(r);
@@ -64,15 +68,22 @@ void PaintSpan(TSurface& Surface, std::span<const TRect> Clip, int Y, int64_t Le
 
 void TPolygonFill::TEdge::Start(int64_t Row) {
   D = Steps * (Y1 - Y0);
-  const __int128 n = __int128(X0) * (Y1 - Y0) + __int128(Steps * Row - Y0) * (X1 - X0);
-  FloorDivMod(n, D, Q, R);
-  FloorDivMod(__int128(Steps) * (X1 - X0), D, StepQ, StepR);
-}
-
-void TPolygonFill::TEdge::Advance() {
-  Q += StepQ;
-  R += StepR;
-  if (R >= D) R -= D, ++Q;
+  // Within a million pixels or so every product fits 64 bits; beyond, 128-bit arithmetic.
+  constexpr int64_t Small = int64_t(1) << 24;
+  const bool small = std::max({std::abs(X0), std::abs(X1), std::abs(Y0), std::abs(Y1),
+                               std::abs(Steps * Row)}) < Small;
+  // An edge of a single row, as most pieces of a flattened curve are, never steps.
+  const bool steps = EndRow - Row > 1;
+  StepQ = StepR = 0;
+  if (small) {
+    FloorDivMod<int64_t>(X0 * (Y1 - Y0) + (Steps * Row - Y0) * (X1 - X0), D, Q, R);
+    if (steps) FloorDivMod<int64_t>(Steps * (X1 - X0), D, StepQ, StepR);
+  } else {
+    FloorDivMod<__int128>(__int128(X0) * (Y1 - Y0) + __int128(Steps * Row - Y0) * (X1 - X0), D, Q,
+                          R);
+    FloorDivMod<__int128>(__int128(Steps) * (X1 - X0), D, StepQ, StepR);
+  }
+  X = Q + (R > 0);
 }
 
 void TPolygonFill::AddEdges(std::span<const TPointF> Points, std::span<const uint32_t> Counts) {
@@ -83,7 +94,7 @@ void TPolygonFill::AddEdges(std::span<const TPointF> Points, std::span<const uin
     for (uint32_t i = 0; i < count; ++i) {
       const TPointF& a = Points[start + i];
       const TPointF& b = Points[start + (i + 1 == count ? 0 : i + 1)];
-      TEdge edge{ToFixed(a.X), ToFixed(a.Y), ToFixed(b.X), ToFixed(b.Y), 0, 0, 1, 0, 0, 0, 0, 0};
+      TEdge edge{ToFixed(a.X), ToFixed(a.Y), ToFixed(b.X), ToFixed(b.Y), 0, 0, 1, 0, 0, 0, 0, 0, 0};
       if (edge.Y0 == edge.Y1) continue;
       if (edge.Y0 > edge.Y1) {
         std::swap(edge.X0, edge.X1);
@@ -104,19 +115,29 @@ void TPolygonFill::PaintRow(TSurface& Surface, std::span<const TRect> Clip, int 
   // The crossings move little from row to row, so the list is nearly sorted already.
   for (size_t i = 1; i < FActive.size(); ++i) {
     TEdge* edge = FActive[i];
-    const int64_t x = edge->Crossing();
+    const int64_t x = edge->X;
     size_t j = i;
-    for (; j > 0 && FActive[j - 1]->Crossing() > x; --j) FActive[j] = FActive[j - 1];
+    for (; j > 0 && FActive[j - 1]->X > x; --j) FActive[j] = FActive[j - 1];
     FActive[j] = edge;
   }
   int winding = 0;
   int64_t spanStart = 0;
-  for (TEdge* edge : FActive) {
-    const bool wasInside = Rule == TFillRule::Winding ? winding != 0 : (winding & 1) != 0;
+  const int mask = Rule == TFillRule::Winding ? -1 : 1;
+  for (const TEdge* edge : FActive) {
+    const bool wasInside = (winding & mask) != 0;
     winding += edge->Direction;
-    const bool inside = Rule == TFillRule::Winding ? winding != 0 : (winding & 1) != 0;
-    if (!wasInside && inside) spanStart = edge->Crossing();
-    if (wasInside && !inside) PaintSpan(Surface, Clip, Y, spanStart, edge->Crossing(), Paint);
+    const bool inside = (winding & mask) != 0;
+    if (!wasInside && inside) spanStart = edge->X;
+    if (wasInside && !inside && spanStart < edge->X) {
+      if (Clip.size() == 1 && !Paint.Tile) {
+        // One rectangle, whose rows Fill keeps to: only the columns need clipping.
+        const int64_t left = std::max<int64_t>(spanStart, Clip[0].Left);
+        const int64_t right = std::min<int64_t>(edge->X, Clip[0].Right);
+        if (left < right) FillSpan(Surface.Row(Y) + left, size_t(right - left), Paint.Color);
+      } else {
+        PaintSpan(Surface, Clip, Y, spanStart, edge->X, Paint);
+      }
+    }
   }
 }
 
@@ -131,29 +152,38 @@ void TPolygonFill::Fill(TSurface& Surface, std::span<const TRect> Clip,
     clipTop = std::min<int64_t>(clipTop, clip.Top);
     clipBottom = std::max<int64_t>(clipBottom, clip.Bottom);
   }
-  std::sort(FEdges.begin(), FEdges.end(),
-            [](const TEdge& A, const TEdge& B) { return A.FirstRow < B.FirstRow; });
-  int64_t endRow = FEdges.front().EndRow;
+  FOrder.resize(FEdges.size());
+  for (uint32_t i = 0; i < FOrder.size(); ++i) FOrder[i] = i;
+  std::sort(FOrder.begin(), FOrder.end(),
+            [&](uint32_t A, uint32_t B) { return FEdges[A].FirstRow < FEdges[B].FirstRow; });
+  int64_t endRow = INT64_MIN;
   for (const TEdge& edge : FEdges) endRow = std::max(endRow, edge.EndRow);
-  const int64_t top = std::max(FEdges.front().FirstRow, clipTop);
+  const int64_t top = std::max(FEdges[FOrder.front()].FirstRow, clipTop);
   const int64_t bottom = std::min(endRow, clipBottom);
   FActive.clear();
   size_t next = 0;
   for (int64_t y = top; y < bottom; ++y) {
-    for (; next < FEdges.size() && FEdges[next].FirstRow <= y; ++next) {
-      if (FEdges[next].EndRow <= y) continue;
-      FEdges[next].Start(y);
-      FActive.push_back(&FEdges[next]);
+    for (; next < FOrder.size() && FEdges[FOrder[next]].FirstRow <= y; ++next) {
+      TEdge& edge = FEdges[FOrder[next]];
+      if (edge.EndRow <= y) continue;
+      edge.Start(y);
+      FActive.push_back(&edge);
     }
-    std::erase_if(FActive, [y](const TEdge* Edge) { return Edge->EndRow <= y; });
     if (FActive.empty()) {
-      // Skip straight to the next edge's first row.
-      if (next == FEdges.size()) break;
-      y = std::max(y, FEdges[next].FirstRow - 1);
+      // Straight on to the next edge's first row.
+      if (next == FOrder.size()) break;
+      y = std::max(y, FEdges[FOrder[next]].FirstRow - 1);
       continue;
     }
     PaintRow(Surface, Clip, int(y), Rule, Paint);
-    for (TEdge* edge : FActive) edge->Advance();
+    // On to the next row, dropping the edges that end here.
+    size_t kept = 0;
+    for (TEdge* edge : FActive) {
+      if (edge->EndRow <= y + 1) continue;
+      edge->Advance();
+      FActive[kept++] = edge;
+    }
+    FActive.resize(kept);
   }
 }
 

@@ -47,11 +47,15 @@ class TPolygonFill {
     int64_t X0, Y0, X1, Y1;  // sixteenths of a pixel, Y0 < Y1
     int64_t FirstRow, EndRow;
     int Direction;  // +1 when the outline runs down this edge, -1 up
-    // The crossing at the current row is ceil(N / D) with N = Q * D + R, 0 <= R < D.
-    int64_t Q, R, D, StepQ, StepR;
-    int64_t Crossing() const { return Q + (R > 0); }
+    // The crossing at the current row is X = ceil(N / D) with N = Q * D + R, 0 <= R < D.
+    int64_t Q, R, D, StepQ, StepR, X;
     void Start(int64_t Row);
-    void Advance();
+    void Advance() {
+      Q += StepQ;
+      R += StepR;
+      if (R >= D) R -= D, ++Q;
+      X = Q + (R > 0);
+    }
   };
 
   void AddEdges(std::span<const TPointF> Points, std::span<const uint32_t> Counts);
@@ -59,6 +63,7 @@ class TPolygonFill {
                 const TPaint& Paint);
 
   std::vector<TEdge> FEdges;
+  std::vector<uint32_t> FOrder;  // edges by first row
   std::vector<TEdge*> FActive;
 };
 

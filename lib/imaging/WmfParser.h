@@ -12,8 +12,6 @@
 namespace WmfRecord {
 inline constexpr uint16_t Eof = 0x0000;
 inline constexpr uint16_t SaveDc = 0x001E;
-inline constexpr uint16_t RealizePalette = 0x0035;
-inline constexpr uint16_t SetPalEntries = 0x0037;
 inline constexpr uint16_t CreatePalette = 0x00F7;
 inline constexpr uint16_t SetBkMode = 0x0102;
 inline constexpr uint16_t SetMapMode = 0x0103;
@@ -21,7 +19,6 @@ inline constexpr uint16_t SetRop2 = 0x0104;
 inline constexpr uint16_t SetPolyFillMode = 0x0106;
 inline constexpr uint16_t SetStretchBltMode = 0x0107;
 inline constexpr uint16_t RestoreDc = 0x0127;
-inline constexpr uint16_t SelectClipRegion = 0x012C;
 inline constexpr uint16_t SelectObject = 0x012D;
 inline constexpr uint16_t SetTextAlign = 0x012E;
 inline constexpr uint16_t DibCreatePatternBrush = 0x0142;
@@ -37,7 +34,6 @@ inline constexpr uint16_t OffsetWindowOrg = 0x020F;
 inline constexpr uint16_t OffsetViewportOrg = 0x0211;
 inline constexpr uint16_t LineTo = 0x0213;
 inline constexpr uint16_t MoveTo = 0x0214;
-inline constexpr uint16_t SelectPalette = 0x0234;
 inline constexpr uint16_t CreatePenIndirect = 0x02FA;
 inline constexpr uint16_t CreateFontIndirect = 0x02FB;
 inline constexpr uint16_t CreateBrushIndirect = 0x02FC;
