@@ -137,11 +137,11 @@ void TCosmeticLine::Segment(int64_t X0, int64_t Y0, int64_t X1, int64_t Y1) {
     if (minorAt >= minorLow && minorAt < minorHigh) data[address] = FColor;
     address += majorStep;
     remainder += 2 * minor;
-    if (remainder >= denominator) {
-      remainder -= denominator;
-      address += minorStep;
-      minorAt += minorSign;
-    }
+    // Without a branch: whether the minor coordinate moves is as good as random.
+    const int64_t carry = remainder >= denominator;
+    remainder -= carry * denominator;
+    address += carry * minorStep;
+    minorAt += carry * minorSign;
   }
 }
 

@@ -94,7 +94,10 @@ void TPolygonFill::AddEdges(std::span<const TPointF> Points, std::span<const uin
     for (uint32_t i = 0; i < count; ++i) {
       const TPointF& a = Points[start + i];
       const TPointF& b = Points[start + (i + 1 == count ? 0 : i + 1)];
-      TEdge edge{ToFixed(a.X), ToFixed(a.Y), ToFixed(b.X), ToFixed(b.Y), 0, 0, 1, 0, 0, 0, 0, 0, 0};
+      TEdge edge{};
+      edge.X0 = ToFixed(a.X), edge.Y0 = ToFixed(a.Y), edge.X1 = ToFixed(b.X),
+      edge.Y1 = ToFixed(b.Y);
+      edge.Direction = 1;
       if (edge.Y0 == edge.Y1) continue;
       if (edge.Y0 > edge.Y1) {
         std::swap(edge.X0, edge.X1);
@@ -120,6 +123,17 @@ void TPolygonFill::PaintRow(TSurface& Surface, std::span<const TRect> Clip, int 
     for (; j > 0 && FActive[j - 1]->X > x; --j) FActive[j] = FActive[j - 1];
     FActive[j] = edge;
   }
+  const bool oneRect = Clip.size() == 1 && !Paint.Tile;
+  if (Rule == TFillRule::Alternate && oneRect) {
+    // Inside between the first and second crossing, the third and fourth, and so on.
+    TPixel* row = Surface.Row(Y);
+    for (size_t i = 0; i + 1 < FActive.size(); i += 2) {
+      const int64_t left = std::max<int64_t>(FActive[i]->X, Clip[0].Left);
+      const int64_t right = std::min<int64_t>(FActive[i + 1]->X, Clip[0].Right);
+      if (left < right) FillSpan(row + left, size_t(right - left), Paint.Color);
+    }
+    return;
+  }
   int winding = 0;
   int64_t spanStart = 0;
   const int mask = Rule == TFillRule::Winding ? -1 : 1;
@@ -129,7 +143,7 @@ void TPolygonFill::PaintRow(TSurface& Surface, std::span<const TRect> Clip, int 
     const bool inside = (winding & mask) != 0;
     if (!wasInside && inside) spanStart = edge->X;
     if (wasInside && !inside && spanStart < edge->X) {
-      if (Clip.size() == 1 && !Paint.Tile) {
+      if (oneRect) {
         // One rectangle, whose rows Fill keeps to: only the columns need clipping.
         const int64_t left = std::max<int64_t>(spanStart, Clip[0].Left);
         const int64_t right = std::min<int64_t>(edge->X, Clip[0].Right);

@@ -43,12 +43,14 @@ class TPolygonFill {
             std::span<const uint32_t> Counts, TFillRule Rule, const TPaint& Paint);
 
  private:
+  // The fields each row reads come first, so that they share a cache line.
   struct TEdge {
-    int64_t X0, Y0, X1, Y1;  // sixteenths of a pixel, Y0 < Y1
-    int64_t FirstRow, EndRow;
-    int Direction;  // +1 when the outline runs down this edge, -1 up
     // The crossing at the current row is X = ceil(N / D) with N = Q * D + R, 0 <= R < D.
-    int64_t Q, R, D, StepQ, StepR, X;
+    int64_t X, Q, R, D, StepQ, StepR;
+    int64_t EndRow;
+    int Direction;  // +1 when the outline runs down this edge, -1 up
+    int64_t FirstRow;
+    int64_t X0, Y0, X1, Y1;  // sixteenths of a pixel, Y0 < Y1
     void Start(int64_t Row);
     void Advance() {
       Q += StepQ;

@@ -113,6 +113,14 @@ int32_t TMetafileBuilder::AddBitmap(std::span<const uint8_t> Dib, bool* TopDown)
   return int32_t(FData.Bitmaps.size() - 1);
 }
 
+int32_t TMetafileBuilder::AddPixels(TSurface Pixels) {
+  const uint64_t count = uint64_t(Pixels.Width()) * uint64_t(Pixels.Height());
+  if (count > FPixelsLeft) ThrowInvalidMetafile();
+  FPixelsLeft -= count;
+  FData.Bitmaps.push_back(std::move(Pixels));
+  return int32_t(FData.Bitmaps.size() - 1);
+}
+
 void TMetafileBuilder::Reach(int32_t X, int32_t Y) {
   if (!FHasReach) {
     FReach = TMetaRect{X, Y, X, Y};

@@ -48,6 +48,8 @@ class TMetafileBuilder {
   // the bitmap reader refuses, or one that would take the pixels of all bitmaps past the
   // limit, makes the metafile invalid. TopDown tells whether its rows were stored top first.
   int32_t AddBitmap(std::span<const uint8_t> Dib, bool* TopDown = nullptr);
+  // Adds pixels decoded here, within the same limit.
+  int32_t AddPixels(TSurface Pixels);
 
   // Widens the box the coordinates of the records have reached (plain WMF's fallback size).
   void Reach(int32_t X, int32_t Y);

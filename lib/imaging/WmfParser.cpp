@@ -154,6 +154,32 @@ TMetaFont ReadFont(TByteReader& Params) {
 
 }  // namespace
 
+// A Bitmap16 header (type, width, height, bytes per row as i16; planes and bits per pixel as
+// bytes), the four bytes of its bits pointer and 18 reserved bytes, then the rows, top first.
+// Only monochrome patterns are read: bit 1 is white and 0 black, the leftmost pixel in the
+// high bit. A pattern of other depths takes its slot but paints with the brush in use.
+void TWmfParser::CreatePatternBrush(TByteReader& Params) {
+  Params.Skip(2);
+  const int32_t width = ReadS16(Params), height = ReadS16(Params), stride = ReadS16(Params);
+  const uint8_t planes = Params.ReadU8(), bits = Params.ReadU8();
+  if (planes != 1 || bits != 1 || width <= 0 || height <= 0)
+    return CreateObject(TObjectKind::Other, 0);
+  Params.Skip(22);
+  if (stride < (width + 7) / 8) ThrowInvalidMetafile();
+  RequireItems(Params, uint64_t(stride) * uint64_t(height), 1);
+  TSurface pattern(width, height);
+  for (int32_t y = 0; y < height; ++y) {
+    std::span<const uint8_t> row = Params.ReadBytes(size_t(stride));
+    for (int32_t x = 0; x < width; ++x)
+      pattern.At(x, y) =
+          (row[size_t(x / 8)] >> (7 - x % 8)) & 1 ? PixelRGB(255, 255, 255) : PixelRGB(0, 0, 0);
+  }
+  TMetaBrush brush;
+  brush.Style = 3;
+  brush.Bitmap = FOut.AddPixels(std::move(pattern));
+  CreateObject(TObjectKind::Brush, FOut.AddBrush(brush));
+}
+
 void TWmfParser::ObjectRecord(uint16_t Function, TByteReader& Params) {
   switch (Function) {
     case WmfRecord::CreatePenIndirect:
@@ -170,6 +196,7 @@ void TWmfParser::ObjectRecord(uint16_t Function, TByteReader& Params) {
       return CreateObject(TObjectKind::Brush, FOut.AddBrush(brush));
     }
     case WmfRecord::CreatePatternBrush:
+      return CreatePatternBrush(Params);
     case WmfRecord::CreatePalette:
     case WmfRecord::CreateRegion:
       // Objects the player does not use still take their slot.

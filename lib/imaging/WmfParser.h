@@ -84,6 +84,7 @@ class TWmfParser {
   void TextOut(TByteReader& Params);
   void ExtTextOut(TByteReader& Params);
   void CreateObject(Meta::TObjectKind Kind, uint32_t Index);
+  void CreatePatternBrush(TByteReader& Params);
   uint32_t CheckedSlot(TByteReader& Params);
 
   TMetafileBuilder& FOut;

@@ -135,6 +135,18 @@ TEST(MetafileBrushes, HatchesAndTilesFromTheSurfaceOrigin) {
       MetafileCase("vertical, opaque", hatched(1, true),
                    {"RBBBBBBBRB", "RBBBBBBBRB", "RBBBBBBBRB"}),
       MetafileCase("diagonal", hatched(2, false), {"R.......R.", ".R.......R", "..R......."}),
+      MetafileCase(
+          "monochrome pattern of an old metafile",
+          TWmfWriter()
+              .Placeable(0, 0, 4, 2)
+              .Objects(2)
+              .Record(0x01F9, {0, 8, 2, 2, 0x0101, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xAA, 0x55})
+              .Select(0)
+              .Pen(5, 0, 0)
+              .Select(1)
+              .Polygon({0, 0, 4, 0, 4, 2, 0, 2})
+              .Bytes(),
+          {"WKWK", "KWKW"}),
       MetafileCase("pattern",
                    EmfOfSize(5, 3)
                        .Select(StockNullPen)
