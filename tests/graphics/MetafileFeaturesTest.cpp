@@ -207,6 +207,13 @@ TEST(MetafileBitmaps, StretchesEmbeddedBitmapsOntoTheDestination) {
   // The same bitmap through the WMF record draws the same.
   std::vector<int> wmf = {int(SrcCopy & 0xFFFF), int(SrcCopy >> 16), 0, 2, 2, 0, 0, 4, 4, 0, 0};
   for (uint32_t w : Words(bottomUp)) wmf.push_back(int(w & 0xFFFF)), wmf.push_back(int(w >> 16));
+  // Blits from a device context count rows from the top whatever order the bitmap's are in.
+  std::vector<int> blit = {int(SrcCopy & 0xFFFF), int(SrcCopy >> 16), 1, 1, 0, 0, 2, 2, 0, 0};
+  for (uint32_t w : Words(bottomUp)) blit.push_back(int(w & 0xFFFF)), blit.push_back(int(w >> 16));
+  TSurface corner(2, 2, Back);
+  PlayMetafile(TWmfWriter().Placeable(0, 0, 2, 2).Record(0x0B41, blit).Bytes(), corner,
+               corner.BoundsRect());
+  EXPECT_EQ(PictureOf(corner, Palette), "RR\nRR\n");
   TSurface fromWmf(4, 4, Back);
   PlayMetafile(TWmfWriter().Placeable(0, 0, 4, 4).Record(0x0F43, wmf).Bytes(), fromWmf,
                fromWmf.BoundsRect());
@@ -232,6 +239,10 @@ TEST(MetafileClip, ClipsToRectanglesAndRegionsAndRestoresThem) {
                    fill(RedFill6x4().Record(EmfExtSelectClipRgn, {64, 5, 32, 1, 2, 32, 0, 0, 6, 4,
                                                                   0, 0, 2, 1, 4, 2, 6, 4})),
                    {"RR....", "......", "....RR", "....RR"}),
+      MetafileCase(
+          "a rectangular path",
+          fill(RedFill6x4().Record(59, {}).Rectangle(2, 1, 5, 4).Record(60, {}).Record(67, {1})),
+          {"......", "..RR..", "..RR..", "......"}),
       MetafileCase("restored with the saved state",
                    fill(RedFill6x4()
                             .Record(EmfSaveDc, {})
@@ -282,6 +293,24 @@ std::vector<uint32_t> TextRecord(int X, int Y, std::u16string Text, uint32_t Opt
   return values;
 }
 
+TEST(MetafileText, DrawsEightBitTextOfOldMetafiles) {
+  auto face = TFontFace::Get(TFontSpec{"Times New Roman", -20});
+  TSurface expected(40, 24, Back), actual(40, 24, Back);
+  face->DrawText(expected, expected.BoundsRect(), 3, 2, "Ab\xE9", Black);
+  PlayMetafile(TWmfWriter()
+                   .Placeable(0, 0, 40, 24)
+                   .Objects(1)
+                   .Record(0x02FB, {-20, 0, 0, 0, 400, 0, 0, 0, 0, 'T' | 'i' << 8, 'm' | 'e' << 8,
+                                    's' | ' ' << 8, 'N' | 'e' << 8, 'w' | ' ' << 8, 'R' | 'o' << 8,
+                                    'm' | 'a' << 8, 'n'})
+                   .Select(0)
+                   .Record(0x0102, {1})
+                   .Record(0x0521, {3, 'A' | 'b' << 8, 0xE9, 2, 3})
+                   .Bytes(),
+               actual, actual.BoundsRect());
+  EXPECT_TRUE(SurfacesEqual(expected, actual, "wmf text"));
+}
+
 TEST(MetafileText, DrawsThroughTheLibrarysFonts) {
   auto face = TFontFace::Get(TFontSpec{"Arial", -16});
   auto emf = [](std::vector<uint32_t> Text, uint32_t Align = 0, uint32_t BkMode = 1) {
@@ -326,6 +355,7 @@ TEST(MetafileText, DrawsThroughTheLibrarysFonts) {
        [&](TSurface& S) { face->DrawText(S, Rect(0, 0, 8, 24), 2, 3, "Hi", Black); }},
   };
   for (const TTextCase& c : cases) {
+    SCOPED_TRACE(c.Name);
     TSurface expected(40, 24, Back), actual(40, 24, Back);
     c.Expected(expected);
     PlayMetafile(c.Bytes, actual, actual.BoundsRect());

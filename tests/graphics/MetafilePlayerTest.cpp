@@ -64,6 +64,15 @@ TEST(MetafilePlayer, DrawsCosmeticLinesWithoutTheirLastPixel) {
                        .LineTo(10, 0)
                        .Bytes(),
                    {"RRR...RRR."}),
+      MetafileCase("polyline from the current position, which moves on",
+                   EmfOfSize(6, 4).MoveTo(0, 0).Poly(6, {3, 0, 3, 3}).LineTo(0, 3).Bytes(),
+                   {"KKKK..", "...K..", "...K..", ".KKK.."}),
+      MetafileCase(
+          "two polylines in one record",
+          EmfOfSize(5, 3)
+              .Record(7, TEmfWriter::Ints({0, 0, 0, 0, 2, 4, 2, 2, 0, 0, 4, 0, 0, 2, 4, 2}))
+              .Bytes(),
+          {"KKKK.", ".....", "KKKK."}),
   });
 }
 
