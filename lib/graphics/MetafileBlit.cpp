@@ -34,6 +34,41 @@ TRect Ordered(const TRect& R) {
                std::max(R.Top, R.Bottom)};
 }
 
+// The source rectangle in the bitmap's rows, top first.
+TRect SourceRectOf(const TBlit& R, const TSurface& Bitmap) {
+  const int64_t top = R.SourceFromBottom ? int64_t(Bitmap.Height()) - R.Source.Top - R.Source.Bottom
+                                         : int64_t(R.Source.Top);
+  return TRect{R.Source.Left, Saturated(top), Saturated(int64_t(R.Source.Left) + R.Source.Right),
+               Saturated(top + R.Source.Bottom)};
+}
+
+// The general case: the source (if the operation takes one) stretched onto a scratch surface
+// of the visible Area of Dest, then combined pixel by pixel. Scratch pixels the source does
+// not reach stay transparent and leave the destination alone.
+void CombineStretched(TSurface& Surface, std::span<const TRect> Clip, const TRect& Dest,
+                      const TRect& Area, const TSurface* Source, const TRect& SourceRect,
+                      uint8_t Index, TPixel Pattern) {
+  TSurface stretched;
+  if (Source) {
+    stretched.Resize(Area.Width(), Area.Height(), 0);
+    TRect shifted = Dest;
+    OffsetRect(&shifted, -Area.Left, -Area.Top);
+    Raster::StretchCopy(stretched, stretched.BoundsRect(), shifted, *Source, SourceRect);
+  }
+  for (const TRect& clip : Clip) {
+    const TRect part = Intersect(clip, Area);
+    for (int y = part.Top; y < part.Bottom; ++y) {
+      TPixel* row = Surface.Row(y);
+      const TPixel* from = Source ? stretched.Row(y - Area.Top) - Area.Left : nullptr;
+      for (int x = part.Left; x < part.Right; ++x) {
+        const TPixel s = from ? from[x] : 0;
+        if (from && !(s >> 24)) continue;
+        row[x] = Ternary(Index, Pattern, s, row[x]);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void TMetafilePlayer::operator()(const TBlit& R) {
@@ -50,15 +85,7 @@ void TMetafilePlayer::operator()(const TBlit& R) {
   const TSurface* bitmap = R.Bitmap >= 0 ? &FRecords.Bitmaps[size_t(R.Bitmap)] : nullptr;
   if (source && (!bitmap || bitmap->IsEmpty())) return;
 
-  TRect sourceRect;
-  if (bitmap) {
-    const int64_t top = R.SourceFromBottom
-                            ? int64_t(bitmap->Height()) - R.Source.Top - R.Source.Bottom
-                            : int64_t(R.Source.Top);
-    sourceRect =
-        TRect{R.Source.Left, Saturated(top), Saturated(int64_t(R.Source.Left) + R.Source.Right),
-              Saturated(top + R.Source.Bottom)};
-  }
+  const TRect sourceRect = bitmap ? SourceRectOf(R, *bitmap) : TRect{};
   if (index == SrcCopy) {
     for (const TRect& clip : FState->Clip.Rects())
       Raster::StretchCopy(*FTarget.Surface, clip, dest, *bitmap, sourceRect);
@@ -76,27 +103,6 @@ void TMetafilePlayer::operator()(const TBlit& R) {
       Raster::PaintSpan(*FTarget.Surface, FState->Clip.Rects(), y, area.Left, area.Right, paint);
     return;
   }
-  // The general case: the source stretched onto a scratch surface of the visible area, then
-  // combined pixel by pixel. Scratch pixels the source does not reach stay transparent and
-  // leave the destination alone.
-  TSurface stretched;
-  if (source) {
-    stretched.Resize(area.Width(), area.Height(), 0);
-    TRect shifted = dest;
-    OffsetRect(&shifted, -area.Left, -area.Top);
-    Raster::StretchCopy(stretched, stretched.BoundsRect(), shifted, *bitmap, sourceRect);
-  }
-  const TPixel pattern = brush ? paint.Color : PixelRGB(0, 0, 0);
-  for (const TRect& clip : FState->Clip.Rects()) {
-    const TRect part = Intersect(clip, area);
-    for (int y = part.Top; y < part.Bottom; ++y) {
-      TPixel* row = FTarget.Surface->Row(y);
-      const TPixel* from = source ? stretched.Row(y - area.Top) - area.Left : nullptr;
-      for (int x = part.Left; x < part.Right; ++x) {
-        const TPixel s = from ? from[x] : 0;
-        if (from && !(s >> 24)) continue;
-        row[x] = Ternary(index, pattern, s, row[x]);
-      }
-    }
-  }
+  CombineStretched(*FTarget.Surface, FState->Clip.Rects(), dest, area, source ? bitmap : nullptr,
+                   sourceRect, index, brush ? paint.Color : PixelRGB(0, 0, 0));
 }

@@ -119,27 +119,32 @@ void TCosmeticLine::Segment(int64_t X0, int64_t Y0, int64_t X1, int64_t Y1) {
     FPosition += uint64_t(count);
     return;
   }
-  // A solid line in one rectangle: the major coordinate stays inside by the step range, so
-  // only the minor one is checked, and the pixel address moves by fixed steps.
   FPosition += uint64_t(count);
-  if (first >= end) return;
+  if (first < end)
+    SolidRun(TRun{X0, Y0, sx, sy, xMajor, first, end, offset, remainder, minor, denominator});
+}
+
+// A solid line in one rectangle: the major coordinate stays inside by the step range, so only
+// the minor one is checked, and the pixel address moves by fixed steps.
+void TCosmeticLine::SolidRun(TRun Run) {
   const int64_t stride = FSurface.Width();
-  int64_t x = xMajor ? X0 + sx * first : X0 + sx * offset;
-  int64_t y = xMajor ? Y0 + sy * offset : Y0 + sy * first;
-  const int64_t minorLow = xMajor ? FBounds.Top : FBounds.Left;
-  const int64_t minorHigh = xMajor ? FBounds.Bottom : FBounds.Right;
-  int64_t minorAt = xMajor ? y : x;
-  const int64_t minorSign = xMajor ? sy : sx;
-  const int64_t majorStep = xMajor ? sx : sy * stride, minorStep = xMajor ? sy * stride : sx;
+  int64_t x = Run.XMajor ? Run.X0 + Run.Sx * Run.First : Run.X0 + Run.Sx * Run.Offset;
+  int64_t y = Run.XMajor ? Run.Y0 + Run.Sy * Run.Offset : Run.Y0 + Run.Sy * Run.First;
+  const int64_t minorLow = Run.XMajor ? FBounds.Top : FBounds.Left;
+  const int64_t minorHigh = Run.XMajor ? FBounds.Bottom : FBounds.Right;
+  int64_t minorAt = Run.XMajor ? y : x;
+  const int64_t minorSign = Run.XMajor ? Run.Sy : Run.Sx;
+  const int64_t majorStep = Run.XMajor ? Run.Sx : Run.Sy * stride,
+                minorStep = Run.XMajor ? Run.Sy * stride : Run.Sx;
   TPixel* const data = FSurface.Data();
   int64_t address = y * stride + x;
-  for (int64_t i = first; i < end; ++i) {
+  for (int64_t i = Run.First; i < Run.End; ++i) {
     if (minorAt >= minorLow && minorAt < minorHigh) data[address] = FColor;
     address += majorStep;
-    remainder += 2 * minor;
+    Run.Remainder += 2 * Run.Minor;
     // Without a branch: whether the minor coordinate moves is as good as random.
-    const int64_t carry = remainder >= denominator;
-    remainder -= carry * denominator;
+    const int64_t carry = Run.Remainder >= Run.Denominator;
+    Run.Remainder -= carry * Run.Denominator;
     address += carry * minorStep;
     minorAt += carry * minorSign;
   }

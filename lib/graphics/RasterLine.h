@@ -31,6 +31,15 @@ class TCosmeticLine {
  private:
   void Plot(int64_t X, int64_t Y, uint64_t Step);
   void Horizontal(int64_t X0, int64_t X1, int64_t Y);
+  // Steps [First, End) of a line from (X0, Y0), the minor offset at First being Offset with
+  // Remainder towards the next, out of Denominator.
+  struct TRun {
+    int64_t X0, Y0;
+    int Sx, Sy;
+    bool XMajor;
+    int64_t First, End, Offset, Remainder, Minor, Denominator;
+  };
+  void SolidRun(TRun Run);
 
   TSurface& FSurface;
   std::span<const TRect> FClip;

@@ -219,7 +219,36 @@ TMetaFont ReadFont(TByteReader& Params) {
   return font;
 }
 
+// After ihPen: offBmi, cbBmi, offBits, cbBits (a pattern for the pen's brush, not used), then
+// LOGPEN_EX: style, width, brush style, colour, hatch, the number of user style entries and
+// the entries.
+TMetaPen ReadExtPen(TByteReader& Params) {
+  Params.Skip(16);
+  TMetaPen pen;
+  pen.Extended = true;
+  pen.Style = Params.ReadU32();
+  pen.Width = int32_t(Params.ReadU32());
+  Params.Skip(4);
+  pen.Color = Params.ReadU32();
+  Params.Skip(4);
+  const uint32_t entries = Params.ReadU32();
+  RequireItems(Params, entries, 4);
+  for (uint32_t i = 0; i < entries; ++i) pen.UserStyle.push_back(Params.ReadU32());
+  return pen;
+}
+
 }  // namespace
+
+// After ihBrush: iUsage, offBmi, cbBmi, offBits, cbBits.
+TMetaBrush TEmfParser::PatternBrush(TByteReader& Params, std::span<const uint8_t> Record) {
+  Params.Skip(4);
+  const uint32_t offBmi = Params.ReadU32(), cbBmi = Params.ReadU32();
+  const uint32_t offBits = Params.ReadU32(), cbBits = Params.ReadU32();
+  TMetaBrush brush;
+  brush.Style = 5;  // BS_DIBPATTERN
+  brush.Bitmap = Bitmap(Record, offBmi, cbBmi, offBits, cbBits);
+  return brush;
+}
 
 bool TEmfParser::ObjectRecord(uint32_t Type, TByteReader& Params, std::span<const uint8_t> Record) {
   switch (Type) {
@@ -229,21 +258,8 @@ bool TEmfParser::ObjectRecord(uint32_t Type, TByteReader& Params, std::span<cons
       return true;
     }
     case EmfRecord::ExtCreatePen: {
-      // ihPen, offBmi, cbBmi, offBits, cbBits, then LOGPEN_EX: style, width, brush style,
-      // colour, hatch, the number of user style entries and the entries.
       const uint32_t slot = NewSlot(Params);
-      Params.Skip(16);
-      TMetaPen pen;
-      pen.Extended = true;
-      pen.Style = Params.ReadU32();
-      pen.Width = int32_t(Params.ReadU32());
-      Params.Skip(4);
-      pen.Color = Params.ReadU32();
-      Params.Skip(4);
-      const uint32_t entries = Params.ReadU32();
-      RequireItems(Params, entries, 4);
-      for (uint32_t i = 0; i < entries; ++i) pen.UserStyle.push_back(Params.ReadU32());
-      FOut.Add(TCreateObject{slot, TObjectKind::Pen, FOut.AddPen(std::move(pen))});
+      FOut.Add(TCreateObject{slot, TObjectKind::Pen, FOut.AddPen(ReadExtPen(Params))});
       return true;
     }
     case EmfRecord::CreateBrushIndirect: {
@@ -257,15 +273,9 @@ bool TEmfParser::ObjectRecord(uint32_t Type, TByteReader& Params, std::span<cons
     }
     case EmfRecord::CreateDibPatternBrushPt:
     case EmfRecord::CreateMonoBrush: {
-      // ihBrush, iUsage, offBmi, cbBmi, offBits, cbBits.
       const uint32_t slot = NewSlot(Params);
-      Params.Skip(4);
-      const uint32_t offBmi = Params.ReadU32(), cbBmi = Params.ReadU32();
-      const uint32_t offBits = Params.ReadU32(), cbBits = Params.ReadU32();
-      TMetaBrush brush;
-      brush.Style = 5;
-      brush.Bitmap = Bitmap(Record, offBmi, cbBmi, offBits, cbBits);
-      FOut.Add(TCreateObject{slot, TObjectKind::Brush, FOut.AddBrush(brush)});
+      FOut.Add(
+          TCreateObject{slot, TObjectKind::Brush, FOut.AddBrush(PatternBrush(Params, Record))});
       return true;
     }
     case EmfRecord::ExtCreateFontIndirectW: {

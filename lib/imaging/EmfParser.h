@@ -101,6 +101,7 @@ class TEmfParser {
   void Poly(Meta::TPolyKind Kind, bool Wide, TByteReader& Params);
   void PolyPoly(Meta::TPolyKind Kind, bool Wide, TByteReader& Params);
   void SelectClip(TByteReader& Params);
+  TMetaBrush PatternBrush(TByteReader& Params, std::span<const uint8_t> Record);
   void ExtTextOut(bool Wide, TByteReader& Params, std::span<const uint8_t> Record);
   void BitBlt(bool Stretch, TByteReader& Params, std::span<const uint8_t> Record);
   void DibBits(bool Stretch, TByteReader& Params, std::span<const uint8_t> Record);
