@@ -113,70 +113,100 @@ void TPolygonFill::AddEdges(std::span<const TPointF> Points, std::span<const uin
   }
 }
 
-void TPolygonFill::PaintRow(TSurface& Surface, std::span<const TRect> Clip, int Y, TFillRule Rule,
-                            const TPaint& Paint) {
-  // The crossings move little from row to row, so the list is nearly sorted already.
-  for (size_t i = 1; i < FActive.size(); ++i) {
-    TEdge* edge = FActive[i];
-    const int64_t x = edge->X;
+namespace {
+
+// A crossing as one sortable number: its pixel column, doubled, plus 1 when the outline runs
+// down through it.
+int64_t CrossingKey(int64_t X, int Direction) { return X * 2 + (Direction > 0); }
+
+void SortCrossings(std::span<int64_t> Keys) {
+  if (Keys.size() > 16) return std::sort(Keys.begin(), Keys.end());
+  for (size_t i = 1; i < Keys.size(); ++i) {
+    const int64_t key = Keys[i];
     size_t j = i;
-    for (; j > 0 && FActive[j - 1]->X > x; --j) FActive[j] = FActive[j - 1];
-    FActive[j] = edge;
+    for (; j > 0 && Keys[j - 1] > key; --j) Keys[j] = Keys[j - 1];
+    Keys[j] = key;
   }
+}
+
+}  // namespace
+
+void TPolygonFill::PaintRow(TSurface& Surface, std::span<const TRect> Clip, int Y,
+                            std::span<int64_t> Keys, TFillRule Rule, const TPaint& Paint) {
+  if (Keys.size() < 2) return;
+  SortCrossings(Keys);
   const bool oneRect = Clip.size() == 1 && !Paint.Tile;
-  if (Rule == TFillRule::Alternate && oneRect) {
+  // One rectangle, whose rows the caller keeps to: only the columns need clipping.
+  auto paint = [&](int64_t Left, int64_t Right) {
+    if (!oneRect) return PaintSpan(Surface, Clip, Y, Left, Right, Paint);
+    Left = std::max<int64_t>(Left, Clip[0].Left);
+    Right = std::min<int64_t>(Right, Clip[0].Right);
+    if (Left < Right) FillSpan(Surface.Row(Y) + Left, size_t(Right - Left), Paint.Color);
+  };
+  if (Rule == TFillRule::Alternate) {
     // Inside between the first and second crossing, the third and fourth, and so on.
-    TPixel* row = Surface.Row(Y);
-    for (size_t i = 0; i + 1 < FActive.size(); i += 2) {
-      const int64_t left = std::max<int64_t>(FActive[i]->X, Clip[0].Left);
-      const int64_t right = std::min<int64_t>(FActive[i + 1]->X, Clip[0].Right);
-      if (left < right) FillSpan(row + left, size_t(right - left), Paint.Color);
-    }
+    for (size_t i = 0; i + 1 < Keys.size(); i += 2) paint(Keys[i] >> 1, Keys[i + 1] >> 1);
     return;
   }
   int winding = 0;
   int64_t spanStart = 0;
-  const int mask = Rule == TFillRule::Winding ? -1 : 1;
-  for (const TEdge* edge : FActive) {
-    const bool wasInside = (winding & mask) != 0;
-    winding += edge->Direction;
-    const bool inside = (winding & mask) != 0;
-    if (!wasInside && inside) spanStart = edge->X;
-    if (wasInside && !inside && spanStart < edge->X) {
-      if (oneRect) {
-        // One rectangle, whose rows Fill keeps to: only the columns need clipping.
-        const int64_t left = std::max<int64_t>(spanStart, Clip[0].Left);
-        const int64_t right = std::min<int64_t>(edge->X, Clip[0].Right);
-        if (left < right) FillSpan(Surface.Row(Y) + left, size_t(right - left), Paint.Color);
-      } else {
-        PaintSpan(Surface, Clip, Y, spanStart, edge->X, Paint);
-      }
-    }
+  for (int64_t key : Keys) {
+    const bool wasInside = winding != 0;
+    winding += (key & 1) ? 1 : -1;
+    if (!wasInside) spanStart = key >> 1;
+    if (wasInside && winding == 0) paint(spanStart, key >> 1);
   }
 }
 
-void TPolygonFill::Fill(TSurface& Surface, std::span<const TRect> Clip,
-                        std::span<const TPointF> Points, std::span<const uint32_t> Counts,
-                        TFillRule Rule, const TPaint& Paint) {
-  if (Clip.empty()) return;
-  AddEdges(Points, Counts);
-  if (FEdges.empty()) return;
-  int64_t clipTop = Clip[0].Top, clipBottom = Clip[0].Bottom;
-  for (const TRect& clip : Clip) {
-    clipTop = std::min<int64_t>(clipTop, clip.Top);
-    clipBottom = std::max<int64_t>(clipBottom, clip.Bottom);
+// Every edge writes its crossings straight into its rows' slots of one array, laid out by a
+// count per row first; then each row is sorted and painted.
+void TPolygonFill::FillByRows(TSurface& Surface, std::span<const TRect> Clip, int64_t Top,
+                              int64_t Bottom, size_t Crossings, TFillRule Rule,
+                              const TPaint& Paint) {
+  const size_t rows = size_t(Bottom - Top);
+  FRowStart.assign(rows + 1, 0);
+  for (const TEdge& edge : FEdges) {
+    const int64_t first = std::max(edge.FirstRow, Top), end = std::min(edge.EndRow, Bottom);
+    if (first >= end) continue;
+    ++FRowStart[size_t(first - Top)];
+    --FRowStart[size_t(end - Top)];
   }
+  // Counts per row from the differences, then each row's first slot.
+  int32_t count = 0, slot = 0;
+  for (size_t r = 0; r < rows; ++r) {
+    count += FRowStart[r];
+    FRowStart[r] = slot;
+    slot += count;
+  }
+  FRowStart[rows] = slot;
+  FCursor.assign(FRowStart.begin(), FRowStart.end() - 1);
+  FKeys.resize(Crossings);
+  for (TEdge& edge : FEdges) {
+    const int64_t first = std::max(edge.FirstRow, Top), end = std::min(edge.EndRow, Bottom);
+    if (first >= end) continue;
+    edge.Start(first);
+    for (int64_t y = first;;) {
+      FKeys[size_t(FCursor[size_t(y - Top)]++)] = CrossingKey(edge.X, edge.Direction);
+      if (++y == end) break;
+      edge.Advance();
+    }
+  }
+  for (size_t r = 0; r < rows; ++r) {
+    std::span<int64_t> keys(FKeys.data() + FRowStart[r], size_t(FRowStart[r + 1] - FRowStart[r]));
+    PaintRow(Surface, Clip, int(Top + int64_t(r)), keys, Rule, Paint);
+  }
+}
+
+// Row by row with a list of the edges that cross it.
+void TPolygonFill::FillByActiveEdges(TSurface& Surface, std::span<const TRect> Clip, int64_t Top,
+                                     int64_t Bottom, TFillRule Rule, const TPaint& Paint) {
   FOrder.resize(FEdges.size());
   for (uint32_t i = 0; i < FOrder.size(); ++i) FOrder[i] = i;
   std::sort(FOrder.begin(), FOrder.end(),
             [&](uint32_t A, uint32_t B) { return FEdges[A].FirstRow < FEdges[B].FirstRow; });
-  int64_t endRow = INT64_MIN;
-  for (const TEdge& edge : FEdges) endRow = std::max(endRow, edge.EndRow);
-  const int64_t top = std::max(FEdges[FOrder.front()].FirstRow, clipTop);
-  const int64_t bottom = std::min(endRow, clipBottom);
   FActive.clear();
   size_t next = 0;
-  for (int64_t y = top; y < bottom; ++y) {
+  for (int64_t y = Top; y < Bottom; ++y) {
     for (; next < FOrder.size() && FEdges[FOrder[next]].FirstRow <= y; ++next) {
       TEdge& edge = FEdges[FOrder[next]];
       if (edge.EndRow <= y) continue;
@@ -189,7 +219,9 @@ void TPolygonFill::Fill(TSurface& Surface, std::span<const TRect> Clip,
       y = std::max(y, FEdges[FOrder[next]].FirstRow - 1);
       continue;
     }
-    PaintRow(Surface, Clip, int(y), Rule, Paint);
+    FKeys.clear();
+    for (const TEdge* edge : FActive) FKeys.push_back(CrossingKey(edge->X, edge->Direction));
+    PaintRow(Surface, Clip, int(y), FKeys, Rule, Paint);
     // On to the next row, dropping the edges that end here.
     size_t kept = 0;
     for (TEdge* edge : FActive) {
@@ -199,6 +231,33 @@ void TPolygonFill::Fill(TSurface& Surface, std::span<const TRect> Clip,
     }
     FActive.resize(kept);
   }
+}
+
+void TPolygonFill::Fill(TSurface& Surface, std::span<const TRect> Clip,
+                        std::span<const TPointF> Points, std::span<const uint32_t> Counts,
+                        TFillRule Rule, const TPaint& Paint) {
+  if (Clip.empty()) return;
+  AddEdges(Points, Counts);
+  if (FEdges.empty()) return;
+  int64_t top = Clip[0].Top, bottom = Clip[0].Bottom;
+  for (const TRect& clip : Clip) {
+    top = std::min<int64_t>(top, clip.Top);
+    bottom = std::max<int64_t>(bottom, clip.Bottom);
+  }
+  int64_t first = INT64_MAX, end = INT64_MIN;
+  for (const TEdge& edge : FEdges)
+    first = std::min(first, edge.FirstRow), end = std::max(end, edge.EndRow);
+  top = std::max(top, first);
+  bottom = std::min(bottom, end);
+  if (top >= bottom) return;
+  uint64_t crossings = 0;
+  for (const TEdge& edge : FEdges)
+    crossings += uint64_t(
+        std::max<int64_t>(0, std::min(edge.EndRow, bottom) - std::max(edge.FirstRow, top)));
+  if (crossings <= FMostHeldCrossings)
+    FillByRows(Surface, Clip, top, bottom, size_t(crossings), Rule, Paint);
+  else
+    FillByActiveEdges(Surface, Clip, top, bottom, Rule, Paint);
 }
 
 }  // namespace Raster

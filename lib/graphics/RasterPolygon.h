@@ -36,6 +36,13 @@ void PaintSpan(TSurface& Surface, std::span<const TRect> Clip, int Y, int64_t Le
 // Keeps its edge lists between calls, so filling many small figures allocates nothing.
 class TPolygonFill {
  public:
+  // A fill whose crossings (one per edge and row) are more than this many is done row by row
+  // with memory in proportion to its edges; below it, all crossings are held at once (8 bytes
+  // each), which is faster for the small figures drawings are made of.
+  static constexpr size_t DefaultMostHeldCrossings = size_t(1) << 21;
+  explicit TPolygonFill(size_t MostHeldCrossings = DefaultMostHeldCrossings)
+      : FMostHeldCrossings(MostHeldCrossings) {}
+
   // Fills the figures together under Rule: figure i is the next Counts[i] points of Points,
   // closed back to its first point. Figures of fewer than 3 points add no area but their
   // edges still count. Clip holds disjoint rectangles within the surface.
@@ -61,12 +68,21 @@ class TPolygonFill {
   };
 
   void AddEdges(std::span<const TPointF> Points, std::span<const uint32_t> Counts);
-  void PaintRow(TSurface& Surface, std::span<const TRect> Clip, int Y, TFillRule Rule,
-                const TPaint& Paint);
+  void FillByRows(TSurface& Surface, std::span<const TRect> Clip, int64_t Top, int64_t Bottom,
+                  size_t Crossings, TFillRule Rule, const TPaint& Paint);
+  void FillByActiveEdges(TSurface& Surface, std::span<const TRect> Clip, int64_t Top,
+                         int64_t Bottom, TFillRule Rule, const TPaint& Paint);
+  // Paints row Y from its crossings, which it sorts.
+  void PaintRow(TSurface& Surface, std::span<const TRect> Clip, int Y, std::span<int64_t> Keys,
+                TFillRule Rule, const TPaint& Paint);
 
+  size_t FMostHeldCrossings;
   std::vector<TEdge> FEdges;
   std::vector<uint32_t> FOrder;  // edges by first row
   std::vector<TEdge*> FActive;
+  std::vector<int64_t> FKeys;      // crossings, each a column and a direction
+  std::vector<int32_t> FRowStart;  // each row's first crossing in FKeys
+  std::vector<int32_t> FCursor;
 };
 
 }  // namespace Raster

@@ -72,6 +72,27 @@ TEST(RasterPolygon, NeighbouringFiguresShareEdgesWithoutGapsOrOverlap) {
   }
 }
 
+// Holding no crossings at all sends every fill down the row-by-row way.
+TEST(RasterPolygon, FillsAlikeWhetherItsCrossingsAreHeldOrFoundRowByRow) {
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> coordinate(-3, 43);
+  for (int round = 0; round < 40; ++round) {
+    std::vector<TPointF> figure;
+    for (int i = 0; i < 12; ++i) figure.push_back(TPointF{coordinate(random), coordinate(random)});
+    const uint32_t count = uint32_t(figure.size());
+    const std::vector<TRect> clip{Rect(0, 0, 40, 40)};
+    for (TFillRule rule : {TFillRule::Alternate, TFillRule::Winding}) {
+      TSurface held(40, 40, Back), rowByRow(40, 40, Back);
+      const Raster::TPaint red{Red, nullptr, 0, 0};
+      Raster::TPolygonFill().Fill(held, clip, figure, std::span<const uint32_t>(&count, 1), rule,
+                                  red);
+      Raster::TPolygonFill(0).Fill(rowByRow, clip, figure, std::span<const uint32_t>(&count, 1),
+                                   rule, red);
+      ASSERT_TRUE(SurfacesEqual(held, rowByRow, "held or row by row")) << round;
+    }
+  }
+}
+
 TEST(RasterPolygon, TilesPatternsFromTheirOriginAndSkipsTransparentPixels) {
   TSurface tile(2, 1);
   tile.At(0, 0) = Blue;
