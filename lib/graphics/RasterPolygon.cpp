@@ -120,6 +120,10 @@ namespace {
 int64_t CrossingKey(int64_t X, int Direction) { return X * 2 + (Direction > 0); }
 
 void SortCrossings(std::span<int64_t> Keys) {
+  if (Keys.size() == 2) {
+    if (Keys[0] > Keys[1]) std::swap(Keys[0], Keys[1]);
+    return;
+  }
   if (Keys.size() > 16) return std::sort(Keys.begin(), Keys.end());
   for (size_t i = 1; i < Keys.size(); ++i) {
     const int64_t key = Keys[i];
@@ -143,7 +147,9 @@ void TPolygonFill::PaintRow(TSurface& Surface, std::span<const TRect> Clip, int 
     Right = std::min<int64_t>(Right, Clip[0].Right);
     if (Left < Right) FillSpan(Surface.Row(Y) + Left, size_t(Right - Left), Paint.Color);
   };
-  if (Rule == TFillRule::Alternate) {
+  // The directions of a row's crossings add up to zero, so a row crossed twice is one span
+  // under either rule.
+  if (Rule == TFillRule::Alternate || Keys.size() == 2) {
     // Inside between the first and second crossing, the third and fourth, and so on.
     for (size_t i = 0; i + 1 < Keys.size(); i += 2) paint(Keys[i] >> 1, Keys[i + 1] >> 1);
     return;
