@@ -21,7 +21,11 @@ inline double Length(TPointF A) { return std::hypot(A.X, A.Y); }
 // 0 lies outside the range).
 inline int32_t RoundedWithin(double V, double Low = -1e9, double High = 1e9) {
   if (std::isnan(V)) return int32_t(std::clamp(0.0, Low, High));
-  return int32_t(std::clamp(std::floor(V + 0.5), Low, High));
+  // The cast truncates towards zero; one less below zero makes it the floor, without a call
+  // into the maths library on processors that lack a rounding instruction.
+  const double shifted = std::clamp(V + 0.5, Low, High);
+  const int32_t whole = int32_t(shifted);
+  return whole - (double(whole) > shifted);
 }
 
 // x' = M11 x + M21 y + Dx, y' = M12 x + M22 y + Dy: the layout of the platform's XFORM.

@@ -50,7 +50,9 @@ std::vector<uint32_t> Dashes(const TMetaPen& Pen) {
 
 int64_t Round64(double V) {
   if (std::isnan(V)) return 0;
-  return int64_t(std::floor(std::clamp(V, -1e15, 1e15) + 0.5));
+  const double shifted = std::clamp(V, -1e15, 1e15) + 0.5;
+  const int64_t whole = int64_t(shifted);
+  return whole - (double(whole) > shifted);
 }
 
 // Cuts the segment A-B to Box (Liang and Barsky); false when nothing of it is inside.
