@@ -27,25 +27,25 @@ void TMetafilePlayer::FillBackground(const TRect& R, TPixel Color) {
 
 // The state's font at its size in pixels.
 std::shared_ptr<TFontFace> TMetafilePlayer::FaceOf(const TMetaFont& Font) {
-  TFontSpec spec;
-  spec.Name = Font.FaceName;
+  TFontSpec request;
+  request.Name = Font.FaceName;
   if (Font.Height != 0) {
     const double scale = Length(FToDevice.ApplyLinear(TPointF{0, 1}));
     const int pixels =
         RoundedWithin(std::fabs(double(Font.Height)) * scale, 1, TFontFace::MaxEmPixels * 4);
-    spec.Height = Font.Height < 0 ? -pixels : pixels;
+    request.Height = Font.Height < 0 ? -pixels : pixels;
   }
-  spec.Bold = Font.Weight >= FwSemiBold;
-  spec.Italic = Font.Italic;
-  spec.Underline = Font.Underline;
-  spec.StrikeOut = Font.StrikeOut;
-  if (std::find(FFontRequests.begin(), FFontRequests.end(), spec) == FFontRequests.end()) {
+  request.Bold = Font.Weight >= FwSemiBold;
+  request.Italic = Font.Italic;
+  request.Underline = Font.Underline;
+  request.StrikeOut = Font.StrikeOut;
+  if (std::find(FFontRequests.begin(), FFontRequests.end(), request) == FFontRequests.end()) {
     if (FFontRequests.size() < MostFontRequests)
-      FFontRequests.push_back(spec);
+      FFontRequests.push_back(request);
     else
-      spec = FFontRequests.front();
+      request = FFontRequests.front();
   }
-  return TFontFace::Get(spec);
+  return TFontFace::Get(request);
 }
 
 void TMetafilePlayer::DrawText(const TMetaText& Text) {
