@@ -124,7 +124,7 @@ int TMetafile::Height() const {
 }
 
 void TMetafile::LoadFromFile(const AnsiString& FileName) {
-  const std::vector<uint8_t> bytes = ReadFileBytes(FileName.Str());
+  const TFileBytes bytes = ReadFileBytes(FileName.Str());
   LoadFromBytes(bytes);
 }
 

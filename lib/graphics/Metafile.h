@@ -26,6 +26,8 @@ class TMetafile : public TGraphic {
   // Takes records read elsewhere (DecodeWmf, DecodeEmf).
   void SetRecords(TMetafileRecords Records);
   void Draw(TCanvas& Canvas, const TRect& Dest) const override;
+  // A metafile paints only its records; what lies beneath shows everywhere else.
+  bool Transparent() const override { return true; }
 
   bool Enhanced() const;
   const TMetafileRecords* Records() const { return FRecords.get(); }

@@ -3,6 +3,7 @@
 
 #include "graphics/FontEngine.h"
 #include "graphics/MetafileCases.h"
+#include "objects/Exception.h"
 
 namespace {
 
@@ -22,7 +23,9 @@ std::vector<uint32_t> Words(const std::vector<uint8_t>& Bytes) {
 // A 2x2 24-bit DIB: red and green on top, blue and white below; Height -2 stores it top down.
 std::vector<uint8_t> Dib2x2(int32_t Height = 2) {
   std::vector<uint8_t> top = {0, 0, 255, 0, 255, 0}, bottom = {255, 0, 0, 255, 255, 255};
-  TBmpLayout layout{2, Height, 24, 0, 40, 1, 0, {}, {}, {}, {}};
+  TBmpLayout layout;
+  layout.Width = 2;
+  layout.Height = Height;
   layout.Pixels = Height > 0 ? PadRows({bottom, top}) : PadRows({top, bottom});
   return MakeDib(layout);
 }

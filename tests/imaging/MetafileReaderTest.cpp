@@ -15,9 +15,7 @@ constexpr uint32_t EmfPolygon = 3;
 constexpr uint32_t EmfPolyPolygon = 8;
 
 // A 1x1 24-bit DIB, and the same with its rows cut short.
-std::vector<uint8_t> SmallDib() {
-  return MakeDib(TBmpLayout{1, 1, 24, 0, 40, 1, 0, {}, {}, {0, 0, 255, 0}, {}});
-}
+std::vector<uint8_t> SmallDib() { return MakeDib(Layout(1, 1, 24, {0, 0, 255, 0})); }
 
 std::vector<int> DibWords(const std::vector<uint8_t>& Dib) {
   std::vector<int> words;
@@ -33,10 +31,7 @@ std::vector<int> StretchDibWords(const std::vector<uint8_t>& Dib) {
 }
 
 // A DIB of a bit count no bitmap has.
-std::vector<uint8_t> BadDib() {
-  TBmpLayout layout{1, 1, 7, 0, 40, 1, 0, {}, {}, {0, 0, 0, 0}, {}};
-  return MakeDib(layout);
-}
+std::vector<uint8_t> BadDib() { return MakeDib(Layout(1, 1, 7, {0, 0, 0, 0})); }
 
 // EMR_STRETCHDIBITS copying a 1x1 Dib, which follows the fixed fields.
 std::vector<uint32_t> StretchDiBitsValues(const std::vector<uint8_t>& Dib) {
@@ -200,8 +195,7 @@ TEST(MetafileReader, DecodesEmbeddedBitmaps) {
 }
 
 TEST(MetafileReader, KeepsEmbeddedBitmapsWithinItsPixelLimit) {
-  const std::vector<uint8_t> dib =
-      MakeDib(TBmpLayout{4, 4, 24, 0, 40, 1, 0, {}, {}, std::vector<uint8_t>(48, 0), {}});
+  const std::vector<uint8_t> dib = MakeDib(Layout(4, 4, 24, std::vector<uint8_t>(48, 0)));
   TWmfWriter file;
   file.Record(WmfStretchDib, StretchDibWords(dib)).Record(WmfStretchDib, StretchDibWords(dib));
   TMetafileLimits limits;
