@@ -128,25 +128,67 @@ int64_t LargestOffset(uint64_t W, uint64_t H, uint64_t A, int64_t Estimate) {
   return int64_t(m);
 }
 
-// The rows of the filled ellipse inscribed in a box, one span at a time. Each span comes
-// from a square root, corrected with the exact integer test, so the cost per row is fixed.
+// The half widths of the rows of the filled ellipse inscribed in a box. A row at offset A =
+// |2y+1 - (Top+Bottom)| from the centre spans the columns i with |2i+1 - (Left+Right)| <= m,
+// m the largest value with m*m*H*H <= W*W*(H*H - A*A); rows mirrored about the centre share
+// A and so their span. Rows asked for one after the other (A two apart) start from the
+// previous row's m and step it with the exact integer test, which over a half ellipse costs
+// W steps in all; any other row, a step count past a few dozen (the steep rows near the top
+// of a wide ellipse met with a clip) and boxes whose products outgrow 64 bits take the
+// square-root estimate instead.
 class TEllipseRows {
  public:
   explicit TEllipseRows(const TBox& Box)
-      : FBox(Box), FWidth(Box.Right - Box.Left), FHeight(Box.Bottom - Box.Top) {}
+      : FWidth(uint64_t(std::max<int64_t>(Box.Right - Box.Left, 0))),
+        FHeight(uint64_t(std::max<int64_t>(Box.Bottom - Box.Top, 0))),
+        FSumX(Box.Left + Box.Right),
+        FStepped(FWidth <= 0xFFFF && FHeight <= 0xFFFF) {}
 
-  TSpan Row(int64_t Y) const {
-    if (FBox.IsEmpty() || Y < FBox.Top || Y >= FBox.Bottom) return TSpan{};
-    const int64_t offsetY = 2 * Y + 1 - (FBox.Top + FBox.Bottom);
-    const int64_t m = HalfWidth(uint64_t(offsetY < 0 ? -offsetY : offsetY));
-    // The columns i with |2i+1 - (Left+Right)| <= m; the shifts round towards minus infinity.
-    const int64_t sum = FBox.Left + FBox.Right;
-    return TSpan{(sum - m) >> 1, ((sum - 1 + m) >> 1) + 1};
+  // The columns of the row at offset A; empty outside the box.
+  TSpan Span(uint64_t A) {
+    if (FWidth == 0 || A >= FHeight) return TSpan{};
+    const int64_t m = HalfWidth(A);
+    // The shifts round towards minus infinity.
+    return TSpan{(FSumX - m) >> 1, ((FSumX - 1 + m) >> 1) + 1};
   }
 
  private:
-  int64_t HalfWidth(uint64_t A) const {
-    const uint64_t w = uint64_t(FWidth), h = uint64_t(FHeight);
+  static constexpr int MaxSteps = 48;
+
+  int64_t HalfWidth(uint64_t A) {
+    const bool next = FLast != NoRow && (A + 2 == FLast || A == FLast + 2 || A == FLast);
+    FLast = A;
+    if (next && FStepped && Step(A)) return int64_t(FHalf);
+    FHalf = uint64_t(Estimated(A));
+    FSquare = FHalf * FHalf * FHeight * FHeight;
+    return int64_t(FHalf);
+  }
+
+  // Moves FHalf to the row at A from where it stands; false when that takes too long.
+  bool Step(uint64_t A) {
+    const uint64_t limit = FWidth * FWidth * ((FHeight - A) * (FHeight + A));
+    const uint64_t heightSquared = FHeight * FHeight;
+    uint64_t m = FHalf, square = FSquare;
+    for (int steps = 0; steps < MaxSteps; ++steps) {
+      // (m+1)^2 H^2 = m^2 H^2 + (2m+1) H^2, which stays below W^2 H^2 for m < W.
+      const uint64_t grow = (2 * m + 1) * heightSquared;
+      if (m < FWidth && square + grow <= limit) {
+        square += grow;
+        ++m;
+      } else if (square > limit) {  // m > 0 here, as the limit is never negative
+        --m;
+        square -= (2 * m + 1) * heightSquared;
+      } else {
+        FHalf = m;
+        FSquare = square;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  int64_t Estimated(uint64_t A) const {
+    const uint64_t w = FWidth, h = FHeight;
     if (w <= 0xFFFFFFFFu && h <= 0xFFFFFFFFu) {
       const double estimate = double(w) * std::sqrt(double(h - A) * double(h + A)) / double(h);
       if (w <= 0xFFFF && h <= 0xFFFF) return LargestOffset<uint64_t>(w, h, A, int64_t(estimate));
@@ -156,13 +198,38 @@ class TEllipseRows {
     // W*W*H*H outgrows 128 bits; the 80-bit estimate is then as close as it gets.
     const long double estimate =
         (long double)w * std::sqrt((long double)(h - A) * (long double)(h + A)) / h;
-    return std::clamp<int64_t>(int64_t(estimate), 0, FWidth);
+    return std::clamp<int64_t>(int64_t(estimate), 0, int64_t(w));
   }
 
-  TBox FBox;
-  int64_t FWidth;
-  int64_t FHeight;
+  static constexpr uint64_t NoRow = ~uint64_t(0);
+
+  uint64_t FWidth;
+  uint64_t FHeight;
+  int64_t FSumX;
+  bool FStepped;
+  uint64_t FLast = NoRow;  // the offset last asked for, with its half width and FHalf^2 H^2
+  uint64_t FHalf = 0;
+  uint64_t FSquare = 0;
 };
+
+// The rows of the upper half of a figure (Top+Bottom = Sum) that must be worked out for the
+// visible rows [Top, Bottom): the visible ones and the mirrors of those visible below the
+// centre. Both lie next to each other, so they make one range [First, Last].
+struct TUpperRows {
+  int64_t First = 0;
+  int64_t Last = -1;
+};
+
+TUpperRows UpperRows(int64_t Sum, int64_t Top, int64_t Bottom) {
+  const int64_t middle = (Sum - 1) >> 1;  // the last row of the upper half
+  TUpperRows rows{INT64_MAX, INT64_MIN};
+  if (Top <= middle) rows = TUpperRows{Top, std::min(Bottom - 1, middle)};
+  if (Bottom - 1 > middle) {
+    rows.First = std::min(rows.First, Sum - Bottom);
+    rows.Last = std::max(rows.Last, Sum - 1 - std::max(Top, middle + 1));
+  }
+  return rows;
+}
 
 // Source index for each destination position in [First, Last): position p lies at offset
 // p - DestStart in a run of DestSize, mirrored if asked, and takes source offset
@@ -278,27 +345,43 @@ void Ellipse(TSurface& Surface, const TRect& Clip, TRect R, const TShapeStyle& S
   const TBox area = DrawableArea(Surface, Clip);
   const int64_t top = std::max(figure.Outer.Top, area.Top);
   const int64_t bottom = std::min(figure.Outer.Bottom, area.Bottom);
-  const TEllipseRows outer(figure.Outer);
+  if (top >= bottom) return;
+  // The stroke's outer and inner boxes share their centre, so row y and row sum-1-y have
+  // the same spans in both, and the interior rule below is symmetric too: each pair of rows
+  // is worked out once, from the top down to the centre.
+  const int64_t sum = figure.Outer.Top + figure.Outer.Bottom;
+  const TUpperRows rows = UpperRows(sum, top, bottom);
+  auto paint = [&](int64_t Y, const TSpan& Outer, const TSpan& Inner) {
+    if (Y >= top && Y < bottom) PaintRow(Surface.Row(int(Y)), area, Outer, Inner, pen, brush);
+    const int64_t mirrored = sum - 1 - Y;
+    if (mirrored != Y && mirrored >= top && mirrored < bottom)
+      PaintRow(Surface.Row(int(mirrored)), area, Outer, Inner, pen, brush);
+  };
+  TEllipseRows outer(figure.Outer);
   if (!pen) {
-    for (int64_t y = top; y < bottom; ++y) {
-      const TSpan span = outer.Row(y);
-      PaintRow(Surface.Row(int(y)), area, span, span, nullptr, brush);
+    for (int64_t y = rows.First; y <= rows.Last; ++y) {
+      const TSpan span = outer.Span(uint64_t(sum - 1 - 2 * y));
+      paint(y, span, span);
     }
     return;
   }
-  const TEllipseRows inner(figure.Inner);
-  TSpan above = outer.Row(top - 1);
-  TSpan here = outer.Row(top);
-  for (int64_t y = top; y < bottom; ++y) {
-    const TSpan below = outer.Row(y + 1);
-    TSpan interior = inner.Row(y);
+  TEllipseRows inner(figure.Inner);
+  // Offsets of the upper rows shrink by two per row; the row nearer the centre than the
+  // centre row itself is its mirror (offset 0 or 1 has 2 or 1 beside it).
+  const uint64_t first = uint64_t(sum - 1 - 2 * rows.First);
+  TSpan farther = outer.Span(first + 2);
+  TSpan here = outer.Span(first);
+  for (int64_t y = rows.First; y <= rows.Last; ++y) {
+    const uint64_t offset = uint64_t(sum - 1 - 2 * y);
+    const TSpan nearer = offset >= 2 ? outer.Span(offset - 2) : offset == 1 ? here : farther;
+    TSpan interior = inner.Span(offset);
     if (!interior.IsEmpty()) {
       const TSpan besideInside{here.Left + 1, here.Right - 1};
-      interior = Intersection(Intersection(interior, besideInside), Intersection(above, below));
+      interior = Intersection(Intersection(interior, besideInside), Intersection(farther, nearer));
     }
-    PaintRow(Surface.Row(int(y)), area, here, interior, pen, brush);
-    above = here;
-    here = below;
+    paint(y, here, interior);
+    farther = here;
+    here = nearer;
   }
 }
 
