@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "graphics/EllipseHalfWidths.h"
 #include "graphics/RasterBlend.h"
 #include "graphics/SpanFill.h"
 
@@ -37,10 +38,6 @@ TBox Normalized(const TRect& R) {
 TBox Intersection(const TBox& A, const TBox& B) {
   return TBox{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
               std::min(A.Bottom, B.Bottom)};
-}
-
-TSpan Intersection(const TSpan& A, const TSpan& B) {
-  return TSpan{std::max(A.Left, B.Left), std::min(A.Right, B.Right)};
 }
 
 // The only pixels a call may touch: the caller's clip within the surface.
@@ -115,102 +112,13 @@ void PaintBoxes(TSurface& Surface, const TBox& Area, const TBox& Outer, const TB
   }
 }
 
-// Largest m >= 0 with m*m*H*H <= W*W*(H*H - A*A), for 0 <= A <= H, tested exactly in TWide;
-// the caller picks a type that holds W*W*H*H. Estimate is within a step or two of it.
-template <typename TWide>
-int64_t LargestOffset(uint64_t W, uint64_t H, uint64_t A, int64_t Estimate) {
-  const TWide limit = TWide(W) * W * ((H - A) * (H + A));
-  const TWide heightSquared = TWide(H) * H;
-  auto inside = [&](uint64_t M) { return TWide(M) * M * heightSquared <= limit; };
-  uint64_t m = uint64_t(std::clamp<int64_t>(Estimate, 0, int64_t(W)));
-  while (m < W && inside(m + 1)) ++m;
-  while (m > 0 && !inside(m)) --m;
-  return int64_t(m);
+// The columns i of a row with |2i+1 - Sum| <= HalfWidth, Sum the sum of the box's left and
+// right edges; empty for a negative half width. The shifts round towards minus infinity, so
+// a larger half width never gives a narrower span, and the span of HalfWidth - 2 is that of
+// HalfWidth less a column at either end.
+TSpan CentredSpan(int64_t Sum, int64_t HalfWidth) {
+  return TSpan{(Sum - HalfWidth) >> 1, ((Sum - 1 + HalfWidth) >> 1) + 1};
 }
-
-// The half widths of the rows of the filled ellipse inscribed in a box. A row at offset A =
-// |2y+1 - (Top+Bottom)| from the centre spans the columns i with |2i+1 - (Left+Right)| <= m,
-// m the largest value with m*m*H*H <= W*W*(H*H - A*A); rows mirrored about the centre share
-// A and so their span. Rows asked for one after the other (A two apart) start from the
-// previous row's m and step it with the exact integer test, which over a half ellipse costs
-// W steps in all; any other row, a step count past a few dozen (the steep rows near the top
-// of a wide ellipse met with a clip) and boxes whose products outgrow 64 bits take the
-// square-root estimate instead.
-class TEllipseRows {
- public:
-  explicit TEllipseRows(const TBox& Box)
-      : FWidth(uint64_t(std::max<int64_t>(Box.Right - Box.Left, 0))),
-        FHeight(uint64_t(std::max<int64_t>(Box.Bottom - Box.Top, 0))),
-        FSumX(Box.Left + Box.Right),
-        FStepped(FWidth <= 0xFFFF && FHeight <= 0xFFFF) {}
-
-  // The columns of the row at offset A; empty outside the box.
-  TSpan Span(uint64_t A) {
-    if (FWidth == 0 || A >= FHeight) return TSpan{};
-    const int64_t m = HalfWidth(A);
-    // The shifts round towards minus infinity.
-    return TSpan{(FSumX - m) >> 1, ((FSumX - 1 + m) >> 1) + 1};
-  }
-
- private:
-  static constexpr int MaxSteps = 48;
-
-  int64_t HalfWidth(uint64_t A) {
-    const bool next = FLast != NoRow && (A + 2 == FLast || A == FLast + 2 || A == FLast);
-    FLast = A;
-    if (next && FStepped && Step(A)) return int64_t(FHalf);
-    FHalf = uint64_t(Estimated(A));
-    FSquare = FHalf * FHalf * FHeight * FHeight;
-    return int64_t(FHalf);
-  }
-
-  // Moves FHalf to the row at A from where it stands; false when that takes too long.
-  bool Step(uint64_t A) {
-    const uint64_t limit = FWidth * FWidth * ((FHeight - A) * (FHeight + A));
-    const uint64_t heightSquared = FHeight * FHeight;
-    uint64_t m = FHalf, square = FSquare;
-    for (int steps = 0; steps < MaxSteps; ++steps) {
-      // (m+1)^2 H^2 = m^2 H^2 + (2m+1) H^2, which stays below W^2 H^2 for m < W.
-      const uint64_t grow = (2 * m + 1) * heightSquared;
-      if (m < FWidth && square + grow <= limit) {
-        square += grow;
-        ++m;
-      } else if (square > limit) {  // m > 0 here, as the limit is never negative
-        --m;
-        square -= (2 * m + 1) * heightSquared;
-      } else {
-        FHalf = m;
-        FSquare = square;
-        return true;
-      }
-    }
-    return false;
-  }
-
-  int64_t Estimated(uint64_t A) const {
-    const uint64_t w = FWidth, h = FHeight;
-    if (w <= 0xFFFFFFFFu && h <= 0xFFFFFFFFu) {
-      const double estimate = double(w) * std::sqrt(double(h - A) * double(h + A)) / double(h);
-      if (w <= 0xFFFF && h <= 0xFFFF) return LargestOffset<uint64_t>(w, h, A, int64_t(estimate));
-      return LargestOffset<unsigned __int128>(w, h, A, int64_t(estimate));
-    }
-    // Only a pen wider than 1 on a box spanning the whole coordinate range gets here, where
-    // W*W*H*H outgrows 128 bits; the 80-bit estimate is then as close as it gets.
-    const long double estimate =
-        (long double)w * std::sqrt((long double)(h - A) * (long double)(h + A)) / h;
-    return std::clamp<int64_t>(int64_t(estimate), 0, int64_t(w));
-  }
-
-  static constexpr uint64_t NoRow = ~uint64_t(0);
-
-  uint64_t FWidth;
-  uint64_t FHeight;
-  int64_t FSumX;
-  bool FStepped;
-  uint64_t FLast = NoRow;  // the offset last asked for, with its half width and FHalf^2 H^2
-  uint64_t FHalf = 0;
-  uint64_t FSquare = 0;
-};
 
 // The rows of the upper half of a figure (Top+Bottom = Sum) that must be worked out for the
 // visible rows [Top, Bottom): the visible ones and the mirrors of those visible below the
@@ -357,29 +265,32 @@ void Ellipse(TSurface& Surface, const TRect& Clip, TRect R, const TShapeStyle& S
     if (mirrored != Y && mirrored >= top && mirrored < bottom)
       PaintRow(Surface.Row(int(mirrored)), area, Outer, Inner, pen, brush);
   };
-  TEllipseRows outer(figure.Outer);
+  // Both boxes share their horizontal centre too, so every span is a CentredSpan about the
+  // same sum, and the intersection of such spans is the span of the smallest half width.
+  const int64_t sumX = figure.Outer.Left + figure.Outer.Right;
+  TEllipseHalfWidths outer(figure.Outer.Right - figure.Outer.Left,
+                           figure.Outer.Bottom - figure.Outer.Top);
   if (!pen) {
     for (int64_t y = rows.First; y <= rows.Last; ++y) {
-      const TSpan span = outer.Span(uint64_t(sum - 1 - 2 * y));
+      const TSpan span = CentredSpan(sumX, outer.At(uint64_t(sum - 1 - 2 * y)));
       paint(y, span, span);
     }
     return;
   }
-  TEllipseRows inner(figure.Inner);
+  TEllipseHalfWidths inner(figure.Inner.Right - figure.Inner.Left,
+                           figure.Inner.Bottom - figure.Inner.Top);
   // Offsets of the upper rows shrink by two per row; the row nearer the centre than the
   // centre row itself is its mirror (offset 0 or 1 has 2 or 1 beside it).
   const uint64_t first = uint64_t(sum - 1 - 2 * rows.First);
-  TSpan farther = outer.Span(first + 2);
-  TSpan here = outer.Span(first);
+  int64_t farther = outer.At(first + 2);
+  int64_t here = outer.At(first);
   for (int64_t y = rows.First; y <= rows.Last; ++y) {
     const uint64_t offset = uint64_t(sum - 1 - 2 * y);
-    const TSpan nearer = offset >= 2 ? outer.Span(offset - 2) : offset == 1 ? here : farther;
-    TSpan interior = inner.Span(offset);
-    if (!interior.IsEmpty()) {
-      const TSpan besideInside{here.Left + 1, here.Right - 1};
-      interior = Intersection(Intersection(interior, besideInside), Intersection(farther, nearer));
-    }
-    paint(y, here, interior);
+    const int64_t nearer = offset >= 2 ? outer.At(offset - 2) : offset == 1 ? here : farther;
+    // An interior pixel lies in the inner ellipse, not at either end of its own row of the
+    // outer one, and within the outer rows above and below.
+    const int64_t interior = std::min({inner.At(offset), here - 2, farther, nearer});
+    paint(y, CentredSpan(sumX, here), CentredSpan(sumX, interior));
     farther = here;
     here = nearer;
   }
