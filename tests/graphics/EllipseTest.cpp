@@ -213,8 +213,8 @@ TEST(Ellipse, EveryBoxSizeFollowsTheIntegerRuleWholeAndClipped) {
   }
 }
 
-// The rightmost pixel of row Y of the filled ellipse of box [X0,X1) x [Y0,Y1), which must
-// have pixels in that row.
+// The rightmost pixel of row Y of the filled ellipse of box [X0,X1) x [Y0,Y1); the middle
+// column when the row has none (the top row of a narrow ellipse may be empty).
 int64_t RightEdge(int64_t Y, int64_t X0, int64_t Y0, int64_t X1, int64_t Y1) {
   int64_t inside = X0 + (X1 - X0 - 1) / 2, outside = X1;
   while (outside - inside > 1) {
