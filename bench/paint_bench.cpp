@@ -189,6 +189,9 @@ void RunTessera(benchmark::State& State, int Width, int Height, char Kind, TCair
     return;
   }
 #ifdef PAINT_BENCH_CAIRO
+  // The picture the timed paint makes, checked once before timing it.
+  form.Invalidate();
+  form.PaintWindow();
   const TDifference difference = CompareWithPeer(window.Presented(), window.Client(), Figure);
   State.counters["differing_pixels"] = double(difference.Pixels);
   State.counters["differing_beyond_1px"] = double(difference.BeyondOnePixel);
@@ -212,7 +215,7 @@ void RunTessera(benchmark::State& State, int Width, int Height, char Kind, TCair
 
 // The headless backend's part of the paint alone: Present copies the whole window into the
 // backend's record of what it shows. A backend that shows the library's own buffer has no
-// such copy, so this is the share of the program's figure that is not the library's work.
+// such copy, so this is the share of the program's paint that is not the library's work.
 void RunPresent(benchmark::State& State, int Width, int Height) {
   TDrawingWindow window(Width, Height, 'A');
   TForm& form = window.Form();
