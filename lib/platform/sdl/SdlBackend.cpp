@@ -103,6 +103,10 @@ void TSdlBackend::SetWindowBounds(TNativeWindow Window, const TRect& Bounds) {
   if (TSdlWindow* Found = Find(Window)) Found->SetBounds(Bounds);
 }
 
+void TSdlBackend::SetWindowMinimumSize(TNativeWindow Window, int Width, int Height) {
+  if (TSdlWindow* Found = Find(Window)) Found->SetMinimumSize(Width, Height);
+}
+
 void TSdlBackend::SetWindowTitle(TNativeWindow Window, const std::string& Title) {
   if (TSdlWindow* Found = Find(Window)) Found->SetTitle(Title);
 }

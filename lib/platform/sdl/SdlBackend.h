@@ -23,6 +23,7 @@ class TSdlBackend final : public IPlatform {
   TNativeWindow CreateWindow(const TRect& Bounds, const std::string& Title) override;
   void DestroyWindow(TNativeWindow Window) override;
   void SetWindowBounds(TNativeWindow Window, const TRect& Bounds) override;
+  void SetWindowMinimumSize(TNativeWindow Window, int Width, int Height) override;
   void SetWindowTitle(TNativeWindow Window, const std::string& Title) override;
   void SetWindowIcon(TNativeWindow Window, const TSurface& Icon) override;
   void ShowWindow(TNativeWindow Window, bool Visible) override;
