@@ -112,8 +112,9 @@ class IPlatform {
   // backend answers its hit tests through the client); otherwise the library drags itself.
   // It changes when a window manager starts or stops while the program runs, so the library
   // asks at every press and move. A press the window manager takes over is not reported;
-  // every other press is, with its release (a backend that loses a release reports it at
-  // the latest before the next press of that button).
+  // every other press is, with its release. A release that went to another client is
+  // reported once the backend notices (the library ends the press at the next press of that
+  // button in any case).
   virtual bool WindowSystemMovesWindows() = 0;
   // Mouse capture: while on, every mouse event goes to Window, wherever the pointer is.
   virtual void CaptureMouse(TNativeWindow Window, bool On) = 0;

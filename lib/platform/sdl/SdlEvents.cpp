@@ -5,20 +5,15 @@
 #include "platform/sdl/SdlTranslate.h"
 #include "platform/sdl/X11Native.h"
 
-// Raw X events are turned on only for pointer positions and windows other clients destroy;
-// the rest are dropped before they queue up.
-int SDLCALL TSdlBackend::FilterEvent(void*, SDL_Event* Event) {
-  return Event->type != SDL_SYSWMEVENT || IsX11EventOfInterest(*Event);
-}
-
-SDL_HitTestResult SDLCALL TSdlBackend::AnswerHitTest(SDL_Window* Native, const SDL_Point* Area,
-                                                     void* Data) {
+// Raw X events are turned on only for pointer positions, windows other clients destroy and
+// a window manager that comes or goes; the rest are dropped before they queue up. SDL calls
+// the filter as it reads each event, so presses are noted here, before their hit tests.
+int SDLCALL TSdlBackend::FilterEvent(void* Data, SDL_Event* Event) {
+  if (Event->type != SDL_SYSWMEVENT) return 1;
   auto* Backend = static_cast<TSdlBackend*>(Data);
-  if (!Backend->FClient || !Backend->FSettings.HasWindowManager) return SDL_HITTEST_NORMAL;
-  int X = 0, Y = 0;
-  SDL_GetWindowPosition(Native, &X, &Y);
-  TPoint OnScreen{X + Area->x, Y + Area->y};
-  return HitAreaToSdl(Backend->FClient->HitTest(SDL_GetWindowID(Native), OnScreen));
+  TX11Pointer Pointer = X11PointerOf(*Event);
+  if (Pointer.Kind == TX11PointerKind::Button) Backend->NoteRawButton(Pointer);
+  return IsX11EventOfInterest(*Event) || Backend->FWatch.Concerns(*Event);
 }
 
 bool TSdlBackend::NextEvent(TPlatformEvent& Event, bool Block) {
@@ -68,6 +63,10 @@ bool TSdlBackend::Translate(const SDL_Event& From, TPlatformEvent& To) {
 }
 
 bool TSdlBackend::TranslateRawEvent(const SDL_Event& From, TPlatformEvent& To) {
+  if (FWatch.Concerns(From)) {
+    SetWindowManager(FWatch.Runs());
+    return false;
+  }
   TX11Pointer Pointer = X11PointerOf(From);
   if (Pointer.Kind != TX11PointerKind::NotPointer) return TranslateRawPointer(Pointer, To);
   // Another client destroyed the window (xdotool windowclose, xkill): the library should
@@ -90,12 +89,58 @@ bool TSdlBackend::TranslateRawPointer(const TX11Pointer& Pointer, TPlatformEvent
   if (Pointer.Kind != TX11PointerKind::Motion) return false;
   TSdlWindow* Window = FCapture ? Find(FCapture) : FindByXWindow(Pointer.XWindow);
   if (!Window || Window->IsLost()) return false;
+  TPoint Screen{Pointer.ScreenX, Pointer.ScreenY};
+  if (ReportLostRelease(Window, Screen, To)) return true;
   To.Kind = TEventKind::MouseMove;
   To.Window = Window->Handle();
-  To.X = Pointer.ScreenX;
-  To.Y = Pointer.ScreenY;
+  To.X = Screen.X;
+  To.Y = Screen.Y;
   To.Shift = TranslateSdlModifiers(SDL_GetModState());
   return true;
+}
+
+// A move while a press is reported and not released: when the X server says that button is
+// up and no release of it is on its way, the release went to another client (one that took
+// the pointer, or a grab that broke). It is reported now, where the pointer is, before the
+// move can drag anything further.
+bool TSdlBackend::ReportLostRelease(TSdlWindow* Window, TPoint Screen, TPlatformEvent& To) {
+  if (!FHeldButtons || !Window) return false;
+  unsigned Up = FHeldButtons & ~X11ButtonsHeld(Window->Native());
+  if (!Up || ReleasePending()) return false;
+  int Button = 1;
+  while (!(Up & (1u << (Button - 1)))) ++Button;
+  To = TPlatformEvent{};
+  To.Kind = TEventKind::MouseUp;
+  To.Window = Window->Handle();
+  To.X = Screen.X;
+  To.Y = Screen.Y;
+  To.Button = Button;
+  To.Shift = TranslateSdlModifiers(SDL_GetModState());
+  NoteButton(To);
+  return true;
+}
+
+// After X11ButtonsHeld every event the server sent before its answer has reached Xlib; SDL
+// is made to read them, and a release among them, SDL's or the raw one, is on its way.
+bool TSdlBackend::ReleasePending() {
+  SDL_PumpEvents();
+  SDL_Event Queued[64];
+  int Count = SDL_PeepEvents(Queued, 64, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+  if (Count < 0 || Count == 64) return true;  // too many to look through: let it come
+  for (int I = 0; I < Count; ++I) {
+    if (Queued[I].type == SDL_MOUSEBUTTONUP) return true;
+    TX11Pointer Raw = X11PointerOf(Queued[I]);
+    if (Raw.Kind == TX11PointerKind::Button && !Raw.Pressed) return true;
+  }
+  return false;
+}
+
+void TSdlBackend::NoteButton(const TPlatformEvent& Reported) {
+  unsigned Bit = 1u << (Reported.Button - 1);
+  if (Reported.Kind == TEventKind::MouseDown)
+    FHeldButtons |= Bit;
+  else
+    FHeldButtons &= ~Bit;
 }
 
 // Where the window is now, and where a point SDL reports relative to it lies on the screen.
@@ -163,6 +208,7 @@ bool TSdlBackend::TranslateMouse(const SDL_Event& From, TPlatformEvent& To) {
   TPoint Screen;
   if (IsMotion) {
     if (!MotionOnScreen(Window, TPoint{From.motion.x, From.motion.y}, Screen)) return false;
+    if (ReportLostRelease(Window, Screen, To)) return true;
     To.Kind = TEventKind::MouseMove;
   } else {
     To.Button = TranslateSdlButton(From.button.button);
@@ -170,6 +216,12 @@ bool TSdlBackend::TranslateMouse(const SDL_Event& From, TPlatformEvent& To) {
     if (To.Button == 0) return false;
     To.Kind = From.type == SDL_MOUSEBUTTONDOWN ? TEventKind::MouseDown : TEventKind::MouseUp;
     To.Clicks = From.type == SDL_MOUSEBUTTONDOWN ? TranslateSdlClicks(From.button.clicks) : 1;
+    if (To.Kind == TEventKind::MouseDown) {
+      // The first press of this double click went to the window manager; SDL counted one.
+      if (To.Button == 1 && Window && FDoubleClick == Window->Handle()) To.Clicks = 2;
+      FDoubleClick = 0;
+    }
+    NoteButton(To);
   }
   To.Window = Window ? Window->Handle() : 0;
   To.X = Screen.X;

@@ -49,6 +49,7 @@ TSdlWindow::TSdlWindow(const TRect& Bounds, const std::string& Title) : FTracker
   FHandle = SDL_GetWindowID(FWindow);
   FXWindow = X11WindowOf(FWindow);
   ForgiveX11ErrorsAbout(FWindow);
+  RequestNoX11Frame(FWindow);
 }
 
 TSdlWindow::~TSdlWindow() { SDL_DestroyWindow(FWindow); }
