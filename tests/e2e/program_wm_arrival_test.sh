@@ -19,19 +19,6 @@ begin_test "$OUT"
   "$SNAPSHOT" --open A headless-A.png >headless-A.json) ||
   { fail "tessera-snapshot did not run"; exit 1; }
 
-# wait_for_geometry PATTERN "LEFT TOP WIDTH HEIGHT" SECONDS
-wait_for_geometry() {
-  local waited=0 limit=$(($3 * 50))
-  while [ "$(window_geometry "$1")" != "$2" ]; do
-    if [ $waited -ge $limit ]; then
-      fail "the window titled like $1 is at $(window_geometry "$1"), not at $2"
-      return 1
-    fi
-    sleep 0.02
-    waited=$((waited + 1))
-  done
-}
-
 # drag_caption PATTERN DX DY [KEY]: holds the left button on the caption of the window
 # titled like PATTERN, moves the pointer by DX,DY in steps, waits until the window has
 # followed, types KEY (if given) while the button is still held, and lets go.

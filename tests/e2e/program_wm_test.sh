@@ -20,20 +20,6 @@ begin_test "$OUT"
   "$SNAPSHOT" --open A headless-A.png >headless-A.json) ||
   { fail "tessera-snapshot did not run"; exit 1; }
 
-# wait_for_geometry PATTERN "LEFT TOP WIDTH HEIGHT" SECONDS: the window manager places and
-# moves windows in its own time.
-wait_for_geometry() {
-  local waited=0 limit=$(($3 * 50))
-  while [ "$(window_geometry "$1")" != "$2" ]; do
-    if [ $waited -ge $limit ]; then
-      fail "the window titled like $1 is at $(window_geometry "$1"), not at $2"
-      return 1
-    fi
-    sleep 0.02
-    waited=$((waited + 1))
-  done
-}
-
 start_xvfb || exit 1
 start_window_manager || exit 1
 screenshot "$OUT/desktop.png"

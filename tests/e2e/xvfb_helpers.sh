@@ -366,6 +366,21 @@ window_geometry() {
     awk -F= '{v[$1] = $2} END {print v["X"], v["Y"], v["WIDTH"], v["HEIGHT"]}'
 }
 
+# wait_for_geometry PATTERN "LEFT TOP WIDTH HEIGHT" SECONDS: waits until the one window
+# titled like PATTERN has those bounds (a window manager places and moves windows in its own
+# time).
+wait_for_geometry() {
+  local waited=0 limit=$(($3 * 50))
+  while [ "$(window_geometry "$1")" != "$2" ]; do
+    if [ $waited -ge $limit ]; then
+      fail "the window titled like $1 is at $(window_geometry "$1"), not at $2"
+      return 1
+    fi
+    sleep 0.02
+    waited=$((waited + 1))
+  done
+}
+
 # begin_test OUT: the usual start of a test script: program and server stopped on every exit,
 # and a fresh output folder OUT whose dumps/ keeps the screen dumps.
 begin_test() {
