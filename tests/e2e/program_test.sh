@@ -160,26 +160,42 @@ windows_match "$OUT/resized.png" "$OUT/headless-resized.png" "$OUT/headless-resi
   fail "A sized by its corner differs from the headless picture of the same size"
 
 # --- sizing A by its left border to the minimum, released far away -----------------------
-# The drag stops at the minimum width while the pointer goes on to the right; the release
-# there ends it, so a click on "New FormB" opens a second B and leaves A as it is.
-read -r LEFT TOP WIDTH HEIGHT < <(window_geometry '^TfrmFuncA$')
-BORDER_X=$((LEFT + 1))
-BORDER_Y=$((TOP + HEIGHT / 2))
-screen_mark
-xdotool mousemove $BORDER_X $BORDER_Y sleep 0.1 mousedown 1
-for STEP in 1 2 3 4 5 6; do
-  xdotool mousemove $((BORDER_X + STEP * 150)) $BORDER_Y sleep 0.05
+# The drag stops at the minimum width while the pointer goes on to the right, and the
+# release there ends it. Then the same with the release lost: another client hides A and
+# shows it again while the button is held, which ends the X server's pointer grab, so the
+# release far away reaches no client. Either way the pointer passing over the launcher must
+# not drag A further, and a click on "New FormB" must open a B.
+drag_left_border_far_right() {  # drag_left_border_far_right [break]
+  local left top width height x y step
+  read -r left top width height < <(window_geometry '^TfrmFuncA$')
+  x=$((left + 1))
+  y=$((top + height / 2))
+  screen_mark
+  xdotool mousemove $x $y sleep 0.1 mousedown 1
+  for step in 1 2 3 4 5 6; do
+    xdotool mousemove $((x + step * 150)) $y sleep 0.05
+  done
+  wait_for_screen_change 2
+  settle_screen "" 5
+  if [ -n "${1:-}" ]; then
+    local window
+    window=$(xdotool search --name '^TfrmFuncA$' | head -n 1)
+    xdotool windowunmap --sync "$window" windowmap --sync "$window"
+  fi
+  xdotool mouseup 1
+  NARROW="$((left + width - 112)) $top 112 $height"
+}
+for LOST in "" lost; do
+  drag_left_border_far_right $LOST
+  wait_for_geometry '^TfrmFuncA$' "$NARROW" 2
+  BEFORE=$(window_count '^TfrmFuncB$')
+  read -r X Y < <(control_centre "$OUT/headless-launcher.json" btnNewFormB)
+  xdotool mousemove 600 500 sleep 0.05 mousemove $((X + 40)) $((Y - 30)) sleep 0.05
+  click_and_settle "$X" "$Y"
+  wait_for_window_count '^TfrmFuncB$' $((BEFORE + 1))
+  GEOMETRY=$(window_geometry '^TfrmFuncA$')
+  [ "$GEOMETRY" = "$NARROW" ] || fail "${LOST:-released} drag: the pointer and click after it made A $GEOMETRY"
 done
-xdotool mouseup 1
-wait_for_screen_change 2
-settle_screen "" 5
-NARROW="$((LEFT + WIDTH - 112)) $TOP 112 $HEIGHT"
-GEOMETRY=$(window_geometry '^TfrmFuncA$')
-[ "$GEOMETRY" = "$NARROW" ] || fail "A's window is $GEOMETRY after the drag, not $NARROW"
-click_button B
-wait_for_window_count '^TfrmFuncB$' 2
-GEOMETRY=$(window_geometry '^TfrmFuncA$')
-[ "$GEOMETRY" = "$NARROW" ] || fail "the click after the drag made A $GEOMETRY"
 
 close_launcher_and_expect_exit
 

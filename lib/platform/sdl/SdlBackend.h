@@ -5,6 +5,7 @@
 // comes or goes) in SdlWindowManager.cpp.
 #include <SDL.h>
 
+#include <deque>
 #include <map>
 #include <memory>
 
@@ -66,6 +67,7 @@ class TSdlBackend final : public IPlatform {
   TPoint ButtonOnScreen(TSdlWindow* Window, TPoint Local);
   bool TranslateRawPointer(const TX11Pointer& Pointer, TPlatformEvent& To);
   bool ReportLostRelease(TSdlWindow* Window, TPoint Screen, TPlatformEvent& To);
+  bool ReportStalePress(const TX11Pointer& Pointer, TPlatformEvent& To);
   bool ReleasePending();
   void NoteButton(const TPlatformEvent& Reported);
   void FocusForCapture(TSdlWindow* Window);
@@ -80,6 +82,9 @@ class TSdlBackend final : public IPlatform {
   TPoint FRawPointer;
   // The buttons reported pressed and not yet released, as X11ButtonsHeld numbers them.
   unsigned FHeldButtons = 0;
+  // Raw presses (by serial) that SDL drops because it still believes their button held: it
+  // missed the release. The backend reports them from the raw event instead.
+  std::deque<unsigned long> FStalePresses;
 
   // The window manager's part. The watch starts with the first window, on SDL's connection.
   bool FOnX11 = false;

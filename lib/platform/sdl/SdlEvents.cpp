@@ -86,6 +86,7 @@ bool TSdlBackend::TranslateRawEvent(const SDL_Event& From, TPlatformEvent& To) {
 bool TSdlBackend::TranslateRawPointer(const TX11Pointer& Pointer, TPlatformEvent& To) {
   FLastRaw = Pointer.Kind;
   FRawPointer = TPoint{Pointer.ScreenX, Pointer.ScreenY};
+  if (Pointer.Kind == TX11PointerKind::Button) return ReportStalePress(Pointer, To);
   if (Pointer.Kind != TX11PointerKind::Motion) return false;
   TSdlWindow* Window = FCapture ? Find(FCapture) : FindByXWindow(Pointer.XWindow);
   if (!Window || Window->IsLost()) return false;
@@ -116,6 +117,28 @@ bool TSdlBackend::ReportLostRelease(TSdlWindow* Window, TPoint Screen, TPlatform
   To.Y = Screen.Y;
   To.Button = Button;
   To.Shift = TranslateSdlModifiers(SDL_GetModState());
+  NoteButton(To);
+  return true;
+}
+
+// SDL believed the button of this press still held, so it drops the press: the release
+// before it went elsewhere. The press is reported from the raw event; its release comes from
+// SDL as usual.
+bool TSdlBackend::ReportStalePress(const TX11Pointer& Pointer, TPlatformEvent& To) {
+  while (!FStalePresses.empty() && FStalePresses.front() < Pointer.Serial)
+    FStalePresses.pop_front();
+  if (FStalePresses.empty() || FStalePresses.front() != Pointer.Serial || !Pointer.Pressed)
+    return false;
+  FStalePresses.pop_front();
+  TSdlWindow* Window = FCapture ? Find(FCapture) : FindByXWindow(Pointer.XWindow);
+  To.Button = TranslateSdlButton(Uint8(Pointer.Button));
+  if (!Window || Window->IsLost() || To.Button == 0) return false;
+  To.Kind = TEventKind::MouseDown;
+  To.Window = Window->Handle();
+  To.X = Pointer.ScreenX;
+  To.Y = Pointer.ScreenY;
+  To.Shift = TranslateSdlModifiers(SDL_GetModState());
+  FDoubleClick = 0;
   NoteButton(To);
   return true;
 }

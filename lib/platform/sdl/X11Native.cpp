@@ -151,7 +151,7 @@ TX11Pointer X11PointerOf(const SDL_Event& Event) {
     case ButtonRelease:
       return {TX11PointerKind::Button, Raw->xbutton.x_root,      Raw->xbutton.y_root,
               Raw->xbutton.window,     Raw->type == ButtonPress, Raw->xbutton.button,
-              Raw->xbutton.time};
+              Raw->xbutton.time,       Raw->xbutton.serial};
     case MotionNotify:
       return {TX11PointerKind::Motion, Raw->xmotion.x_root, Raw->xmotion.y_root,
               Raw->xmotion.window};

@@ -48,10 +48,12 @@ struct TX11Pointer {
   int ScreenX = 0;
   int ScreenY = 0;
   unsigned long XWindow = 0;
-  // Button events: which X button, pressed or released, and the server's time in ms.
+  // Button events: which X button, pressed or released, the server's time in ms, and the
+  // event's serial number on the connection.
   bool Pressed = false;
   unsigned Button = 0;
   unsigned long Time = 0;
+  unsigned long Serial = 0;
 };
 TX11Pointer X11PointerOf(const SDL_Event& Event);
 // True for the raw window-system events the backend reads itself.
