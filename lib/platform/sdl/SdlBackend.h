@@ -1,8 +1,9 @@
 #pragma once
 // IPlatform on SDL2's video subsystem, software surfaces only. Windows and pixels are in
-// SdlWindow.cpp, events and mouse capture in SdlEvents.cpp, and what concerns the window
-// manager (hit tests, moves it must drop, double clicks on its captions, a manager that
-// comes or goes) in SdlWindowManager.cpp.
+// SdlWindow.cpp, events and mouse capture in SdlEvents.cpp, presses and releases that go
+// astray in SdlLostButtons.cpp, and what concerns the window manager (hit tests, moves it
+// must drop, double clicks on its captions, a manager that comes or goes) in
+// SdlWindowManager.cpp.
 #include <SDL.h>
 
 #include <deque>
@@ -66,6 +67,7 @@ class TSdlBackend final : public IPlatform {
   bool CopiesRawPointer(TSdlWindow* Window, TPoint Local) const;
   TPoint ButtonOnScreen(TSdlWindow* Window, TPoint Local);
   bool TranslateRawPointer(const TX11Pointer& Pointer, TPlatformEvent& To);
+  void NoteStalePress(const TX11Pointer& Pointer);
   bool ReportLostRelease(TSdlWindow* Window, TPoint Screen, TPlatformEvent& To);
   bool ReportStalePress(const TX11Pointer& Pointer, TPlatformEvent& To);
   bool ReleasePending();

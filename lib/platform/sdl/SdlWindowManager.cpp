@@ -42,15 +42,11 @@ bool TSdlBackend::HandOverPress(SDL_Window* Native, TPoint At, SDL_HitTestResult
   return true;
 }
 
-// Called from the event filter, so in the order SDL reads the events, each before SDL
-// handles it: a press comes by just before SDL asks the hit test about it, and while SDL's
-// own button state is still what it was before the press. A release that comes here after
-// the manager took its press never reached the manager (it came before the manager took the
-// pointer), so the manager is told to drop the move.
+// Called from the event filter, so in the order SDL reads the events: a press comes by just
+// before SDL asks the hit test about it. A release that comes here after the manager took
+// its press never reached the manager (it came before the manager took the pointer), so
+// the manager is told to drop the move.
 void TSdlBackend::NoteRawButton(const TX11Pointer& Pointer) {
-  if (Pointer.Pressed && Pointer.Button >= 1 && Pointer.Button <= 3 &&
-      (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON(Pointer.Button)))
-    FStalePresses.push_back(Pointer.Serial);
   if (Pointer.Button != 1) return;
   if (Pointer.Pressed) {
     FLastPress = Pointer;
