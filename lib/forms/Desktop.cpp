@@ -42,9 +42,13 @@ TControl* ControlUnder(TWinControl& Parent, TPoint P, TPoint& Local) {
 
 }  // namespace
 
+int TDesktop::MinimumWidth() { return 112; }
+int TDesktop::MinimumHeight() { return Look::CaptionHeight + 2 * Look::BorderWidth; }
+
 void TDesktop::Add(TForm* Form) {
   FZOrder.push_back(Form);
-  if (Form->Handle()) Platform().SetWindowMinimumSize(Form->Handle(), MinimumWidth, MinimumHeight);
+  if (Form->Handle())
+    Platform().SetWindowMinimumSize(Form->Handle(), MinimumWidth(), MinimumHeight());
 }
 
 void TDesktop::Remove(TForm* Form) {
@@ -268,13 +272,13 @@ void TDesktop::Drag(TPoint At) {
     OffsetRect(&r, dx, dy);
   } else {
     if (has(THitArea::Left, THitArea::TopLeft, THitArea::BottomLeft))
-      r.Left = std::min(r.Left + dx, r.Right - MinimumWidth);
+      r.Left = std::min(r.Left + dx, r.Right - MinimumWidth());
     if (has(THitArea::Right, THitArea::TopRight, THitArea::BottomRight))
-      r.Right = std::max(r.Right + dx, r.Left + MinimumWidth);
+      r.Right = std::max(r.Right + dx, r.Left + MinimumWidth());
     if (has(THitArea::Top, THitArea::TopLeft, THitArea::TopRight))
-      r.Top = std::min(r.Top + dy, r.Bottom - MinimumHeight);
+      r.Top = std::min(r.Top + dy, r.Bottom - MinimumHeight());
     if (has(THitArea::Bottom, THitArea::BottomLeft, THitArea::BottomRight))
-      r.Bottom = std::max(r.Bottom + dy, r.Top + MinimumHeight);
+      r.Bottom = std::max(r.Bottom + dy, r.Top + MinimumHeight());
   }
   FPressForm->SetBoundsRect(r);
 }

@@ -5,7 +5,6 @@
 // leave every other form disabled; disabled forms ignore input but keep their picture.
 #include <vector>
 
-#include "forms/Look.h"
 #include "platform/Platform.h"
 
 class TForm;
@@ -13,9 +12,10 @@ class TControl;
 
 class TDesktop : public IPlatformClient {
  public:
-  // The smallest outer size of any window, on every backend and window manager.
-  static constexpr int MinimumWidth = 112;
-  static constexpr int MinimumHeight = Look::CaptionHeight + 2 * Look::BorderWidth;
+  // The smallest outer size of any window, on every backend and window manager: room for
+  // the caption and the borders.
+  static int MinimumWidth();
+  static int MinimumHeight();
 
   // Z-order, bottom first.
   const std::vector<TForm*>& ZOrder() const { return FZOrder; }

@@ -155,11 +155,11 @@ TEST_F(FrameTest, EveryWindowGetsTheLibrarysMinimumSize) {
   TForm* a = OpenA();
   for (const TForm* form : {static_cast<const TForm*>(frmMain), static_cast<const TForm*>(a)}) {
     const THeadlessPlatform::TWindow* native = Backend->Window(form->Handle());
-    EXPECT_EQ(native->MinimumWidth, TDesktop::MinimumWidth) << form->Name().Str();
-    EXPECT_EQ(native->MinimumHeight, TDesktop::MinimumHeight) << form->Name().Str();
+    EXPECT_EQ(native->MinimumWidth, TDesktop::MinimumWidth()) << form->Name().Str();
+    EXPECT_EQ(native->MinimumHeight, TDesktop::MinimumHeight()) << form->Name().Str();
   }
   Drag(TPoint{309, 309}, TPoint{0, 0});  // the library's own sizing keeps to it as well
-  EXPECT_EQ(a->BoundsRect(), Bounds(10, 10, TDesktop::MinimumWidth, TDesktop::MinimumHeight));
+  EXPECT_EQ(a->BoundsRect(), Bounds(10, 10, TDesktop::MinimumWidth(), TDesktop::MinimumHeight()));
 }
 
 // A window manager moves what the hit test calls a caption; a maximised window stays put,
