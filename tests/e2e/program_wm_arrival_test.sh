@@ -47,20 +47,22 @@ wait_for_geometry '^TfrmFuncA$' "$PLACE" 5
 
 # --- the manager arrives --------------------------------------------------------------------
 start_window_manager || exit 1
-WINDOW_A=$(xdotool search --name '^TfrmFuncA$' | head -n 1)
-WAITED=0
-until xprop -id "$WINDOW_A" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; do
-  [ $WAITED -ge 250 ] && { fail "openbox did not take A over"; break; }
-  sleep 0.02
-  WAITED=$((WAITED + 1))
+for NAME in frmMain TfrmFuncA; do
+  WINDOW=$(xdotool search --name "^$NAME\$" | head -n 1)
+  WAITED=0
+  until xprop -id "$WINDOW" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; do
+    [ $WAITED -ge 250 ] && { fail "openbox did not take $NAME over"; break; }
+    sleep 0.02
+    WAITED=$((WAITED + 1))
+  done
+  EXTENTS=$(xprop -id "$WINDOW" _NET_FRAME_EXTENTS | cut -d= -f2)
+  [ "$EXTENTS" = " 0, 0, 0, 0" ] || fail "openbox gives $NAME a frame of$EXTENTS"
 done
-EXTENTS=$(xprop -id "$WINDOW_A" _NET_FRAME_EXTENTS | cut -d= -f2)
-[ "$EXTENTS" = " 0, 0, 0, 0" ] || fail "openbox gives A a frame of$EXTENTS"
 wait_for_geometry '^TfrmFuncA$' "$PLACE" 5
 # Openbox gives the focus to no window as it starts; a click on A's client area makes A the
 # active window again, as it was before.
-click_and_settle $((LEFT + WIDTH / 2)) $((TOP + HEIGHT / 2)) "$OUT/managed.png"
-windows_match "$OUT/managed.png" "$OUT/headless-A.png" "$OUT/headless-A.json" ||
+xdotool mousemove $((LEFT + WIDTH / 2)) $((TOP + HEIGHT / 2)) click 1
+wait_for_windows_match "$OUT/managed.png" "$OUT/headless-A.png" "$OUT/headless-A.json" 5 ||
   fail "once openbox runs, the launcher and A differ from the headless picture"
 
 # A drag of A's caption is openbox's now: Escape during it puts A back.

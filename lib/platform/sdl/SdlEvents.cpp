@@ -230,6 +230,10 @@ bool TSdlBackend::TranslateWindowEvent(const SDL_WindowEvent& From, TPlatformEve
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_RESTORED: {
       bool Minimized = From.event == SDL_WINDOWEVENT_MINIMIZED;
+      // SDL takes every unmap it cannot pair with a reparent at once for an iconify; a
+      // window manager that takes the window over unmaps it too, or another client does.
+      // Only the manager's own word (ICCCM's WM_STATE) makes a window minimised.
+      if (Minimized && FOnX11 && !X11WindowIconic(Window->Native())) return false;
       if (!Window->NoteMinimized(Minimized)) return false;
       To.Kind = Minimized ? TEventKind::Minimized : TEventKind::Restored;
       return true;

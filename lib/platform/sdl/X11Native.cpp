@@ -1,6 +1,7 @@
 #include "platform/sdl/X11Native.h"
 
 #include <SDL_syswm.h>
+#include <X11/Xutil.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -113,6 +114,24 @@ void CancelX11MoveResize(SDL_Window* Window) {
   if (!WindowInfo(Window, Info)) return;
   constexpr long Cancel = 11;  // _NET_WM_MOVERESIZE_CANCEL
   SendToWindowManager(Info, "_NET_WM_MOVERESIZE", {0, 0, Cancel, Button1, 1});
+}
+
+bool X11WindowIconic(SDL_Window* Window) {
+  SDL_SysWMinfo Info;
+  if (!WindowInfo(Window, Info)) return false;
+  Display* Connection = Info.info.x11.display;
+  Atom State = XInternAtom(Connection, "WM_STATE", True);
+  if (State == None) return false;
+  Atom Type = None;
+  int Format = 0;
+  unsigned long Count = 0, After = 0;
+  unsigned char* Data = nullptr;
+  bool Iconic = XGetWindowProperty(Connection, Info.info.x11.window, State, 0, 1, False, State,
+                                   &Type, &Format, &Count, &After, &Data) == Success &&
+                Type == State && Format == 32 && Count == 1 &&
+                *reinterpret_cast<long*>(Data) == IconicState;
+  if (Data) XFree(Data);
+  return Iconic;
 }
 
 void RequestNoX11Frame(SDL_Window* Window) {

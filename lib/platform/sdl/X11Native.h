@@ -32,6 +32,9 @@ unsigned X11ButtonsHeld(SDL_Window* Window);
 // never see (the release came before the manager took the pointer).
 void CancelX11MoveResize(SDL_Window* Window);
 
+// True when the window manager has iconified Window: its WM_STATE says IconicState.
+bool X11WindowIconic(SDL_Window* Window);
+
 // Asks for no frame around Window from any window manager, one running now or one that
 // starts later. SDL asks only when a window manager runs as the window is made.
 void RequestNoX11Frame(SDL_Window* Window);
