@@ -12,8 +12,14 @@ class TControl;
 
 class TDesktop : public IPlatformClient {
  public:
+  // The smallest outer size of any window, on every backend and window manager: room for
+  // the caption and the borders.
+  static int MinimumWidth();
+  static int MinimumHeight();
+
   // Z-order, bottom first.
   const std::vector<TForm*>& ZOrder() const { return FZOrder; }
+  // A new form with its native window, which gets the minimum size.
   void Add(TForm* Form);
   void Remove(TForm* Form);
   void BringToFront(TForm* Form);
@@ -40,8 +46,9 @@ class TDesktop : public IPlatformClient {
   void MouseMove(const TPlatformEvent& Event);
   void MouseUp(const TPlatformEvent& Event);
   void KeyEvent(const TPlatformEvent& Event);
-  void StartDrag(TForm* Form, THitArea Area, TPoint At);
+  THitArea FrameArea(TForm* Form, TPoint ScreenPoint) const;
   void Drag(TPoint At);
+  void AbandonPress();
   void EndCapture();
 
   std::vector<TForm*> FZOrder;
@@ -52,6 +59,7 @@ class TDesktop : public IPlatformClient {
   TForm* FPressForm = nullptr;
   TControl* FPressControl = nullptr;
   THitArea FPressArea = THitArea::Nowhere;
+  int FPressButton = 0;
   TPoint FPressPoint;
   TRect FPressBounds;
 };

@@ -30,8 +30,8 @@ void TForm::CreateNew(TComponent* Owner) {
   FCanvas = new TCanvas;
   FBounds = Bounds(0, 0, 320, 240);
   Screen->AddForm(this);
-  Application->Desktop().Add(this);
   FHandle = Platform().CreateWindow(FBounds, Caption().Str());
+  Application->Desktop().Add(this);
   if (!Application->Icon().IsEmpty()) Platform().SetWindowIcon(FHandle, Application->Icon());
   FInvalidClient = FInvalidFrame = true;
 }
@@ -309,9 +309,10 @@ void TForm::SetWindowState(TWindowState Value) {
   FWindowState = Value;
   if (Value == wsMaximized) {
     if (old == wsNormal) FRestoreBounds = FBounds;
-    // The borders lie outside the screen: the caption and the client area fill it.
+    // The borders lie outside the screen: the caption and the client area fill it. A window
+    // manager keeps windows on the screen, so under one the whole window fills it instead.
     TRect r = Screen->BoundsRect();
-    int border = Look::ScreenMetrics().BorderWidth;
+    int border = Platform().WindowSystemMovesWindows() ? 0 : Look::ScreenMetrics().BorderWidth;
     SetBoundsRect(TRect{r.Left - border, r.Top - border, r.Right + border, r.Bottom + border});
   } else if (Value == wsNormal && old == wsMaximized) {
     SetBoundsRect(FRestoreBounds);
