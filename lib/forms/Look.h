@@ -6,7 +6,7 @@
 #include <string>
 
 #include "graphics/FontEngine.h"
-#include "graphics/Surface.h"
+#include "pixels/Surface.h"
 #include "objects/Rect.h"
 #include "platform/Platform.h"
 

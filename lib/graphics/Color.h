@@ -3,7 +3,7 @@
 // set names a system colour by its low byte, looked up when a pen or brush is made.
 #include <cstdint>
 
-#include "graphics/Surface.h"
+#include "pixels/Surface.h"
 
 using TColor = int32_t;
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "graphics/Surface.h"
+#include "pixels/Surface.h"
 #include "objects/Rect.h"
 
 using TNativeWindow = uintptr_t;  // 0 is no window

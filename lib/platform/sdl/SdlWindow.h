@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "graphics/Surface.h"
+#include "pixels/Surface.h"
 #include "platform/Platform.h"
 #include "platform/sdl/BoundsTracker.h"
 
