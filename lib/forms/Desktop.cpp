@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr int MinimumWidth = 112;
-constexpr int MinimumHeight = Look::CaptionHeight + 2 * Look::BorderWidth;
-
 int BoxIndex(THitArea Area) {
   switch (Area) {
     case THitArea::MinimizeBox:
@@ -48,6 +45,8 @@ TControl* ControlUnder(TWinControl& Parent, TPoint P, TPoint& Local) {
 void TDesktop::Add(TForm* Form) { FZOrder.push_back(Form); }
 
 void TDesktop::Remove(TForm* Form) {
+  FWindowMenu.FormGone(Form);
+  FStrips.Remove(Form);
   FZOrder.erase(std::remove(FZOrder.begin(), FZOrder.end(), Form), FZOrder.end());
   FModal.erase(std::remove(FModal.begin(), FModal.end(), Form), FModal.end());
   if (FPressForm == Form) {
@@ -97,9 +96,7 @@ void TDesktop::Activate(TForm* Form) {
 
 TForm* TDesktop::FormAt(TPoint ScreenPoint) const {
   for (auto it = FZOrder.rbegin(); it != FZOrder.rend(); ++it)
-    if ((*it)->Visible() && (*it)->WindowState() != wsMinimized &&
-        (*it)->BoundsRect().Contains(ScreenPoint))
-      return *it;
+    if ((*it)->Showing() && (*it)->BoundsRect().Contains(ScreenPoint)) return *it;
   return nullptr;
 }
 
@@ -134,18 +131,18 @@ void TDesktop::ControlDestroyed(TControl* Control) {
 THitArea TDesktop::HitTest(TNativeWindow Window, TPoint ScreenPoint) {
   TForm* form = FormOf(Window);
   if (!form) return THitArea::Nowhere;
-  THitArea area = Look::HitTestFrame(form->Width(), form->Height(), ToWindow(*form, ScreenPoint),
-                                     form->IsDialog());
+  THitArea area = form->FrameHitTest(ToWindow(*form, ScreenPoint));
   // A disabled window must not be dragged away from its modal box; a maximised one fills the
   // screen and is neither moved nor sized.
   if (!form->Enabled() && area != THitArea::Nowhere) return THitArea::Client;
   if (form->WindowState() == wsMaximized && area != THitArea::Caption && BoxIndex(area) < 0 &&
-      area != THitArea::Nowhere)
+      area != THitArea::Icon && area != THitArea::Nowhere)
     return THitArea::Client;
   return area;
 }
 
 void TDesktop::HandleEvent(const TPlatformEvent& Event) {
+  if (FWindowMenu.Intercept(Event)) return;
   TForm* form = Event.Window ? FormOf(Event.Window) : nullptr;
   if (!form && IsMouseEvent(Event.Kind))
     form = FPressForm ? FPressForm : FormAt({Event.X, Event.Y});
@@ -189,7 +186,7 @@ void TDesktop::HandleEvent(const TPlatformEvent& Event) {
       if (form) form->SetWindowState(wsMinimized);
       break;
     case TEventKind::Restored:
-      if (form && form->WindowState() == wsMinimized) form->SetWindowState(wsNormal);
+      if (form && form->WindowState() == wsMinimized) form->SetWindowState(form->RestoreState());
       break;
     default:
       break;
@@ -205,6 +202,7 @@ void TDesktop::MouseDown(TForm* Form, const TPlatformEvent& Event) {
   if (FActive != Form) BringToFront(Form), Activate(Form);
   TPoint at{Event.X, Event.Y};
   THitArea area = HitTest(Form->Handle(), at);
+  if (area == THitArea::Icon) return FWindowMenu.IconPressed(Form, Event.Clicks);
   FPressForm = Form;
   FPressArea = area;
   FPressPoint = at;
@@ -222,7 +220,7 @@ void TDesktop::MouseDown(TForm* Form, const TPlatformEvent& Event) {
   } else if (BoxIndex(area) >= 0) {
     Form->SetFrameBoxState(BoxIndex(area), BoxIndex(area));
   } else if (area == THitArea::Caption && Event.Clicks == 2 && !Form->IsDialog()) {
-    Form->SetWindowState(Form->WindowState() == wsMaximized ? wsNormal : wsMaximized);
+    Form->SetWindowState(Form->WindowState() == wsNormal ? wsMaximized : Form->RestoreState());
     FPressArea = THitArea::Nowhere;
   }
 }
@@ -234,8 +232,7 @@ void TDesktop::MouseMove(const TPlatformEvent& Event) {
     TPoint origin = FPressControl->ScreenOrigin();
     FPressControl->MouseMove(TPoint{at.X - origin.X, at.Y - origin.Y});
   } else if (int box = BoxIndex(FPressArea); box >= 0) {
-    bool over = Look::HitTestFrame(FPressForm->Width(), FPressForm->Height(),
-                                   ToWindow(*FPressForm, at), FPressForm->IsDialog()) == FPressArea;
+    bool over = FPressForm->FrameHitTest(ToWindow(*FPressForm, at)) == FPressArea;
     FPressForm->SetFrameBoxState(over ? box : -1, over ? box : -1);
   } else if (FPressArea != THitArea::Client && FPressArea != THitArea::Nowhere &&
              !Platform().WindowSystemMovesWindows() && FPressForm->WindowState() == wsNormal) {
@@ -276,13 +273,11 @@ void TDesktop::MouseUp(const TPlatformEvent& Event) {
     control->MouseUp(Event.Button, TPoint{at.X - origin.X, at.Y - origin.Y});
   } else if (BoxIndex(area) >= 0) {
     form->SetFrameBoxState(-1, -1);
-    if (Look::HitTestFrame(form->Width(), form->Height(), ToWindow(*form, at), form->IsDialog()) !=
-        area)
-      return;
+    if (form->FrameHitTest(ToWindow(*form, at)) != area) return;
     if (area == THitArea::CloseBox)
       form->Close();
     else if (area == THitArea::MaximizeBox)
-      form->SetWindowState(form->WindowState() == wsMaximized ? wsNormal : wsMaximized);
+      form->SetWindowState(form->WindowState() == wsNormal ? wsMaximized : form->RestoreState());
     else if (area == THitArea::MinimizeBox)
       form->SetWindowState(wsMinimized);
   }

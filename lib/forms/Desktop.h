@@ -5,6 +5,9 @@
 // leave every other form disabled; disabled forms ignore input but keep their picture.
 #include <vector>
 
+#include "forms/Look.h"
+#include "forms/MinimizedStrips.h"
+#include "forms/WindowMenu.h"
 #include "platform/Platform.h"
 
 class TForm;
@@ -12,6 +15,12 @@ class TControl;
 
 class TDesktop : public IPlatformClient {
  public:
+  // The smallest outer size of any window, on every backend and window manager.
+  static constexpr int MinimumWidth = 112;
+  static constexpr int MinimumHeight = Look::CaptionHeight + 2 * Look::BorderWidth;
+
+  TDesktop() : FWindowMenu(*this) {}
+
   // Z-order, bottom first.
   const std::vector<TForm*>& ZOrder() const { return FZOrder; }
   void Add(TForm* Form);
@@ -35,6 +44,9 @@ class TDesktop : public IPlatformClient {
   // From here on windows only go away: none is activated or raised in their place.
   void BeginShutdown() { FShuttingDown = true; }
 
+  TWindowMenu& WindowMenu() { return FWindowMenu; }
+  TMinimizedStrips& Strips() { return FStrips; }
+
  private:
   void MouseDown(TForm* Form, const TPlatformEvent& Event);
   void MouseMove(const TPlatformEvent& Event);
@@ -54,4 +66,6 @@ class TDesktop : public IPlatformClient {
   THitArea FPressArea = THitArea::Nowhere;
   TPoint FPressPoint;
   TRect FPressBounds;
+  TWindowMenu FWindowMenu;
+  TMinimizedStrips FStrips;
 };

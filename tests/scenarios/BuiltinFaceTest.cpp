@@ -2,7 +2,7 @@
 // and its launcher looks as the pictures under tests/data show it, at 96 and 144 pixels per
 // inch. The pictures pin the frame, the palette and the face at once.
 #include "graphics/FontEngine.h"
-#include "imaging/PngWriter.h"
+#include "support/PinnedPicture.h"
 #include "support/PixelCompare.h"
 #include "support/ProgramFixture.h"
 
@@ -12,15 +12,6 @@ class BuiltinFaceTest : public ProgramTest {
  protected:
   void SetUp() override { TFontFace::UseSources(TFontFace::TSources::BuiltinOnly); }
 };
-
-// A picture under tests/data; empty when it cannot be read, which the comparison then names.
-TSurface Pinned(const std::string& Name) {
-  try {
-    return ReadPng(std::string(TESSERA_TEST_DATA) + "/" + Name);
-  } catch (const Exception&) {
-    return TSurface();
-  }
-}
 
 TEST_F(BuiltinFaceTest, TheProgramRunsToTheEnd) {
   StartSession();
@@ -46,7 +37,7 @@ TEST_F(BuiltinFaceTest, TheLauncherLooksAsPinned) {
     StartProgram(1024, 768, ppi);
     ASSERT_TRUE(frmMain->Font()->Face().IsBuiltin());
     std::string name = "launcher-builtin-" + std::to_string(ppi);
-    EXPECT_TRUE(SurfacesEqual(Pinned(name + ".png"), Presented(frmMain), name));
+    EXPECT_TRUE(SurfacesEqual(PinnedPicture(name + ".png"), Presented(frmMain), name));
     Session.reset();
   }
 }

@@ -13,13 +13,15 @@
 
 class TSdlWindow {
  public:
-  // Throws EPlatformError when SDL cannot make the window.
-  TSdlWindow(const TRect& Bounds, const std::string& Title);
+  // Throws EPlatformError when SDL cannot make the window. A popup (a menu) is left alone by
+  // the window manager and never keeps the keyboard focus.
+  TSdlWindow(const TRect& Bounds, const std::string& Title, bool Popup = false);
   ~TSdlWindow();
   TSdlWindow(const TSdlWindow&) = delete;
   TSdlWindow& operator=(const TSdlWindow&) = delete;
 
   TNativeWindow Handle() const { return FHandle; }
+  bool IsPopup() const { return FPopup; }
   SDL_Window* Native() const { return FWindow; }
   unsigned long XWindow() const { return FXWindow; }
   TBoundsTracker& Tracker() { return FTracker; }
@@ -51,6 +53,7 @@ class TSdlWindow {
   // Copies the kept picture into the window's SDL surface; the surface, or null.
   SDL_Surface* FillWindowSurface();
   void ApplyPendingRaise();
+  void GiveFocusBack(SDL_Window* Focused);
 
   SDL_Window* FWindow = nullptr;
   TNativeWindow FHandle = 0;
@@ -62,4 +65,5 @@ class TSdlWindow {
   bool FFocusPending = false;
   bool FMinimized = false;
   bool FLost = false;
+  bool FPopup = false;
 };
