@@ -86,7 +86,7 @@ void TDesktop::Activate(TForm* Form) {
         Form = *it;
         break;
       }
-    if (Form && Form->Handle()) Platform().RaiseWindow(Form->Handle());
+    if (Form) BringToFront(Form);
   }
   if (FActive == Form) return;
   if (FActive) FActive->SetActive(false);

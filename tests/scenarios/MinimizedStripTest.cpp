@@ -71,6 +71,10 @@ TEST_F(MinimizedStripTest, StripsLineUpInTheOrderOfMinimisingAndCloseTheirGaps) 
   TForm* a = OpenA();
   TForm* b = Open(frmMain->btnNewFormB);
   Minimize(b);
+  // The launcher, next below B, takes over, in front on the screen as in the library's order.
+  EXPECT_TRUE(frmMain->Active());
+  EXPECT_EQ(Application->Desktop().ZOrder().back(), frmMain);
+  EXPECT_EQ(Backend->ZOrder().back(), frmMain->Handle());
   Minimize(a);
   Minimize(frmMain);
   EXPECT_EQ(b->BoundsRect(), Bounds(0, 741, 160, 27));
