@@ -48,12 +48,19 @@ bool Capture(THeadlessPlatform& Backend, const std::string& Output,
   std::string menu = "null";
   const TWindowMenu& windowMenu = Application->Desktop().WindowMenu();
   if (windowMenu.IsOpen()) {
+    const TMenuWindow& popup = windowMenu.Window();
     std::string items;
-    for (const Look::TMenuItem& item : windowMenu.Window().Items())
-      items += (items.empty() ? "" : ", ") + Quoted(Look::MenuItemCaption(item.Text));
+    for (int i = 0; i < int(popup.Items().size()); ++i) {
+      const Look::TMenuItem& item = popup.Items()[size_t(i)];
+      TRect r = Look::MenuItemRect(popup.Items(), i, popup.BoundsRect().Width());
+      OffsetRect(&r, popup.BoundsRect().Left, popup.BoundsRect().Top);
+      items += std::string(items.empty() ? "" : ", ") +
+               "{\"caption\": " + Quoted(Look::MenuItemCaption(item.Text)) +
+               ", \"enabled\": " + (item.Enabled && !item.IsSeparator() ? "true" : "false") +
+               ", \"bounds\": " + RectJson(r) + "}";
+    }
     menu = "{\"owner\": " + Quoted(windowMenu.Owner()->Name().View()) +
-           ", \"bounds\": " + RectJson(windowMenu.Window().BoundsRect()) + ", \"items\": [" +
-           items + "]}";
+           ", \"bounds\": " + RectJson(popup.BoundsRect()) + ", \"items\": [" + items + "]}";
   }
   for (const TShownError& error : Errors)
     errors += (errors.empty() ? "\n    " : ",\n    ") + std::string("{\"title\": ") +

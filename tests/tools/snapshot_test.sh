@@ -79,7 +79,13 @@ assert [windows[c]["state"] for c in ("TfrmFuncA", "TfrmFuncB", "TfrmMain")] == 
     "normal", "minimized", "minimized"]
 menu = doc["menu"]
 assert menu["owner"] == "frmFunc" and menu["bounds"]["left"] == 14 and menu["bounds"]["top"] == 33, menu
-assert menu["items"] == ["Restore", "Move", "Size", "Minimise", "Maximise", "", "Close"], menu
+items = menu["items"]
+assert [i["caption"] for i in items] == ["Restore", "Move", "Size", "Minimise", "Maximise", "",
+                                         "Close"], items
+assert [i["enabled"] for i in items] == [False, True, True, True, True, False, True], items
+assert items[0]["bounds"] == {"left": 17, "top": 36, "width": menu["bounds"]["width"] - 6,
+                              "height": 22}, items[0]
+assert items[6]["bounds"]["top"] + 22 + 3 == menu["bounds"]["top"] + menu["bounds"]["height"]
 PY
 "$SNAPSHOT" --dir "$out" "$out/plain.png" | grep -q '"menu": null' || fail "a menu where none was opened"
 
