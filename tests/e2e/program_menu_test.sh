@@ -152,7 +152,7 @@ wait_for_visible_windows '^TfrmFuncA$' 1
 [ "$(window_geometry '^TfrmFuncA$')" = "$A_LEFT $A_TOP $A_WIDTH $A_HEIGHT" ] ||
   fail "deiconified, A is at $(window_geometry '^TfrmFuncA$')"
 
-read -r LEFT TOP WIDTH HEIGHT < <(window_geometry '^frmMain$')
+read -r LEFT TOP WIDTH _ < <(window_geometry '^frmMain$')
 read -r X Y < <(close_box_centre "$LEFT" "$TOP" "$WIDTH")
 xdotool mousemove "$X" "$Y" click 1
 if wait_for_exit "$PROGRAM_PID" 2; then
