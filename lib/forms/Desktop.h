@@ -44,6 +44,8 @@ class TDesktop : public IPlatformClient {
   // From here on windows only go away: none is activated or raised in their place.
   void BeginShutdown() { FShuttingDown = true; }
 
+  // A press is going on (on a control, a caption box or the frame) until its release.
+  bool Pressing() const { return FPressForm != nullptr; }
   TWindowMenu& WindowMenu() { return FWindowMenu; }
   TMinimizedStrips& Strips() { return FStrips; }
 

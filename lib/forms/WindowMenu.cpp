@@ -130,8 +130,10 @@ bool TWindowMenu::Intercept(const TPlatformEvent& Event) {
   }
 }
 
+// Not in the middle of a press: the menu would take the release the press waits for.
 bool TWindowMenu::OpenByKey(const TPlatformEvent& Event) {
   if (!IsAltSpace(Event)) return false;
+  if (FDesktop.Pressing()) return true;
   TForm* form = Event.Window ? FDesktop.FormOf(Event.Window) : FDesktop.ActiveForm();
   if (!form) form = FDesktop.ActiveForm();
   if (!form || !form->Enabled() || !form->Showing()) return false;

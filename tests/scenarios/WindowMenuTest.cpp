@@ -84,6 +84,21 @@ TEST_F(WindowMenuTest, AltSpaceOpensItBelowTheIconAboveEveryWindow) {
   EXPECT_EQ(a->BoundsRect(), Bounds(10, 10, 300, 300));
 }
 
+TEST_F(WindowMenuTest, AltSpaceDuringAPressDoesNothing) {
+  StartProgram();
+  TForm* a = OpenA();
+  Press(TPoint{100, 20});
+  Move(TPoint{120, 30});
+  Key(VK_SPACE, ssAlt);
+  EXPECT_FALSE(Menu().IsOpen());
+  Release(TPoint{120, 30});
+  Settle();
+  EXPECT_EQ(a->BoundsRect(), Bounds(30, 20, 300, 300));  // the drag went on to its end
+  EXPECT_FALSE(Backend->MouseCaptured());
+  Key(VK_SPACE, ssAlt);
+  EXPECT_TRUE(Menu().IsOpen());
+}
+
 TEST_F(WindowMenuTest, EntriesAreEnabledAsTheWindowsStateAllows) {
   StartProgram();
   TForm* a = OpenA();
