@@ -182,7 +182,8 @@ void TForm::SetFrameBoxState(int Hot, int Pressed) {
 
 void TForm::PaintWindow() {
   if (FSurface.Width() != Width() || FSurface.Height() != Height()) {
-    FSurface.Resize(Width(), Height(), ColorToPixel(Color()));
+    // Mapped on its own, so that a closed window's picture goes back to the system at once.
+    FSurface = TSurface(Width(), Height(), ColorToPixel(Color()), TPixelMemory::Mapped);
     FInvalidFrame = FInvalidClient = true;
   }
   bool frame = FInvalidFrame, client = FInvalidClient;

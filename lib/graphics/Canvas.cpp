@@ -75,6 +75,11 @@ void TCanvas::StretchSurface(const TRect& R, const TSurface& Source) {
   Raster::StretchCopy(*FSurface, FClip, ToSurface(R), Source);
 }
 
+void TCanvas::StretchRows(const TRect& R, TRowSource& Source) {
+  if (!FSurface || Source.Width() == 0 || Source.Height() == 0) return;
+  Raster::StretchCopy(*FSurface, FClip, ToSurface(R), Source);
+}
+
 void TCanvas::StretchBlendSurface(const TRect& R, const TSurface& Source) {
   if (!FSurface || Source.IsEmpty()) return;
   Raster::StretchBlend(*FSurface, FClip, ToSurface(R), Source);

@@ -4,6 +4,7 @@
 // canvas's clip rectangle and the surface once, at the span.
 #include "graphics/Font.h"
 #include "graphics/Pen.h"
+#include "graphics/RowSource.h"
 #include "graphics/Surface.h"
 
 class TGraphic;
@@ -33,6 +34,8 @@ class TCanvas : public TObject {
   void Ellipse(const TRect& R) { Ellipse(R.Left, R.Top, R.Right, R.Bottom); }
   void StretchDraw(const TRect& R, const TGraphic* Graphic);
   void StretchSurface(const TRect& R, const TSurface& Source);
+  // As StretchSurface, for a picture read row by row.
+  void StretchRows(const TRect& R, TRowSource& Source);
   // As StretchSurface, each straight-alpha source pixel composed over what is already there.
   void StretchBlendSurface(const TRect& R, const TSurface& Source);
   void TextOut(int X, int Y, const AnsiString& Text);

@@ -1,10 +1,13 @@
 #pragma once
 // Pictures that a canvas can draw: the abstract TGraphic and the bitmap, which reads the
-// BMP format and holds its pixels as a surface.
+// BMP format and holds its pixels as a surface, or as the file until they are needed.
+#include <memory>
+
 #include "graphics/Surface.h"
 #include "objects/Object.h"
 
 class TCanvas;
+class TBmpFile;
 
 class TGraphic : public TObject {
   TESSERA_CLASS(TGraphic, TObject)
@@ -22,22 +25,27 @@ class TGraphic : public TObject {
 class TBitmap : public TGraphic {
   TESSERA_CLASS(TBitmap, TGraphic)
  public:
-  TBitmap() = default;
-  int Width() const override { return FPixels.Width(); }
-  int Height() const override { return FPixels.Height(); }
-  // Reads the whole file; on any failure the bitmap keeps its previous picture.
+  TBitmap();
+  ~TBitmap() override;
+  int Width() const override;
+  int Height() const override;
+  // Reads the whole file and checks it as the decoder does, reporting the same errors; on any
+  // failure the bitmap keeps its previous picture. Uncompressed rows are decoded later, only
+  // those a drawing samples, or all of them when Pixels() is asked for.
   void LoadFromFile(const AnsiString& FileName) override;
   void Draw(TCanvas& Canvas, const TRect& Dest) const override;
 
-  const TSurface& Pixels() const { return FPixels; }
+  // The whole picture, decoded the first time it is asked for.
+  const TSurface& Pixels() const;
   // Pixels set from outside are drawn as they are, alpha and all.
-  void SetPixels(TSurface Pixels) {
-    FPixels = std::move(Pixels);
-    FHasTransparentPixels = false;
-  }
+  void SetPixels(TSurface Pixels);
 
  private:
-  TSurface FPixels;
+  void DecodeAll() const;
+
+  // A file read by LoadFromFile whose rows are not decoded yet.
+  mutable std::unique_ptr<TBmpFile> FFile;
+  mutable TSurface FPixels;
   // Run-length files may leave pixels undefined; drawing leaves what lies beneath them.
-  bool FHasTransparentPixels = false;
+  mutable bool FHasTransparentPixels = false;
 };

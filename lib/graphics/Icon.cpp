@@ -23,7 +23,7 @@ int TIcon::Height() const {
 }
 
 void TIcon::LoadFromFile(const AnsiString& FileName) {
-  std::vector<uint8_t> bytes = ReadFileBytes(FileName.Str());
+  TFileBytes bytes = ReadFileBytes(FileName.Str());
   FImages = DecodeIconFile(bytes);
 }
 

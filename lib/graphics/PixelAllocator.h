@@ -1,48 +1,65 @@
 #pragma once
-// The allocator of surfaces' pixels. Large pictures (a window's is hundreds of kilobytes) are
-// mapped from the system on their own and unmapped when freed, so closing windows gives their
-// memory back at once instead of leaving it in the C library's heap; small ones use new.
+// The memory beneath a surface's pixels, handed out uninitialised. Two kinds: the C library's
+// heap, for decoded pictures and scratch surfaces, where a picture made and freed again and
+// again reuses the same pages; and, for windows' retained pictures (hundreds of kilobytes
+// each), a mapping of its own from the system, unmapped when freed, so that closing a window
+// gives its memory back at once instead of leaving it in the heap.
 #include <sys/mman.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 #include <new>
+#include <utility>
 
-template <class T>
-class TPixelAllocator {
+enum class TPixelMemory { Heap, Mapped };
+
+class TPixelBuffer {
  public:
-  using value_type = T;
+  // Mapped memory below this size comes from the heap too: a mapping costs a system call.
   static constexpr size_t MappedFromBytes = 64 * 1024;
 
-  TPixelAllocator() = default;
-  template <class U>
-  TPixelAllocator(const TPixelAllocator<U>&) {}
-
-  T* allocate(size_t Count) {
-    if (Count > size_t(-1) / sizeof(T)) throw std::bad_alloc();
-    size_t bytes = Count * sizeof(T);
-    if (bytes < MappedFromBytes) return static_cast<T*>(::operator new(bytes));
-    void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (memory == MAP_FAILED) throw std::bad_alloc();
-    return static_cast<T*>(memory);
+  TPixelBuffer() = default;
+  // Zero asks for zeroed memory: mapped memory is zeroed by the system, heap memory cleared.
+  TPixelBuffer(size_t Count, TPixelMemory Memory, bool Zero = false) : FMemory(Memory) {
+    if (Count == 0) return;
+    if (Count > size_t(-1) / sizeof(uint32_t)) throw std::bad_alloc();
+    FBytes = Count * sizeof(uint32_t);
+    FMapped = Memory == TPixelMemory::Mapped && FBytes >= MappedFromBytes;
+    void* memory =
+        FMapped ? mmap(nullptr, FBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+                : (Zero ? std::calloc(Count, sizeof(uint32_t)) : std::malloc(FBytes));
+    if (memory == (FMapped ? MAP_FAILED : nullptr)) throw std::bad_alloc();
+    FData = static_cast<uint32_t*>(memory);
   }
-
-  void deallocate(T* Memory, size_t Count) noexcept {
-    size_t bytes = Count * sizeof(T);
-    if (bytes < MappedFromBytes)
-      ::operator delete(Memory);
+  TPixelBuffer(TPixelBuffer&& Other) noexcept { Swap(Other); }
+  TPixelBuffer& operator=(TPixelBuffer&& Other) noexcept {
+    TPixelBuffer taken(std::move(Other));
+    Swap(taken);
+    return *this;
+  }
+  TPixelBuffer(const TPixelBuffer&) = delete;
+  TPixelBuffer& operator=(const TPixelBuffer&) = delete;
+  ~TPixelBuffer() {
+    if (FMapped)
+      munmap(FData, FBytes);
     else
-      munmap(Memory, bytes);
+      std::free(FData);
   }
 
-  // A pixel made without a value is left as allocate returned it, instead of being written
-  // with zero: TSurface::Zeroed relies on that to keep fresh mapped pages untouched.
-  template <class U>
-  void construct(U* Pointer) noexcept {
-    ::new (static_cast<void*>(Pointer)) U;
+  uint32_t* Data() const { return FData; }
+  TPixelMemory Memory() const { return FMemory; }
+
+ private:
+  void Swap(TPixelBuffer& Other) noexcept {
+    std::swap(FData, Other.FData);
+    std::swap(FBytes, Other.FBytes);
+    std::swap(FMapped, Other.FMapped);
+    std::swap(FMemory, Other.FMemory);
   }
 
-  template <class U>
-  bool operator==(const TPixelAllocator<U>&) const {
-    return true;
-  }
+  uint32_t* FData = nullptr;
+  size_t FBytes = 0;
+  bool FMapped = false;
+  TPixelMemory FMemory = TPixelMemory::Heap;
 };

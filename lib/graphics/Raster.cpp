@@ -102,16 +102,47 @@ TFigure FigureBoxes(const TRect& R, const TShapeStyle& Style) {
   return figure;
 }
 
+// A span of one row clipped to Area's columns; may come out empty.
+TSpan ClippedSpan(const TBox& Area, int64_t Left, int64_t Right) {
+  return TSpan{std::max(Left, Area.Left), std::min(Right, Area.Right)};
+}
+
+// Frames and outlines are mostly spans of a pixel or two at the sides of each row, where a
+// call per span would cost more than the stores.
+inline __attribute__((always_inline)) void FillShort(TPixel* Row, const TSpan& Span, TPixel Color) {
+  const int64_t count = Span.Right - Span.Left;
+  if (count <= 0) return;
+  if (count <= 2) {
+    Row[Span.Left] = Color;
+    Row[Span.Right - 1] = Color;
+  } else {
+    FillSpan(Row + Span.Left, size_t(count), Color);
+  }
+}
+
+// What PaintRow does on each row of Outer, with the spans clipped once for all rows.
 void PaintBoxes(TSurface& Surface, const TBox& Area, const TBox& Outer, const TBox& Inner,
                 const TPixel* Pen, const TPixel* Brush) {
   if (!Pen && !Brush) return;
   const int64_t top = std::max(Outer.Top, Area.Top);
   const int64_t bottom = std::min(Outer.Bottom, Area.Bottom);
-  const TSpan outerSpan{Outer.Left, Outer.Right};
-  const TSpan innerSpan{Inner.Left, Inner.Right};
-  for (int64_t y = top; y < bottom; ++y) {
-    const bool innerRow = y >= Inner.Top && y < Inner.Bottom;
-    PaintRow(Surface.Row(int(y)), Area, outerSpan, innerRow ? innerSpan : TSpan{}, Pen, Brush);
+  const bool innerColumns = Inner.Left < Inner.Right;
+  const TSpan whole = ClippedSpan(Area, Outer.Left, Outer.Right);
+  const TSpan left = ClippedSpan(Area, Outer.Left, Inner.Left);
+  const TSpan right = ClippedSpan(Area, Inner.Right, Outer.Right);
+  const TSpan middle = ClippedSpan(Area, Inner.Left, Inner.Right);
+  if (top >= bottom) return;
+  TPixel* row = Surface.Row(int(top));
+  for (int64_t y = top; y < bottom; ++y, row += Surface.Width()) {
+    if (!innerColumns || y < Inner.Top || y >= Inner.Bottom) {
+      if (Pen) FillShort(row, whole, *Pen);
+      continue;
+    }
+    if (Pen) {
+      FillShort(row, left, *Pen);
+      FillShort(row, right, *Pen);
+    }
+    if (Brush) FillShort(row, middle, *Brush);
   }
 }
 
@@ -182,6 +213,21 @@ std::vector<int32_t> SourceIndices(int64_t First, int64_t Last, int64_t DestStar
   return indices;
 }
 
+// Dest[i] = Source[Columns[i]], four pixels gathered in a register per store: single-pixel
+// stores are what limits a plain loop once the destination is not in the cache.
+void CopyColumns(TPixel* Dest, const TPixel* Source, const int32_t* Columns, size_t Count) {
+  size_t i = 0;
+  for (; i + 4 <= Count; i += 4) {
+    const __m128i p0 = _mm_cvtsi32_si128(int(Source[Columns[i]]));
+    const __m128i p1 = _mm_cvtsi32_si128(int(Source[Columns[i + 1]]));
+    const __m128i p2 = _mm_cvtsi32_si128(int(Source[Columns[i + 2]]));
+    const __m128i p3 = _mm_cvtsi32_si128(int(Source[Columns[i + 3]]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Dest + i),
+                     _mm_unpacklo_epi64(_mm_unpacklo_epi32(p0, p1), _mm_unpacklo_epi32(p2, p3)));
+  }
+  for (; i < Count; ++i) Dest[i] = Source[Columns[i]];
+}
+
 // How a destination row takes its source pixels: copied outright, or composed over what is
 // there (BlendOver), so that what lies beneath shows through transparent pixels.
 enum class TCopyMode { Opaque, Blend };
@@ -197,7 +243,7 @@ void CopyRow(TPixel* Dest, const TPixel* Source, const std::vector<int32_t>& Col
     return;
   }
   if (AllColumnsInside) {
-    for (size_t i = 0; i < count; ++i) Dest[i] = Source[Columns[i]];
+    CopyColumns(Dest, Source, Columns.data(), count);
     return;
   }
   for (size_t i = 0; i < count; ++i) {
@@ -205,17 +251,25 @@ void CopyRow(TPixel* Dest, const TPixel* Source, const std::vector<int32_t>& Col
   }
 }
 
-template <TCopyMode Mode>
-void Stretch(TSurface& Surface, const TRect& Clip, const TRect& Dest, const TSurface& Source,
-             const TRect& SourceRect) {
-  if (&Source == &Surface) {
-    const TSurface copy = Source;
-    Stretch<Mode>(Surface, Clip, Dest, copy, SourceRect);
-    return;
-  }
+// A surface read as rows, as StretchRows reads its source.
+class TSurfaceRows {
+ public:
+  explicit TSurfaceRows(const TSurface& Surface) : FSurface(Surface) {}
+  int Width() const { return FSurface.Width(); }
+  int Height() const { return FSurface.Height(); }
+  const TPixel* Row(int Y) const { return FSurface.Row(Y); }
+
+ private:
+  const TSurface& FSurface;
+};
+
+// Each source row is asked for once per run of destination rows that take it, in order.
+template <TCopyMode Mode, typename TSource>
+void StretchRows(TSurface& Surface, const TRect& Clip, const TRect& Dest, TSource& Source,
+                 const TRect& SourceRect) {
   const TBox dest = Normalized(Dest);
   const TBox source = Normalized(SourceRect);
-  if (dest.IsEmpty() || source.IsEmpty() || Source.IsEmpty()) return;
+  if (dest.IsEmpty() || source.IsEmpty() || Source.Width() == 0 || Source.Height() == 0) return;
   const TBox area = Intersection(dest, DrawableArea(Surface, Clip));
   if (area.IsEmpty()) return;
   const bool mirrorX = (Dest.Right < Dest.Left) != (SourceRect.Right < SourceRect.Left);
@@ -244,6 +298,18 @@ void Stretch(TSurface& Surface, const TRect& Clip, const TRect& Dest, const TSur
     lastDest = destRow;
     lastSourceRow = rows[i];
   }
+}
+
+template <TCopyMode Mode>
+void Stretch(TSurface& Surface, const TRect& Clip, const TRect& Dest, const TSurface& Source,
+             const TRect& SourceRect) {
+  if (&Source == &Surface) {
+    const TSurface copy = Source.Clone();
+    Stretch<Mode>(Surface, Clip, Dest, copy, SourceRect);
+    return;
+  }
+  TSurfaceRows rows(Source);
+  StretchRows<Mode>(Surface, Clip, Dest, rows, SourceRect);
 }
 
 }  // namespace
@@ -309,6 +375,11 @@ void StretchCopy(TSurface& Surface, const TRect& Clip, const TRect& Dest, const 
 void StretchCopy(TSurface& Surface, const TRect& Clip, const TRect& Dest, const TSurface& Source,
                  const TRect& SourceRect) {
   Stretch<TCopyMode::Opaque>(Surface, Clip, Dest, Source, SourceRect);
+}
+
+void StretchCopy(TSurface& Surface, const TRect& Clip, const TRect& Dest, TRowSource& Source) {
+  StretchRows<TCopyMode::Opaque>(Surface, Clip, Dest, Source,
+                                 TRect{0, 0, Source.Width(), Source.Height()});
 }
 
 void StretchBlend(TSurface& Surface, const TRect& Clip, const TRect& Dest, const TSurface& Source) {

@@ -4,6 +4,7 @@
 // Clip intersected with the surface. Rectangles are half-open: Right and Bottom lie outside.
 // Coordinates may be anything a TRect holds; the arithmetic is 64-bit, so edges at the ends
 // of the 32-bit range neither overflow nor make a loop run longer than the visible area.
+#include "graphics/RowSource.h"
 #include "graphics/Surface.h"
 #include "objects/Rect.h"
 
@@ -57,5 +58,9 @@ void Ellipse(TSurface& Surface, const TRect& Clip, TRect R, const TShapeStyle& S
 void StretchCopy(TSurface& Surface, const TRect& Clip, const TRect& Dest, const TSurface& Source);
 void StretchCopy(TSurface& Surface, const TRect& Clip, const TRect& Dest, const TSurface& Source,
                  const TRect& SourceRect);
+
+// StretchCopy of the whole of a picture read row by row; each row it samples is asked for once
+// per run of destination rows that take it, and rows it does not sample are not asked for.
+void StretchCopy(TSurface& Surface, const TRect& Clip, const TRect& Dest, TRowSource& Source);
 
 }  // namespace Raster

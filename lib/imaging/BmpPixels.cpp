@@ -1,132 +1,155 @@
 #include "imaging/BmpPixels.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
+#include <cstring>
+
+TChannelScale::TChannelScale(uint32_t Mask) : FMask(Mask) {
+  if (Mask == 0) return;
+  int width = std::popcount(Mask);
+  FShift = std::countr_zero(Mask) + std::max(width - 8, 0);
+  uint32_t top = (uint32_t(1) << std::min(width, 8)) - 1;
+  for (uint32_t value = 0; value <= top; ++value)
+    FLevels[value] = uint8_t((value * 255 + top / 2) / top);
+}
 
 namespace {
 
-// Turns one masked field into 8 bits: a field wider than 8 bits keeps its top 8, a narrower
-// one is stretched so that its largest value becomes 255 (5 bits: 31 -> 255, 16 -> 132).
-class TChannelScale {
- public:
-  explicit TChannelScale(uint32_t Mask) : FMask(Mask) {
-    FLevels.fill(0);
-    if (Mask == 0) return;
-    int width = std::popcount(Mask);
-    FShift = std::countr_zero(Mask) + std::max(width - 8, 0);
-    uint32_t top = (uint32_t(1) << std::min(width, 8)) - 1;
-    for (uint32_t value = 0; value <= top; ++value)
-      FLevels[value] = uint8_t((value * 255 + top / 2) / top);
-  }
-  uint32_t Level(uint32_t Value) const { return FLevels[(Value & FMask) >> FShift]; }
+constexpr uint32_t StandardRed = 0xFF0000, StandardGreen = 0xFF00, StandardBlue = 0xFF;
+constexpr uint32_t StandardAlpha = 0xFF000000u;
+constexpr uint64_t Table16From = 1 << 19;
 
- private:
-  uint32_t FMask;
-  int FShift = 0;
-  std::array<uint8_t, 256> FLevels;
-};
+// The byte of a 32-bit value that Mask selects whole, or 0x80 for no mask; -1 for a mask that
+// is not one whole byte.
+int MaskByte(uint32_t Mask) {
+  if (Mask == 0) return 0x80;
+  for (int i = 0; i < 4; ++i)
+    if (Mask == uint32_t(0xFF) << (8 * i)) return i;
+  return -1;
+}
 
-class TMaskedFormat {
- public:
-  TMaskedFormat(const TColorMasks& Masks, bool KeepAlpha)
-      : FRed(Masks.Red),
-        FGreen(Masks.Green),
-        FBlue(Masks.Blue),
-        FAlpha(KeepAlpha ? Masks.Alpha : 0),
-        FFixedAlpha(KeepAlpha && Masks.Alpha ? 0 : 0xFF000000u) {}
-
-  TPixel Pixel(uint32_t Value) const {
-    return FFixedAlpha | (FAlpha.Level(Value) << 24) | (FRed.Level(Value) << 16) |
-           (FGreen.Level(Value) << 8) | FBlue.Level(Value);
-  }
-
- private:
-  TChannelScale FRed, FGreen, FBlue, FAlpha;
-  uint32_t FFixedAlpha;
-};
-
-// The leftmost pixel of a byte is in its high bits.
+// The leftmost pixel of a byte is in its high bits. Whole bytes go PerByte pixels at a time;
+// the last, partial byte of the row reads only the pixels the row has.
 template <int Bits>
-void DecodeIndexRow(const uint8_t* Source, int Width, const TBmpPalette& Palette, TPixel* Target) {
+void DecodeIndexRow(const uint8_t* Source, size_t Width, const TBmpPalette& Palette,
+                    TPixel* Target) {
   constexpr int PerByte = 8 / Bits;
   constexpr unsigned IndexMask = (1u << Bits) - 1;
-  for (int x = 0; x < Width; ++x) {
-    unsigned shift = 8 - Bits * (x % PerByte + 1);
-    Target[x] = Palette[(Source[x / PerByte] >> shift) & IndexMask];
+  const size_t whole = Width / PerByte;
+  for (size_t i = 0; i < whole; ++i, Target += PerByte) {
+    const unsigned byte = Source[i];
+    for (int p = 0; p < PerByte; ++p)
+      Target[p] = Palette[(byte >> (8 - Bits * (p + 1))) & IndexMask];
   }
-}
-
-void DecodeTripleRow(const uint8_t* Source, int Width, TPixel* Target) {
-  for (int x = 0; x < Width; ++x, Source += 3)
-    Target[x] = PixelRGB(Source[2], Source[1], Source[0]);
-}
-
-void DecodeMasked16Row(const uint8_t* Source, int Width, const TMaskedFormat& Format,
-                       TPixel* Target) {
-  for (int x = 0; x < Width; ++x, Source += 2)
-    Target[x] = Format.Pixel(Source[0] | (Source[1] << 8));
-}
-
-void DecodeMasked32Row(const uint8_t* Source, int Width, const TMaskedFormat& Format,
-                       TPixel* Target) {
-  for (int x = 0; x < Width; ++x, Source += 4)
-    Target[x] = Format.Pixel(uint32_t(Source[0]) | (uint32_t(Source[1]) << 8) |
-                             (uint32_t(Source[2]) << 16) | (uint32_t(Source[3]) << 24));
-}
-
-// Calls DecodeRow(source row, target row) for every stored row, in file order.
-template <typename TRowDecoder>
-void ForEachRow(std::span<const uint8_t> Pixels, const TDibHeader& Header, TSurface& Target,
-                TRowDecoder DecodeRow) {
-  size_t stride = size_t(Header.Stride());
-  for (int row = 0; row < Header.Height; ++row) {
-    int y = Header.TopDown ? row : Header.Height - 1 - row;
-    DecodeRow(Pixels.data() + size_t(row) * stride, Target.Row(y));
-  }
+  for (size_t p = 0; p < Width % PerByte; ++p)
+    Target[p] = Palette[(Source[whole] >> (8 - Bits * (p + 1))) & IndexMask];
 }
 
 }  // namespace
 
-void DecodeBmpRows(std::span<const uint8_t> Pixels, const TDibHeader& Header,
-                   const TBmpPalette& Palette, bool KeepAlpha, TSurface& Target) {
-  const int width = Header.Width;
+TBmpRowDecoder::TBmpRowDecoder(const TDibHeader& Header, const TBmpPalette& Palette, bool KeepAlpha)
+    : FKind(TKind::Index8), FWidth(size_t(Header.Width)), FPalette(Palette) {
+  const TColorMasks& masks = Header.Masks;
+  const bool dataAlpha = KeepAlpha && masks.Alpha != 0;
+  FAlpha = dataAlpha ? 0 : 0xFF000000u;
   switch (Header.BitCount) {
     case 1:
-      ForEachRow(Pixels, Header, Target, [&](const uint8_t* Source, TPixel* Row) {
-        DecodeIndexRow<1>(Source, width, Palette, Row);
-      });
-      break;
+      FKind = TKind::Index1;
+      return;
     case 2:
-      ForEachRow(Pixels, Header, Target, [&](const uint8_t* Source, TPixel* Row) {
-        DecodeIndexRow<2>(Source, width, Palette, Row);
-      });
-      break;
+      FKind = TKind::Index2;
+      return;
     case 4:
-      ForEachRow(Pixels, Header, Target, [&](const uint8_t* Source, TPixel* Row) {
-        DecodeIndexRow<4>(Source, width, Palette, Row);
-      });
-      break;
+      FKind = TKind::Index4;
+      return;
     case 8:
-      ForEachRow(Pixels, Header, Target, [&](const uint8_t* Source, TPixel* Row) {
-        DecodeIndexRow<8>(Source, width, Palette, Row);
-      });
-      break;
+      FKind = TKind::Index8;
+      FIndices = BmpRows::BestIndices();
+      return;
     case 24:
-      ForEachRow(Pixels, Header, Target,
-                 [&](const uint8_t* Source, TPixel* Row) { DecodeTripleRow(Source, width, Row); });
-      break;
-    case 16:
-    case 32: {
-      const TMaskedFormat format(Header.Masks, KeepAlpha);
-      const bool wide = Header.BitCount == 32;
-      ForEachRow(Pixels, Header, Target, [&](const uint8_t* Source, TPixel* Row) {
-        if (wide)
-          DecodeMasked32Row(Source, width, format, Row);
-        else
-          DecodeMasked16Row(Source, width, format, Row);
-      });
-      break;
+      FKind = TKind::Triples;
+      FTriples = BmpRows::BestTriples();
+      return;
+  }
+  if (Header.BitCount == 32) {
+    if (masks.Red == StandardRed && masks.Green == StandardGreen && masks.Blue == StandardBlue &&
+        (!dataAlpha || masks.Alpha == StandardAlpha)) {
+      FKind = TKind::Quads;
+      return;
     }
+    const int order[4] = {MaskByte(masks.Blue), MaskByte(masks.Green), MaskByte(masks.Red),
+                          dataAlpha ? MaskByte(masks.Alpha) : 0x80};
+    if (std::none_of(order, order + 4, [](int b) { return b < 0; })) {
+      FKind = TKind::Shuffled;
+      for (int i = 0; i < 4; ++i) FOrder.Order[i] = uint8_t(order[i]);
+      FShuffled = BmpRows::BestShuffled();
+      return;
+    }
+  }
+  FKind = Header.BitCount == 32 ? TKind::Masked32 : TKind::Masked16;
+  FRed = TChannelScale(masks.Red);
+  FGreen = TChannelScale(masks.Green);
+  FBlue = TChannelScale(masks.Blue);
+  FAlphaScale = TChannelScale(dataAlpha ? masks.Alpha : 0);
+  // A picture of many more pixels than 16-bit values has each value's pixel worked out once.
+  if (FKind == TKind::Masked16 && uint64_t(Header.Width) * uint64_t(Header.Height) >= Table16From) {
+    FKind = TKind::Table16;
+    FTable16.resize(65536);
+    for (uint32_t value = 0; value < 65536; ++value) {
+      const uint8_t bytes[2] = {uint8_t(value), uint8_t(value >> 8)};
+      if (FAlpha)
+        DecodeMasked<false, 2>(bytes, 1, &FTable16[value]);
+      else
+        DecodeMasked<true, 2>(bytes, 1, &FTable16[value]);
+    }
+  }
+}
+
+template <bool WithAlpha, int Bytes>
+void TBmpRowDecoder::DecodeMasked(const uint8_t* Source, size_t Count, TPixel* Target) const {
+  for (size_t x = 0; x < Count; ++x, Source += Bytes) {
+    uint32_t value = Source[0] | (uint32_t(Source[1]) << 8);
+    if constexpr (Bytes == 4) value |= (uint32_t(Source[2]) << 16) | (uint32_t(Source[3]) << 24);
+    TPixel pixel =
+        FAlpha | (FRed.Level(value) << 16) | (FGreen.Level(value) << 8) | FBlue.Level(value);
+    if constexpr (WithAlpha) pixel |= FAlphaScale.Level(value) << 24;
+    Target[x] = pixel;
+  }
+}
+
+void TBmpRowDecoder::Decode(const uint8_t* Source, TPixel* Target) const {
+  switch (FKind) {
+    case TKind::Index1:
+      return DecodeIndexRow<1>(Source, FWidth, FPalette, Target);
+    case TKind::Index2:
+      return DecodeIndexRow<2>(Source, FWidth, FPalette, Target);
+    case TKind::Index4:
+      return DecodeIndexRow<4>(Source, FWidth, FPalette, Target);
+    case TKind::Index8:
+      return FIndices(Source, FWidth, FPalette.data(), Target);
+    case TKind::Triples:
+      return FTriples(Source, FWidth, Target);
+    case TKind::Quads:
+      return BmpRows::QuadsSse2(Source, FWidth, FAlpha, Target);
+    case TKind::Shuffled:
+      return FShuffled(Source, FWidth, FOrder, FAlpha, Target);
+    case TKind::Masked16:
+      if (FAlpha) return DecodeMasked<false, 2>(Source, FWidth, Target);
+      return DecodeMasked<true, 2>(Source, FWidth, Target);
+    case TKind::Table16:
+      return BmpRows::WideIndicesSse2(Source, FWidth, FTable16.data(), Target);
+    case TKind::Masked32:
+      if (FAlpha) return DecodeMasked<false, 4>(Source, FWidth, Target);
+      return DecodeMasked<true, 4>(Source, FWidth, Target);
+  }
+}
+
+void DecodeBmpRows(std::span<const uint8_t> Pixels, const TDibHeader& Header,
+                   const TBmpPalette& Palette, bool KeepAlpha, TSurface& Target) {
+  const TBmpRowDecoder decoder(Header, Palette, KeepAlpha);
+  const size_t stride = size_t(Header.Stride());
+  for (int row = 0; row < Header.Height; ++row) {
+    const int y = Header.TopDown ? row : Header.Height - 1 - row;
+    decoder.Decode(Pixels.data() + size_t(row) * stride, Target.Row(y));
   }
 }

@@ -32,43 +32,48 @@ uint64_t ChoosePixelOffset(const TDibHeader& Header, std::optional<uint32_t> Fil
   return tableEnd + pixelBytes <= DibSize ? tableEnd : offset;
 }
 
-TSurface DecodeRows(std::span<const uint8_t> Pixels, const TDibHeader& Header,
-                    const TBmpPalette& Palette, const TDibOptions& Options) {
-  if (Header.RowsSize() > Pixels.size()) TByteReader::ThrowStreamRead();
-  TSurface surface(Header.Width, Header.Height);
-  DecodeBmpRows(Pixels, Header, Palette, Options.KeepAlpha, surface);
-  return surface;
+TDibParts ReadDibParts(std::span<const uint8_t> Dib, std::optional<uint32_t> FileOffset,
+                       const TDibOptions& Options) {
+  TDibParts parts;
+  parts.Header = ReadDibHeader(Dib);
+  TDibHeader& header = parts.Header;
+  if (Options.HeightIncludesMask) header.Height /= 2;
+  if (header.IsEmpty()) return parts;
+  uint64_t pixelOffset = ChoosePixelOffset(header, FileOffset, Dib.size());
+  parts.Palette = ReadBmpPalette(Dib, header, pixelOffset);
+  if (pixelOffset > Dib.size()) TByteReader::ThrowStreamRead();
+  parts.Pixels = Dib.subspan(size_t(pixelOffset));
+  if (!parts.IsRunLength() && header.RowsSize() > parts.Pixels.size())
+    TByteReader::ThrowStreamRead();
+  return parts;
 }
 
-TBmpImage DecodeDibAt(std::span<const uint8_t> Dib, std::optional<uint32_t> FileOffset,
-                      const TDibOptions& Options) {
-  TDibHeader header = ReadDibHeader(Dib);
-  if (Options.HeightIncludesMask) header.Height /= 2;
-  if (header.IsEmpty()) return TBmpImage();
-  uint64_t pixelOffset = ChoosePixelOffset(header, FileOffset, Dib.size());
-  TBmpPalette palette = ReadBmpPalette(Dib, header, pixelOffset);
-  if (pixelOffset > Dib.size()) TByteReader::ThrowStreamRead();
-  std::span<const uint8_t> pixels = Dib.subspan(size_t(pixelOffset));
-  if (header.Compression == TBmpCompression::Rle8 || header.Compression == TBmpCompression::Rle4)
-    return DecodeBmpRle(pixels, header, palette);
+TBmpImage DecodeParts(const TDibParts& Parts, const TDibOptions& Options) {
+  if (Parts.Header.IsEmpty()) return TBmpImage();
+  if (Parts.IsRunLength()) return DecodeBmpRle(Parts.Pixels, Parts.Header, Parts.Palette);
   TBmpImage image;
-  image.Pixels = DecodeRows(pixels, header, palette, Options);
+  image.Pixels = TSurface::Uninitialized(Parts.Header.Width, Parts.Header.Height);
+  DecodeBmpRows(Parts.Pixels, Parts.Header, Parts.Palette, Options.KeepAlpha, image.Pixels);
   return image;
 }
 
 }  // namespace
 
-TBmpImage DecodeBmp(std::span<const uint8_t> Bytes) {
-  if (Bytes.empty()) return TBmpImage();
+TDibParts ReadBmpParts(std::span<const uint8_t> Bytes) {
+  if (Bytes.empty()) return TDibParts();
   TByteReader file(Bytes);
   TByteReader fileHeader(file.ReadBytes(FileHeaderSize));
   if (fileHeader.ReadU16() != BitmapSignature) ThrowInvalidBitmap();
   fileHeader.Skip(8);  // the file size, which writers get wrong, and two reserved words
   uint32_t pixelOffset = fileHeader.ReadU32();
-  return DecodeDibAt(Bytes.subspan(FileHeaderSize), pixelOffset, TDibOptions());
+  return ReadDibParts(Bytes.subspan(FileHeaderSize), pixelOffset, TDibOptions());
+}
+
+TBmpImage DecodeBmp(std::span<const uint8_t> Bytes) {
+  return DecodeParts(ReadBmpParts(Bytes), TDibOptions());
 }
 
 TSurface DecodeDib(std::span<const uint8_t> Bytes, const TDibOptions& Options) {
   if (Bytes.empty()) return TSurface();
-  return DecodeDibAt(Bytes, std::nullopt, Options).Pixels;
+  return DecodeParts(ReadDibParts(Bytes, std::nullopt, Options), Options).Pixels;
 }

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "graphics/Surface.h"
+#include "imaging/BmpHeader.h"
 
 struct TDibOptions {
   // The stored height counts two stacked images, as in icons: the colour rows, then a 1-bit
@@ -20,6 +21,24 @@ struct TBmpImage {
   TSurface Pixels;
   bool HasTransparentPixels = false;
 };
+
+// What a bitmap's pixel step reads, checked: the header, the colour table, and the pixel data,
+// which for uncompressed rows is known to hold all of them. An empty picture has an empty
+// header and nothing else.
+struct TDibParts {
+  TDibHeader Header;
+  TBmpPalette Palette{};
+  std::span<const uint8_t> Pixels;  // from the first stored pixel to the end of the bytes
+
+  bool IsRunLength() const {
+    return Header.Compression == TBmpCompression::Rle8 ||
+           Header.Compression == TBmpCompression::Rle4;
+  }
+};
+
+// The first half of DecodeBmp: everything up to the pixel step, with the same errors. A
+// run-length stream is not followed here; DecodeBmp checks it before allocating.
+TDibParts ReadBmpParts(std::span<const uint8_t> Bytes);
 
 // Decodes a whole bitmap file, starting with its 14-byte "BM" file header; every pixel is
 // opaque except those run-length data leaves undefined. No bytes give an empty picture.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "graphics/SpanFill.h"
+#include "imaging/BmpRowKernels.h"
 #include "imaging/ByteReader.h"
 
 namespace {
@@ -35,16 +37,36 @@ class TRlePen {
   // Sets Count pixels, the i-th to palette index IndexAt(i), as far as the row reaches.
   template <typename TIndexAt>
   void Put(uint32_t Count, TIndexAt IndexAt) {
-    const uint32_t visible = uint32_t(std::min<uint64_t>(Count, FWidth - FX));
+    const uint32_t visible = Visible(Count);
     if (FTarget) {
-      TPixel* row = FTarget->Row(int(FHeight - 1 - FY)) + FX;
+      TPixel* row = Here();
       for (uint32_t i = 0; i < visible; ++i) row[i] = FPalette[IndexAt(i)];
     }
-    FX += visible;
-    FPixelsSet += visible;
+    Advance(visible);
+  }
+  // The 8-bit cases of Put, a run of one index and a run of literal indices, written as
+  // spans rather than pixel by pixel.
+  void PutRepeated(uint32_t Count, uint8_t Index) {
+    const uint32_t visible = Visible(Count);
+    if (FTarget) Raster::FillSpan(Here(), visible, FPalette[Index]);
+    Advance(visible);
+  }
+  void PutIndices(std::span<const uint8_t> Indices) {
+    const uint32_t visible = Visible(uint32_t(Indices.size()));
+    if (FTarget) BmpRows::IndicesSse2(Indices.data(), visible, FPalette.data(), Here());
+    Advance(visible);
   }
 
  private:
+  uint32_t Visible(uint32_t Count) const {
+    return uint32_t(std::min<uint64_t>(Count, FWidth - FX));
+  }
+  TPixel* Here() const { return FTarget->Row(int(FHeight - 1 - FY)) + FX; }
+  void Advance(uint32_t Visible) {
+    FX += Visible;
+    FPixelsSet += Visible;
+  }
+
   uint64_t FX = 0;
   uint64_t FY = 0;
   uint64_t FWidth;
@@ -65,7 +87,7 @@ void PutAbsolute(TByteReader& Reader, TRlePen& Pen, uint8_t Count, bool FourBit)
   if (FourBit)
     Pen.Put(Count, [&](uint32_t i) { return Nibble(bytes[i / 2], i); });
   else
-    Pen.Put(Count, [&](uint32_t i) { return bytes[i]; });
+    Pen.PutIndices(bytes);
   if (length % 2 && !Reader.AtEnd()) Reader.Skip(1);
 }
 
@@ -73,7 +95,7 @@ void PutEncoded(TRlePen& Pen, uint8_t Count, uint8_t Value, bool FourBit) {
   if (FourBit)
     Pen.Put(Count, [&](uint32_t i) { return Nibble(Value, i); });
   else
-    Pen.Put(Count, [&](uint32_t) { return Value; });
+    Pen.PutRepeated(Count, Value);
 }
 
 enum TRleEscape : uint8_t { EndOfLine = 0, EndOfBitmap = 1, Delta = 2 };
@@ -114,10 +136,13 @@ TBmpImage DecodeBmpRle(std::span<const uint8_t> Data, const TDibHeader& Header,
   TRlePen check(Header, Palette, nullptr);
   FollowRuns(Data, fourBit, check);
 
+  // The check has counted the pixels the runs set: when they are all of them, nothing needs
+  // clearing first.
   TBmpImage image;
-  image.Pixels = TSurface::Zeroed(Header.Width, Header.Height);
+  image.HasTransparentPixels = check.PixelsSet() < uint64_t(Header.Width) * uint64_t(Header.Height);
+  image.Pixels = image.HasTransparentPixels ? TSurface::Zeroed(Header.Width, Header.Height)
+                                            : TSurface::Uninitialized(Header.Width, Header.Height);
   TRlePen pen(Header, Palette, &image.Pixels);
   FollowRuns(Data, fourBit, pen);
-  image.HasTransparentPixels = pen.PixelsSet() < uint64_t(Header.Width) * uint64_t(Header.Height);
   return image;
 }

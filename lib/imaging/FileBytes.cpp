@@ -49,7 +49,7 @@ bool LockShared(int Descriptor) {
 }
 
 // Reads up to Bytes.size() bytes; the result is shorter only if the file shrank meanwhile.
-void ReadAll(int Descriptor, std::vector<uint8_t>& Bytes) {
+void ReadAll(int Descriptor, TFileBytes& Bytes) {
   size_t done = 0;
   while (done < Bytes.size()) {
     ssize_t count = read(Descriptor, Bytes.data() + done, Bytes.size() - done);
@@ -69,7 +69,7 @@ bool FileExists(const std::string& FileName) {
   return stat(FileName.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-std::vector<uint8_t> ReadFileBytes(const std::string& FileName) {
+TFileBytes ReadFileBytes(const std::string& FileName) {
   if (FileName.empty()) ThrowCannotOpen(FileName);
   TFileHandle file(OpenForReading(FileName));
   if (file.Descriptor() < 0) ThrowCannotOpen(FileName);
@@ -77,7 +77,7 @@ std::vector<uint8_t> ReadFileBytes(const std::string& FileName) {
   if (fstat(file.Descriptor(), &status) != 0 || !S_ISREG(status.st_mode)) ThrowCannotOpen(FileName);
   if (!LockShared(file.Descriptor())) ThrowCannotOpen(FileName);
   if (uint64_t(status.st_size) > MaxFileBytes) throw EReadError(Messages::StreamRead);
-  std::vector<uint8_t> bytes(size_t(status.st_size));
+  TFileBytes bytes(size_t(status.st_size));
   ReadAll(file.Descriptor(), bytes);
   return bytes;
 }

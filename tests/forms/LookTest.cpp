@@ -7,6 +7,11 @@
 
 #include "forms/Look.h"
 #include "graphics/Color.h"
+#include "graphics/FontEngine.h"
+#include "graphics/Raster.h"
+#include "support/PinnedPicture.h"
+#include "support/PixelCompare.h"
+#include "support/SurfaceBounds.h"
 
 namespace {
 
@@ -14,36 +19,32 @@ namespace {
 constexpr TPixel Untouched = PixelRGB(1, 2, 3);
 constexpr TPixel TextColor = PixelRGB(0, 0, 0);
 
-bool SamePixels(const TSurface& A, const TSurface& B) {
-  return A.Width() == B.Width() && A.Height() == B.Height() &&
-         std::equal(A.Data(), A.Data() + size_t(A.Width()) * A.Height(), B.Data());
-}
-
-// The smallest rectangle holding every pixel where A and B differ.
-TRect DifferenceBounds(const TSurface& A, const TSurface& B) {
-  TRect bounds{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-  for (int y = 0; y < A.Height(); ++y)
-    for (int x = 0; x < A.Width(); ++x)
-      if (A.At(x, y) != B.At(x, y))
-        bounds = TRect{std::min(bounds.Left, x), std::min(bounds.Top, y),
-                       std::max(bounds.Right, x + 1), std::max(bounds.Bottom, y + 1)};
-  return bounds.IsEmpty() ? TRect{} : bounds;
-}
-
-bool Inside(const TRect& Inner, const TRect& Outer) {
-  return Inner.IsEmpty() || (Inner.Left >= Outer.Left && Inner.Top >= Outer.Top &&
-                             Inner.Right <= Outer.Right && Inner.Bottom <= Outer.Bottom);
-}
-
 TSurface Frame(int Width, int Height, const std::string& Caption, const Look::TFrameState& State) {
   TSurface surface(Width, Height, Untouched);
   Look::PaintFrame(surface, Caption, State);
   return surface;
 }
 
+// The caption bar, Bar in the frame's coordinates, of a Width by 60 frame showing Caption,
+// drawn on the built-in face so that the picture is the same on every machine.
+TSurface BuiltinCaptionBar(int PixelsPerInch, int Width, const std::string& Caption,
+                           const TRect& Bar) {
+  TFontFace::UseSources(TFontFace::TSources::BuiltinOnly);
+  Look::TFrameState state;
+  state.Metrics = Look::MetricsFor(PixelsPerInch);
+  TSurface frame = Frame(Width, 60, Caption, state);
+  TFontFace::UseSources(TFontFace::TSources::System);
+  TSurface bar(Bar.Width(), Bar.Height());
+  Raster::StretchCopy(bar, bar.BoundsRect(), bar.BoundsRect(), frame, Bar);
+  return bar;
+}
+
 class LookTest : public ::testing::Test {
  protected:
-  void TearDown() override { ResetSysColors(); }
+  void TearDown() override {
+    ResetSysColors();
+    TFontFace::UseSources(TFontFace::TSources::System);
+  }
 };
 
 }  // namespace
@@ -239,23 +240,22 @@ TEST_F(LookTest, ChangedSystemColoursShowOnTheNextPaint) {
 }
 
 TEST_F(LookTest, CaptionTextStartsAfterTheIconRoomAndIsCentredInTheBar) {
-  const std::string caption = "Form1 Caption";
   for (auto [ppi, em] : {std::pair{96, 12}, std::pair{144, 18}}) {
     SCOPED_TRACE(ppi);
-    Look::TFrameState state;
-    state.Metrics = Look::MetricsFor(ppi);
-    const Look::TMetrics& m = state.Metrics;
-    TSurface withText = Frame(300, 100, caption, state);
-    TSurface expected = Frame(300, 100, "", state);
-    const TFontFace& font = Look::CaptionFont(m);
-    int top = m.BorderWidth + (m.CaptionHeight - font.TextHeight()) / 2;
-    font.DrawText(expected, expected.BoundsRect(), m.BorderWidth + m.CaptionTextIndent, top,
-                  caption, ColorToPixel(clCaptionText));
-    EXPECT_TRUE(SamePixels(withText, expected));
+    const TFontFace& font = Look::CaptionFont(Look::MetricsFor(ppi));
     EXPECT_EQ(font.FamilyName(), "Liberation Sans");
     EXPECT_EQ(font.EmPixels(), em);
     EXPECT_TRUE(font.Request().Bold);
   }
+  // The bars of 300-pixel frames, pinned: at 96 pixels per inch the text starts 20 pixels into
+  // the bar with its 13-pixel cell 3 below the bar's top; at 144, 30 pixels in with its 21-pixel
+  // cell 4 below.
+  EXPECT_TRUE(SurfacesEqual(PinnedPicture("caption-builtin-96.png"),
+                            BuiltinCaptionBar(96, 300, "Form1 Caption", Bounds(4, 4, 292, 19)),
+                            "caption-builtin-96"));
+  EXPECT_TRUE(SurfacesEqual(PinnedPicture("caption-builtin-144.png"),
+                            BuiltinCaptionBar(144, 300, "Form1 Caption", Bounds(6, 6, 288, 29)),
+                            "caption-builtin-144"));
 }
 
 namespace {
@@ -312,39 +312,28 @@ TEST_F(LookTest, TheCaptionIconIsDrawnAtTheSmallIconSize) {
       for (int x = 0; x < size; ++x) icon.At(x, y) = PixelRGB(uint8_t(x * 9), uint8_t(y * 9), 77);
     icon.At(3, 2) = 0x40FFFFFF;  // mostly transparent: the bar shows
     state.Icon = &icon;
-    TSurface frame = Frame(200, 80, "", state);
-    TRect bar = Look::CaptionBarRect(200, state.Metrics);
-    int left = bar.Left + (state.Metrics.CaptionTextIndent - size) / 2;
-    int top = bar.Top + (bar.Height() - size) / 2;
+    // Centred in the room before the text: at (6, 5) at 96 pixels per inch, (9, 8) at 144.
+    const TPoint at = ppi == 96 ? TPoint{6, 5} : TPoint{9, 8};
+    Look::TFrameState withoutIcon = state;
+    withoutIcon.Icon = nullptr;
+    TSurface expected = Frame(200, 80, "", withoutIcon);
     for (int y = 0; y < size; ++y)
-      for (int x = 0; x < size; ++x) {
-        TPixel expected = x == 3 && y == 2 ? ColorToPixel(clActiveCaption) : icon.At(x, y);
-        ASSERT_EQ(frame.At(left + x, top + y), expected) << x << "," << y;
-      }
+      for (int x = 0; x < size; ++x)
+        if (x != 3 || y != 2) expected.At(at.X + x, at.Y + y) = icon.At(x, y);
+    EXPECT_TRUE(SurfacesEqual(expected, Frame(200, 80, "", state), "caption-icon"));
   }
 }
 
 TEST_F(LookTest, LongCaptionIsCutWithAnEllipsisBeforeTheBoxes) {
   const std::string caption = "A caption much too long for this narrow window to show";
-  const int width = 200;
-  TSurface cut = Frame(width, 60, caption, {});
-  TSurface empty = Frame(width, 60, "", {});
-  TRect minimize = Look::CaptionBoxRect(width, Look::TCaptionBox::Minimize);
-  TRect changed = DifferenceBounds(cut, empty);
+  // In a 200-pixel frame the minimise box starts at 115; the text stops a border before it.
+  TRect changed = DifferenceBounds(Frame(200, 60, caption, {}), Frame(200, 60, "", {}));
   EXPECT_FALSE(changed.IsEmpty());
-  EXPECT_LE(changed.Right, minimize.Left - Look::BorderWidth);
-
-  // The text shown is some prefix of the caption followed by "...".
-  const TFontFace& font = Look::CaptionFont();
-  int top = Look::BorderWidth + (Look::CaptionHeight - font.TextHeight()) / 2;
-  bool matched = false;
-  for (size_t n = 1; n < caption.size() && !matched; ++n) {
-    TSurface expected = empty;
-    font.DrawText(expected, expected.BoundsRect(), 24, top, caption.substr(0, n) + "...",
-                  ColorToPixel(clCaptionText));
-    matched = SamePixels(cut, expected);
-  }
-  EXPECT_TRUE(matched);
+  EXPECT_LE(changed.Right, 111);
+  // Pinned: "A caption muc...", as many characters as leave room for the "..." after them.
+  EXPECT_TRUE(SurfacesEqual(PinnedPicture("caption-cut-builtin-96.png"),
+                            BuiltinCaptionBar(96, 200, caption, Bounds(4, 4, 192, 19)),
+                            "caption-cut-builtin-96"));
 }
 
 TEST_F(LookTest, HotAndPressedBoxesChangeOnlyTheirOwnBox) {
@@ -358,8 +347,8 @@ TEST_F(LookTest, HotAndPressedBoxesChangeOnlyTheirOwnBox) {
     TSurface hotAndPressed = Frame(width, 100, "Form1", {true, false, int(box), int(box)});
     EXPECT_EQ(DifferenceBounds(normal, hot), rect);
     EXPECT_EQ(DifferenceBounds(normal, pressed), rect);
-    EXPECT_FALSE(SamePixels(hot, pressed));
-    EXPECT_TRUE(SamePixels(pressed, hotAndPressed));
+    EXPECT_FALSE(DifferenceBounds(hot, pressed).IsEmpty());
+    EXPECT_TRUE(SurfacesEqual(pressed, hotAndPressed, "box-hot-and-pressed"));
   }
   TRect close = Look::CaptionBoxRect(width, Look::TCaptionBox::Close);
   TPixel hotClose = Frame(width, 100, "", {true, false, 2, -1}).At(close.Left + 1, close.Top + 1);
@@ -372,7 +361,7 @@ TEST_F(LookTest, MaximizedChangesOnlyTheMaximizeGlyph) {
   TSurface maximized = Frame(300, 100, "Form1", {true, true});
   TRect changed = DifferenceBounds(normal, maximized);
   EXPECT_FALSE(changed.IsEmpty());
-  EXPECT_TRUE(Inside(changed, Look::CaptionBoxRect(300, Look::TCaptionBox::Maximize)));
+  EXPECT_TRUE(ContainsRect(Look::CaptionBoxRect(300, Look::TCaptionBox::Maximize), changed));
 }
 
 namespace {
@@ -387,15 +376,20 @@ TSurface Button(const Look::TButtonState& State, const std::string& Caption = "O
   return surface;
 }
 
+// Whole where Clip holds and Background elsewhere: what a paint clipped to Clip leaves.
+TSurface ClippedTo(const TSurface& Whole, const TRect& Clip) {
+  TSurface clipped(Whole.Width(), Whole.Height(), Background);
+  for (int y = 0; y < Whole.Height(); ++y)
+    for (int x = 0; x < Whole.Width(); ++x)
+      if (Clip.Contains({x, y})) clipped.At(x, y) = Whole.At(x, y);
+  return clipped;
+}
+
 // Bounds of the caption's dark ink, told apart from every face and border colour.
 TRect TextInk(const TSurface& Surface) {
-  TRect bounds{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-  for (int y = 0; y < Surface.Height(); ++y)
-    for (int x = 0; x < Surface.Width(); ++x)
-      if (((Surface.At(x, y) >> 8) & 0xFF) < 100 && Surface.At(x, y) != Background)
-        bounds = TRect{std::min(bounds.Left, x), std::min(bounds.Top, y),
-                       std::max(bounds.Right, x + 1), std::max(bounds.Bottom, y + 1)};
-  return bounds;
+  return BoundsWhere(Surface.Width(), Surface.Height(), [&](int X, int Y) {
+    return ((Surface.At(X, Y) >> 8) & 0xFF) < 100 && Surface.At(X, Y) != Background;
+  });
 }
 
 }  // namespace
@@ -411,9 +405,9 @@ TEST_F(LookTest, ButtonStatesLookDifferent) {
   for (const Look::TButtonState& state : states) painted.push_back(Button(state));
   for (size_t a = 0; a < painted.size(); ++a)
     for (size_t b = a + 1; b < painted.size(); ++b)
-      EXPECT_FALSE(SamePixels(painted[a], painted[b])) << a << " and " << b;
+      EXPECT_FALSE(DifferenceBounds(painted[a], painted[b]).IsEmpty()) << a << " and " << b;
   for (const TSurface& surface : painted)
-    EXPECT_EQ(DifferenceBounds(surface, TSurface(100, 40, Background)), Bounds(10, 5, 75, 25));
+    EXPECT_EQ(InkBounds(surface, Background), Bounds(10, 5, 75, 25));
   EXPECT_EQ(painted[0].At(40, 7), ColorToPixel(clBtnFace));
   EXPECT_EQ(painted[0].At(10, 5), ColorToPixel(clBtnShadow));
 }
@@ -459,25 +453,22 @@ TEST_F(LookTest, ButtonIsClipped) {
   TSurface whole = Button({false, true, true, true}, "Cancel");
   for (TRect clip : {TRect{30, 0, 50, 40}, TRect{0, 12, 100, 16}, TRect{-5, -5, 11, 6},
                      TRect{90, 30, 200, 200}}) {
-    TSurface clipped = Button({false, true, true, true}, "Cancel", clip);
-    for (int y = 0; y < 40; ++y)
-      for (int x = 0; x < 100; ++x)
-        ASSERT_EQ(clipped.At(x, y), clip.Contains({x, y}) ? whole.At(x, y) : Background)
-            << x << "," << y;
+    EXPECT_TRUE(SurfacesEqual(ClippedTo(whole, clip),
+                              Button({false, true, true, true}, "Cancel", clip), "button-clipped"))
+        << clip.Left << "," << clip.Top << "," << clip.Right << "," << clip.Bottom;
   }
   // A button as large as coordinates go covers the whole surface.
   TSurface surface(10, 10, Background);
   Look::PaintButton(surface, surface.BoundsRect(),
                     TRect{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, "Huge", Look::CaptionFont(),
                     TextColor, {true, true});
-  EXPECT_EQ(DifferenceBounds(surface, TSurface(10, 10, Background)), surface.BoundsRect());
+  EXPECT_EQ(InkBounds(surface, Background), surface.BoundsRect());
 }
 
 TEST_F(LookTest, StopIconIsARedDiscWithAWhiteCrossSymmetricBothWays) {
   TSurface surface(40, 40, Background);
   Look::PaintStopIcon(surface, surface.BoundsRect(), 4, 3);
-  EXPECT_TRUE(
-      Inside(DifferenceBounds(surface, TSurface(40, 40, Background)), Bounds(4, 3, 32, 32)));
+  EXPECT_TRUE(ContainsRect(Bounds(4, 3, 32, 32), InkBounds(surface, Background)));
   auto at = [&](int x, int y) { return surface.At(4 + x, 3 + y); };
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 32; ++x) {
@@ -499,9 +490,7 @@ TEST_F(LookTest, StopIconIsClipped) {
   TRect clip{10, 0, 25, 20};
   TSurface clipped(40, 40, Background);
   Look::PaintStopIcon(clipped, clip, 4, 3);
-  for (int y = 0; y < 40; ++y)
-    for (int x = 0; x < 40; ++x)
-      ASSERT_EQ(clipped.At(x, y), clip.Contains({x, y}) ? whole.At(x, y) : Background);
+  EXPECT_TRUE(SurfacesEqual(ClippedTo(whole, clip), clipped, "stop-icon-clipped"));
   for (TPoint origin : {TPoint{INT_MAX - 3, 0}, TPoint{INT_MIN, INT_MIN}, TPoint{-20, -20}}) {
     TSurface edge(8, 8, Background);
     Look::PaintStopIcon(edge, edge.BoundsRect(), origin.X, origin.Y);

@@ -1,31 +1,24 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "graphics/Canvas.h"
 #include "graphics/Graphic.h"
 #include "graphics/RasterCases.h"
 #include "imaging/BmpTestWriter.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
 // A bitmap file written to the test's scratch folder, removed afterwards.
 class BitmapFile : public testing::Test {
  protected:
-  void TearDown() override { std::filesystem::remove(FPath); }
-
   AnsiString Write(const std::vector<uint8_t>& Bytes) {
-    FPath = testing::TempDir() + "tessera-bitmap-" + std::to_string(getpid()) + ".bmp";
-    std::ofstream(FPath, std::ios::binary)
-        .write(reinterpret_cast<const char*>(Bytes.data()), std::streamsize(Bytes.size()));
-    return AnsiString(FPath);
+    return AnsiString(FFolder.Write("test.bmp", Bytes));
   }
 
  private:
-  std::string FPath;
+  TScratchFolder FFolder{"bitmap"};
 };
 
 TSurface DrawnOver(const TBitmap& Bitmap, const std::vector<std::string_view>& Under,
@@ -53,7 +46,7 @@ TEST_F(BitmapFile, PixelsARunLengthFileLeavesUndefinedShowWhatLiesBeneath) {
                             DrawnOver(bitmap, under, Rect(0, 0, 6, 4)), "bitmap-rle-over"));
 
   // Pixels given from outside are drawn as they are, transparent ones too.
-  bitmap.SetPixels(bitmap.Pixels());
+  bitmap.SetPixels(bitmap.Pixels().Clone());
   const TSurface drawn = DrawnOver(bitmap, under, Rect(0, 0, 6, 4));
   EXPECT_EQ(drawn.At(0, 0), 0x00000000u);
   EXPECT_EQ(drawn.At(5, 3), 0x00000000u);

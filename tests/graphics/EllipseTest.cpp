@@ -185,7 +185,7 @@ TEST(Ellipse, NoPenFillsTheEllipseOfTheSmallerBoxAndHollowKeepsTheInterior) {
   for (const TEllipseCase& c : EllipseSizes) {
     SCOPED_TRACE(testing::Message() << c.Width << "x" << c.Height);
     const TRect box = Bounds(2, 2, c.Width, c.Height);
-    TSurface noPen(c.Width + 4, c.Height + 4, Back), sameColours(noPen), hollow(noPen);
+    TSurface noPen(c.Width + 4, c.Height + 4, Back), sameColours = noPen.Clone(), hollow = noPen.Clone();
     Raster::Ellipse(noPen, Everything, box, NoPen());
     Raster::Ellipse(sameColours, Everything, Rect(2, 2, box.Right - 1, box.Bottom - 1),
                     Style(1, White, White));

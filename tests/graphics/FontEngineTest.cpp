@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "graphics/FontEngine.h"
+#include "support/PixelCompare.h"
+#include "support/SurfaceBounds.h"
 
 namespace {
 
@@ -13,22 +15,6 @@ constexpr TPixel Black = PixelRGB(0, 0, 0);
 
 std::shared_ptr<TFontFace> Face(const std::string& Name, int Height = -11) {
   return TFontFace::Get(TFontSpec{Name, Height});
-}
-
-// The smallest rectangle holding every pixel that is not Background (empty when none is).
-TRect InkBounds(const TSurface& Surface, TPixel Background) {
-  TRect ink{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-  for (int y = 0; y < Surface.Height(); ++y)
-    for (int x = 0; x < Surface.Width(); ++x)
-      if (Surface.At(x, y) != Background)
-        ink = TRect{std::min(ink.Left, x), std::min(ink.Top, y), std::max(ink.Right, x + 1),
-                    std::max(ink.Bottom, y + 1)};
-  return ink.IsEmpty() ? TRect{} : ink;
-}
-
-bool SamePixels(const TSurface& A, const TSurface& B) {
-  return A.Width() == B.Width() && A.Height() == B.Height() &&
-         std::equal(A.Data(), A.Data() + size_t(A.Width()) * A.Height(), B.Data());
 }
 
 TSurface Drawn(const TFontFace& Font, std::string_view Text, int Width = 200, int Height = 30) {
@@ -99,6 +85,17 @@ TEST(FontEngineLookup, ClassicInterfaceNamesUseLiberationSans) {
     EXPECT_EQ(font->FamilyName(), "Liberation Sans");
     EXPECT_EQ(font->FilePath(), liberation->FilePath());
     EXPECT_EQ(font->TextHeight(), 13);
+  }
+}
+
+TEST(FontEngineLookup, OfficeFamiliesUseTheirMetricCompatibleFaces) {
+  const std::pair<const char*, const char*> cases[] = {{"Times New Roman", "Liberation Serif"},
+                                                       {"times new roman", "Liberation Serif"},
+                                                       {"Courier New", "Liberation Mono"}};
+  for (const auto& [name, family] : cases) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Face(name)->FamilyName(), family);
+    EXPECT_EQ(Face(name, -11)->FilePath(), Face(family, -11)->FilePath());
   }
 }
 
@@ -196,11 +193,13 @@ TEST(FontEngineDraw, ClippingChangesNothingOutsideAndNothingInside) {
                        TRect{0, 0, 0, 0}, TRect{20, 20, 10, 10}, TRect{100, 0, 200, 30}}) {
       TSurface surface(60, 30, White);
       font->DrawText(surface, clip, origin.X, origin.Y, text, Black);
+      TSurface expected(60, 30, White);
       for (int y = 0; y < 30; ++y)
-        for (int x = 0; x < 60; ++x) {
-          TPixel expected = clip.Contains({x, y}) ? reference.At(x, y) : White;
-          ASSERT_EQ(surface.At(x, y), expected) << "at " << x << "," << y;
-        }
+        for (int x = 0; x < 60; ++x)
+          if (clip.Contains({x, y})) expected.At(x, y) = reference.At(x, y);
+      EXPECT_TRUE(SurfacesEqual(expected, surface, "text-clipped"))
+          << "origin " << origin.X << "," << origin.Y << ", clip " << clip.Left << "," << clip.Top
+          << "," << clip.Right << "," << clip.Bottom;
     }
   }
 }
@@ -242,9 +241,9 @@ TEST(FontEngineDraw, RenderingIsDeterministic) {
   // Another size of the same file in between must not disturb this one's size.
   Drawn(*Face("Liberation Sans", -23), text);
   int width = font->TextWidth(text);
-  EXPECT_TRUE(SamePixels(first, Drawn(*font, text)));
+  EXPECT_TRUE(SurfacesEqual(first, Drawn(*font, text), "text-again"));
   // "Arial" is a separate face object with its own glyph cache on the same file.
-  EXPECT_TRUE(SamePixels(first, Drawn(*Face("Arial"), text)));
+  EXPECT_TRUE(SurfacesEqual(first, Drawn(*Face("Arial"), text), "text-as-arial"));
   EXPECT_EQ(font->TextWidth(text), width);
   EXPECT_FALSE(InkBounds(first, White).IsEmpty());
 }
@@ -272,7 +271,7 @@ TEST(FontEngineDraw, GlyphsMissingFromTheFaceShowTheMissingGlyph) {
   // It has no accented Latin letters: each of these is its missing-glyph box.
   EXPECT_EQ(font->TextWidth("\xe9"), font->TextWidth("\xe8"));
   EXPECT_GT(font->TextWidth("\xe9\xe8\xc4"), 0);
-  EXPECT_TRUE(SamePixels(Drawn(*font, "\xe9"), Drawn(*font, "\xe8")));
+  EXPECT_TRUE(SurfacesEqual(Drawn(*font, "\xe9"), Drawn(*font, "\xe8"), "missing-glyph"));
 }
 
 TEST(FontEngineDraw, UnderlineAndStrikeOutAreRowsAcrossTheText) {
@@ -383,7 +382,7 @@ TEST_F(BuiltinFace, EveryPrintableCharacterDrawsAPictureOfItsOwn) {
     EXPECT_FALSE(InkBounds(picture, White).IsEmpty()) << char(c);
     EXPECT_LE(InkBounds(picture, White).Right, 3 + font->TextWidth(text)) << char(c);
     for (size_t other = 0; other < pictures.size(); ++other)
-      EXPECT_FALSE(SamePixels(picture, pictures[other]))
+      EXPECT_FALSE(DifferenceBounds(picture, pictures[other]).IsEmpty())
           << char(c) << " and " << char(0x21 + other);
     pictures.push_back(std::move(picture));
   }
@@ -396,7 +395,7 @@ TEST_F(BuiltinFace, OtherCharactersShowOneBoxAndControlCharactersNothing) {
   TSurface box = Drawn(*font, "\xe9");
   EXPECT_FALSE(InkBounds(box, White).IsEmpty());
   for (const char* text : {"\x80", "\xff", "\xc4"})
-    EXPECT_TRUE(SamePixels(Drawn(*font, text), box));
+    EXPECT_TRUE(SurfacesEqual(box, Drawn(*font, text), "builtin-box")) << int(uint8_t(text[0]));
   EXPECT_EQ(font->TextWidth("\xa0"), font->TextWidth(" "));
   EXPECT_EQ(font->TextWidth("\x01\t\r\n\x7f\x81"), 0);
   EXPECT_TRUE(InkBounds(Drawn(*font, "\x01\t\x7f\x81"), White).IsEmpty());
@@ -409,10 +408,10 @@ TEST_F(BuiltinFace, TwiceTheDesignEmIsEveryPixelDoubled) {
   small->DrawText(once, once.BoundsRect(), 0, 0, text, Black);
   large->DrawText(twice, twice.BoundsRect(), 0, 0, text, Black);
   EXPECT_EQ(large->TextWidth(text), 2 * small->TextWidth(text));
-  EXPECT_TRUE(SamePixels(twice, Enlarged(once, 2)));
+  EXPECT_TRUE(SurfacesEqual(Enlarged(once, 2), twice, "builtin-twice"));
   TSurface near(160, 26, White);  // an em of 23 is drawn at 22
   Face("", -23)->DrawText(near, near.BoundsRect(), 0, 0, text, Black);
-  EXPECT_TRUE(SamePixels(near, twice));
+  EXPECT_TRUE(SurfacesEqual(twice, near, "builtin-near-twice"));
   // The design size is crisp: ink is either full or none.
   for (int y = 0; y < once.Height(); ++y)
     for (int x = 0; x < once.Width(); ++x)
@@ -444,14 +443,8 @@ TEST_F(BuiltinFace, UnderlineSitsBelowTheBaselineInsideTheCell) {
   auto lined = TFontFace::Get(TFontSpec{"", -11, false, false, true});
   TSurface drawn = Drawn(*lined, "Lines");
   TSurface plain = Drawn(*Face("", -11), "Lines");
-  int baseline = 4 + lined->Ascent();
-  bool found = false;
-  for (int y = 0; y < drawn.Height(); ++y)
-    for (int x = 0; x < drawn.Width(); ++x)
-      if (drawn.At(x, y) != plain.At(x, y)) {
-        found = true;
-        EXPECT_GE(y, baseline);
-        EXPECT_LT(y, 4 + lined->TextHeight());
-      }
-  EXPECT_TRUE(found);
+  TRect line = DifferenceBounds(drawn, plain);
+  ASSERT_FALSE(line.IsEmpty());
+  EXPECT_GE(line.Top, 4 + lined->Ascent());  // the baseline
+  EXPECT_LE(line.Bottom, 4 + lined->TextHeight());
 }

@@ -133,13 +133,13 @@ TEST(StretchBlend, TakesTheSameSourcePixelsAsStretchCopyWithTransparentOnes) {
   const TRect dests[] = {Rect(0, 0, 7, 6), Rect(0, 0, 3, 2), Rect(6, 5, 0, 0), Rect(-3, -2, 9, 7),
                          Rect(2, 1, 5, 6), Rect(7, 0, 0, 3), Rect(0, 6, 2, 0), Rect(1, 1, 2, 2)};
   for (const TRect& dest : dests) {
-    TSurface copied = under;
+    TSurface copied = under.Clone();
     Raster::StretchCopy(copied, clip, dest, source);
-    TSurface expected = under;
+    TSurface expected = under.Clone();
     for (int y = 0; y < under.Height(); ++y)
       for (int x = 0; x < under.Width(); ++x)
         if ((copied.At(x, y) >> 24) != 0) expected.At(x, y) = copied.At(x, y);
-    TSurface actual = under;
+    TSurface actual = under.Clone();
     Raster::StretchBlend(actual, clip, dest, source);
     EXPECT_TRUE(SurfacesEqual(expected, actual, "stretch-transparent"))
         << dest.Left << "," << dest.Top << "," << dest.Right << "," << dest.Bottom << "\n"

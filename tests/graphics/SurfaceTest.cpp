@@ -3,8 +3,67 @@
 #include <algorithm>
 
 #include "graphics/Surface.h"
+#include "support/PixelCompare.h"
 
 namespace {
+
+struct TMemoryCase {
+  const char* Name;
+  TPixelMemory Memory;
+  int Width;
+  int Height;
+};
+
+// Below 64 KiB a mapped surface lives on the heap, so both sides of that line are here.
+const TMemoryCase MemoryCases[] = {
+    {"heap, small", TPixelMemory::Heap, 3, 2},
+    {"heap, large", TPixelMemory::Heap, 300, 200},
+    {"mapped, small", TPixelMemory::Mapped, 3, 2},
+    {"mapped, large", TPixelMemory::Mapped, 300, 200},
+};
+
+TSurface Numbered(int Width, int Height, TPixelMemory Memory) {
+  TSurface surface = TSurface::Uninitialized(Width, Height, Memory);
+  for (int y = 0; y < Height; ++y)
+    for (int x = 0; x < Width; ++x) surface.At(x, y) = 0xFF000000u | uint32_t(y * Width + x);
+  return surface;
+}
+
+TEST(Surface, CloneCopiesThePixelsIntoMemoryOfTheSameKind) {
+  for (const TMemoryCase& c : MemoryCases) {
+    SCOPED_TRACE(c.Name);
+    const TSurface original = Numbered(c.Width, c.Height, c.Memory);
+    TSurface copy = original.Clone();
+    EXPECT_EQ(copy.Memory(), c.Memory);
+    EXPECT_NE(copy.Data(), original.Data());
+    EXPECT_TRUE(SurfacesEqual(original, copy, "surface-clone"));
+  }
+}
+
+TEST(Surface, ResizeFillsEveryPixelAndKeepsTheKindOfMemory) {
+  for (const TMemoryCase& c : MemoryCases) {
+    SCOPED_TRACE(c.Name);
+    TSurface surface = Numbered(5, 5, c.Memory);
+    surface.Resize(c.Width, c.Height, PixelRGB(1, 2, 3));
+    EXPECT_EQ(surface.Memory(), c.Memory);
+    EXPECT_TRUE(
+        SurfacesEqual(TSurface(c.Width, c.Height, PixelRGB(1, 2, 3)), surface, "surface-resize"));
+  }
+}
+
+TEST(Surface, MovingLeavesTheSourceEmpty) {
+  TSurface source = Numbered(4, 3, TPixelMemory::Mapped);
+  const TPixel* pixels = source.Data();
+  TSurface target = std::move(source);
+  EXPECT_EQ(target.Data(), pixels);
+  EXPECT_EQ(target.Width(), 4);
+  EXPECT_TRUE(source.IsEmpty());
+}
+
+TEST(Surface, NegativeSizesGiveAnEmptySurface) {
+  EXPECT_TRUE(TSurface(-3, 5).IsEmpty());
+  EXPECT_TRUE(TSurface::Uninitialized(5, -1).IsEmpty());
+}
 
 TEST(Surface, ZeroedIsTransparentBlackAtEverySize) {
   // Small pictures come from the heap; a block just freed with other content may come back.

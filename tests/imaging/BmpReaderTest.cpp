@@ -5,6 +5,8 @@
 #include "imaging/BmpReader.h"
 #include "imaging/BmpTestWriter.h"
 #include "objects/Exception.h"
+#include "support/LibraryError.h"
+#include "support/PixelCompare.h"
 
 namespace {
 
@@ -22,26 +24,6 @@ struct TFormatCase {
   TBmpLayout Layout;
   std::vector<TPixel> Expected;  // top row first, rows of Layout.Width; none for an empty picture
 };
-
-TBmpLayout Layout(int32_t Width, int32_t Height, uint16_t BitCount, std::vector<uint8_t> Pixels,
-                  std::vector<uint32_t> Palette = {}) {
-  TBmpLayout layout;
-  layout.Width = Width;
-  layout.Height = Height;
-  layout.BitCount = BitCount;
-  layout.Pixels = std::move(Pixels);
-  layout.Palette = std::move(Palette);
-  layout.ColorsUsed = uint32_t(layout.Palette.size());
-  return layout;
-}
-
-TBmpLayout With(TBmpLayout Layout, uint32_t HeaderSize, uint32_t Compression = 0,
-                std::vector<uint32_t> Masks = {}) {
-  Layout.HeaderSize = HeaderSize;
-  Layout.Compression = Compression;
-  Layout.Masks = std::move(Masks);
-  return Layout;
-}
 
 TBmpLayout WithOffset(TBmpLayout Layout, uint32_t Offset) {
   Layout.PixelOffset = Offset;
@@ -147,7 +129,8 @@ TEST_P(BmpFormat, DecodesToExpectedPixels) {
   int width = c.Expected.empty() ? 0 : c.Layout.Width;
   int height = c.Expected.empty() ? 0 : int(c.Expected.size()) / width;
   const TBmpImage image = DecodeBmp(MakeBmp(c.Layout));
-  EXPECT_TRUE(SurfaceIs(image.Pixels, width, height, c.Expected));
+  EXPECT_TRUE(SurfacesEqual(SurfaceOf(width, height, c.Expected), image.Pixels,
+                            std::string("bmp-") + c.Name));
   EXPECT_FALSE(image.HasTransparentPixels);
 }
 
@@ -183,17 +166,6 @@ struct TRleCase {
 TBmpLayout RleLayout(uint16_t BitCount, int Width, int Height, std::vector<uint8_t> Data) {
   return With(Layout(Width, Height, BitCount, std::move(Data), DistinctPalette(1 << BitCount)), 40,
               BitCount == 8 ? 1 : 2);
-}
-
-// The stored bytes of a valid file with one thing changed, for the error cases.
-std::vector<uint8_t> Patch32(std::vector<uint8_t> Bytes, size_t At, uint32_t Value) {
-  PutU32(Bytes, At, Value);
-  return Bytes;
-}
-
-std::vector<uint8_t> Truncate(std::vector<uint8_t> Bytes, size_t Size) {
-  Bytes.resize(Size);
-  return Bytes;
 }
 
 TBmpLayout Planes(TBmpLayout Layout, uint16_t Count) {
@@ -289,18 +261,11 @@ class BmpError : public testing::TestWithParam<TErrorCase> {};
 
 TEST_P(BmpError, ThrowsTheStockMessage) {
   const TErrorCase& c = GetParam();
-  try {
-    DecodeBmp(c.Bytes);
-    ADD_FAILURE() << "decoded without error";
-  } catch (const Exception& e) {
-    if (c.IsReadError) {
-      EXPECT_NE(dynamic_cast<const EReadError*>(&e), nullptr);
-      EXPECT_EQ(e.Message().Str(), "Stream read error");
-    } else {
-      EXPECT_NE(dynamic_cast<const EInvalidGraphic*>(&e), nullptr);
-      EXPECT_EQ(e.Message().Str(), "Bitmap image is not valid");
-    }
-  }
+  auto decode = [&] { DecodeBmp(c.Bytes); };
+  if (c.IsReadError)
+    EXPECT_TRUE(ThrowsLibraryError<EReadError>(decode, "Stream read error"));
+  else
+    EXPECT_TRUE(ThrowsLibraryError<EInvalidGraphic>(decode, "Bitmap image is not valid"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Errors, BmpError, testing::ValuesIn(ErrorCases()),
@@ -383,7 +348,8 @@ TEST_P(BmpRle, DecodesRuns) {
   for (int16_t index : c.Indices)
     expected.push_back(index == U ? 0 : 0xFF000000u | IndexColour(index));
   const TBmpImage image = DecodeBmp(MakeBmp(layout));
-  EXPECT_TRUE(SurfaceIs(image.Pixels, c.Width, c.Height, expected));
+  EXPECT_TRUE(SurfacesEqual(SurfaceOf(c.Width, c.Height, expected), image.Pixels,
+                            std::string("bmp-rle-") + c.Name));
   const bool undefined = std::find(c.Indices.begin(), c.Indices.end(), U) != c.Indices.end();
   EXPECT_EQ(image.HasTransparentPixels, undefined);
 }
@@ -395,7 +361,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, BmpRle, testing::ValuesIn(RleCases()),
 
 TEST(BmpDib, DecodesWithoutFileHeader) {
   std::vector<uint8_t> dib = MakeDib(Layout(2, 1, 8, PadRows({{2, 3}}), FourColours));
-  EXPECT_TRUE(SurfaceIs(DecodeDib(dib), 2, 1, {Green, Blue}));
+  EXPECT_TRUE(SurfacesEqual(SurfaceOf(2, 1, {Green, Blue}), DecodeDib(dib), "dib"));
 }
 
 TEST(BmpDib, HeightIncludingMaskDecodesTheColourRowsOnly) {
@@ -404,7 +370,7 @@ TEST(BmpDib, HeightIncludingMaskDecodesTheColourRowsOnly) {
   std::vector<uint8_t> dib = MakeDib(Layout(1, 4, 24, rows));
   TDibOptions options;
   options.HeightIncludesMask = true;
-  EXPECT_TRUE(SurfaceIs(DecodeDib(dib, options), 1, 2, {Green, Blue}));
+  EXPECT_TRUE(SurfacesEqual(SurfaceOf(1, 2, {Green, Blue}), DecodeDib(dib, options), "dib-mask"));
   // Without the option all four rows must be there.
   EXPECT_THROW(DecodeDib(std::vector<uint8_t>(dib.begin(), dib.end() - 4)), EReadError);
 }
@@ -413,8 +379,8 @@ TEST(BmpDib, KeepAlphaReadsTheFourthByte) {
   std::vector<uint8_t> dib = MakeDib(Layout(1, 1, 32, {0x10, 0x20, 0x30, 0x80}));
   TDibOptions options;
   options.KeepAlpha = true;
-  EXPECT_TRUE(SurfaceIs(DecodeDib(dib, options), 1, 1, {0x80302010u}));
-  EXPECT_TRUE(SurfaceIs(DecodeDib(dib), 1, 1, {0xFF302010u}));
+  EXPECT_TRUE(SurfacesEqual(SurfaceOf(1, 1, {0x80302010u}), DecodeDib(dib, options), "dib-alpha"));
+  EXPECT_TRUE(SurfacesEqual(SurfaceOf(1, 1, {0xFF302010u}), DecodeDib(dib), "dib-opaque"));
 }
 
 TEST(BmpDib, KeepAlphaUsesTheAlphaMask) {
@@ -422,18 +388,17 @@ TEST(BmpDib, KeepAlphaUsesTheAlphaMask) {
       MakeDib(With(Layout(1, 1, 16, {0x1F, 0x00, 0, 0}), 56, 3, {0x7C00, 0x03E0, 0x001F, 0x8000}));
   TDibOptions options;
   options.KeepAlpha = true;
-  EXPECT_TRUE(SurfaceIs(DecodeDib(dib, options), 1, 1, {0x000000FFu}));
+  EXPECT_TRUE(SurfacesEqual(SurfaceOf(1, 1, {0x000000FFu}), DecodeDib(dib, options), "dib-clear"));
   PutU16(dib, 56, 0x801F);
-  EXPECT_TRUE(SurfaceIs(DecodeDib(dib, options), 1, 1, {0xFF0000FFu}));
+  EXPECT_TRUE(SurfacesEqual(SurfaceOf(1, 1, {0xFF0000FFu}), DecodeDib(dib, options), "dib-set"));
 }
 
 TEST(BmpDib, FewerBytesThanTheHeaderSizeAreAReadError) {
-  try {
-    DecodeDib(std::vector<uint8_t>{40, 0, 0});
-    ADD_FAILURE() << "decoded without error";
-  } catch (const EReadError& e) {
-    EXPECT_EQ(e.Message().Str(), "Stream read error");
-  }
+  EXPECT_TRUE(ThrowsLibraryError<EReadError>(
+      [] {
+        DecodeDib(std::vector<uint8_t>{40, 0, 0});
+      },
+      "Stream read error"));
 }
 
 }  // namespace

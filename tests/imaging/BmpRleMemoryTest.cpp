@@ -26,15 +26,7 @@ uint64_t StatusKilobytes(const std::string& Field) {
 
 // The largest picture the reader accepts, 2^20 by 256 pixels (1 GiB), run-length encoded.
 std::vector<uint8_t> HugeRle(std::vector<uint8_t> Data) {
-  TBmpLayout layout;
-  layout.Width = 1 << 20;
-  layout.Height = 256;
-  layout.BitCount = 8;
-  layout.Compression = 1;
-  layout.Palette = {0xFF0000};
-  layout.ColorsUsed = 1;
-  layout.Pixels = std::move(Data);
-  return MakeBmp(layout);
+  return MakeBmp(With(Layout(1 << 20, 256, 8, std::move(Data), {0xFF0000}), 40, 1));
 }
 
 constexpr uint64_t PictureKilobytes = (uint64_t(1) << 28) * 4 / 1024;

@@ -1,13 +1,10 @@
 #pragma once
 // Builds small bitmap files in memory for the reader tests, so every case states its header
 // fields, colour table and stored bytes next to the pixels it expects.
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
-
-#include "graphics/Surface.h"
 
 struct TBmpLayout {
   int32_t Width = 1;
@@ -33,6 +30,29 @@ inline void PutU16(std::vector<uint8_t>& Bytes, size_t At, uint16_t Value) {
 inline void PutU32(std::vector<uint8_t>& Bytes, size_t At, uint32_t Value) {
   PutU16(Bytes, At, uint16_t(Value));
   PutU16(Bytes, At + 2, uint16_t(Value >> 16));
+}
+
+// A layout of the given size and depth: Pixels exactly as stored, and a colour table whose
+// every entry is counted as used.
+inline TBmpLayout Layout(int32_t Width, int32_t Height, uint16_t BitCount,
+                         std::vector<uint8_t> Pixels, std::vector<uint32_t> Palette = {}) {
+  TBmpLayout layout;
+  layout.Width = Width;
+  layout.Height = Height;
+  layout.BitCount = BitCount;
+  layout.Pixels = std::move(Pixels);
+  layout.Palette = std::move(Palette);
+  layout.ColorsUsed = uint32_t(layout.Palette.size());
+  return layout;
+}
+
+// Layout with another header size, compression and masks.
+inline TBmpLayout With(TBmpLayout Layout, uint32_t HeaderSize, uint32_t Compression = 0,
+                       std::vector<uint32_t> Masks = {}) {
+  Layout.HeaderSize = HeaderSize;
+  Layout.Compression = Compression;
+  Layout.Masks = std::move(Masks);
+  return Layout;
 }
 
 // The info header, masks and colour table, without pixels.
@@ -93,18 +113,18 @@ inline std::vector<uint8_t> PadRows(std::initializer_list<std::vector<uint8_t>> 
   return bytes;
 }
 
-// Compares every pixel, top row first; names the count and the first mismatch.
-inline testing::AssertionResult SurfaceIs(const TSurface& Surface, int Width, int Height,
-                                          const std::vector<TPixel>& Expected) {
-  if (Surface.Width() != Width || Surface.Height() != Height)
-    return testing::AssertionFailure() << "size " << Surface.Width() << "x" << Surface.Height()
-                                       << ", expected " << Width << "x" << Height;
-  int mismatches = 0;
-  int first = -1;
-  for (int i = 0; i < Width * Height; ++i)
-    if (Surface.Data()[i] != Expected[i] && mismatches++ == 0) first = i;
-  if (mismatches == 0) return testing::AssertionSuccess();
-  return testing::AssertionFailure()
-         << mismatches << " pixels differ; first at (" << first % Width << "," << first / Width
-         << "): " << std::hex << Surface.Data()[first] << ", expected " << Expected[first];
+// The stored bytes of a valid file with one thing changed, for the error cases.
+inline std::vector<uint8_t> Patch16(std::vector<uint8_t> Bytes, size_t At, uint16_t Value) {
+  PutU16(Bytes, At, Value);
+  return Bytes;
+}
+
+inline std::vector<uint8_t> Patch32(std::vector<uint8_t> Bytes, size_t At, uint32_t Value) {
+  PutU32(Bytes, At, Value);
+  return Bytes;
+}
+
+inline std::vector<uint8_t> Truncate(std::vector<uint8_t> Bytes, size_t Size) {
+  Bytes.resize(Size);
+  return Bytes;
 }

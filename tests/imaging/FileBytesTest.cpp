@@ -5,51 +5,36 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "imaging/FileBytes.h"
 #include "objects/Exception.h"
+#include "support/LibraryError.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
-// A scratch folder of its own per test, removed afterwards.
 class FileBytes : public testing::Test {
  protected:
-  void SetUp() override {
-    FFolder = std::filesystem::temp_directory_path() /
-              ("tessera-filebytes-" + std::to_string(getpid()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(FFolder);
-    std::filesystem::create_directories(FFolder);
-  }
-  void TearDown() override { std::filesystem::remove_all(FFolder); }
-
   std::string Write(const std::string& Name, const std::string& Content) {
-    std::string path = (FFolder / Name).string();
-    std::ofstream(path, std::ios::binary) << Content;
-    return path;
+    return Folder.Write(Name, Content);
   }
 
-  static void ExpectCannotOpen(const std::string& Name) {
-    try {
-      ReadFileBytes(Name);
-      ADD_FAILURE() << Name << " was read";
-    } catch (const EFOpenError& e) {
-      EXPECT_EQ(e.Message().Str(), "Cannot open file " + Name);
-    }
+  static ::testing::AssertionResult CannotOpen(const std::string& Name) {
+    return ThrowsLibraryError<EFOpenError>([&] { ReadFileBytes(Name); },
+                                           "Cannot open file " + Name);
   }
 
-  std::filesystem::path FFolder;
+  TScratchFolder Folder{"filebytes"};
 };
 
 TEST_F(FileBytes, FileExistsOnlyForRegularFiles) {
   std::string file = Write("picture.bmp", "BM");
   EXPECT_TRUE(FileExists(file));
   EXPECT_TRUE(FileExists(Write("empty.bmp", "")));
-  EXPECT_FALSE(FileExists(FFolder.string()));
+  EXPECT_FALSE(FileExists(Folder.Path().string()));
   EXPECT_FALSE(FileExists(""));
-  EXPECT_FALSE(FileExists((FFolder / "missing.bmp").string()));
+  EXPECT_FALSE(FileExists((Folder.Path() / "missing.bmp").string()));
   EXPECT_FALSE(FileExists(file + "/inside"));
 }
 
@@ -57,21 +42,21 @@ TEST_F(FileBytes, ReadsTheWholeFile) {
   std::string content("BM\0\x01\xFF tail", 9);
   content += std::string(100000, 'x');  // more than one read may return
   EXPECT_EQ(ReadFileBytes(Write("picture.bmp", content)),
-            std::vector<uint8_t>(content.begin(), content.end()));
+            TFileBytes(content.begin(), content.end()));
   EXPECT_TRUE(ReadFileBytes(Write("empty.bmp", "")).empty());
 }
 
 TEST_F(FileBytes, RefusesWhatCannotBeOpenedWithTheNameAsGiven) {
-  ExpectCannotOpen((FFolder / "missing.bmp").string());
-  ExpectCannotOpen("relative/../missing.bmp");
-  ExpectCannotOpen("");
-  ExpectCannotOpen(FFolder.string());
+  EXPECT_TRUE(CannotOpen((Folder.Path() / "missing.bmp").string()));
+  EXPECT_TRUE(CannotOpen("relative/../missing.bmp"));
+  EXPECT_TRUE(CannotOpen(""));
+  EXPECT_TRUE(CannotOpen(Folder.Path().string()));
 }
 
 TEST_F(FileBytes, RefusesAFifoWithoutWaitingForAWriter) {
-  std::string path = (FFolder / "pipe").string();
+  std::string path = (Folder.Path() / "pipe").string();
   ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-  ExpectCannotOpen(path);
+  EXPECT_TRUE(CannotOpen(path));
 }
 
 TEST_F(FileBytes, WriterLockRefusesAndReaderLockAllows) {
@@ -79,7 +64,7 @@ TEST_F(FileBytes, WriterLockRefusesAndReaderLockAllows) {
   int other = open(path.c_str(), O_RDONLY);
   ASSERT_GE(other, 0);
   ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
-  ExpectCannotOpen(path);
+  EXPECT_TRUE(CannotOpen(path));
   ASSERT_EQ(flock(other, LOCK_SH | LOCK_NB), 0);  // another reader: sharing is fine
   EXPECT_EQ(ReadFileBytes(path).size(), 2u);
   ASSERT_EQ(flock(other, LOCK_UN), 0);
@@ -99,12 +84,7 @@ TEST_F(FileBytes, RefusesFilesAboveTheLimitBeforeReading) {
   // Sparse, so the test needs no disk space.
   std::string path = Write("huge.bmp", "");
   ASSERT_EQ(truncate(path.c_str(), off_t(MaxFileBytes + 1)), 0);
-  try {
-    ReadFileBytes(path);
-    ADD_FAILURE() << "an oversized file was read";
-  } catch (const EReadError& e) {
-    EXPECT_EQ(e.Message().Str(), "Stream read error");
-  }
+  EXPECT_TRUE(ThrowsLibraryError<EReadError>([&] { ReadFileBytes(path); }, "Stream read error"));
 }
 
 }  // namespace

@@ -15,7 +15,9 @@
 #include "imaging/IcoTestWriter.h"
 #include "imaging/PngWriter.h"
 #include "objects/Exception.h"
+#include "support/LibraryError.h"
 #include "support/PixelCompare.h"
+#include "support/SurfaceBounds.h"
 
 namespace {
 
@@ -25,14 +27,6 @@ constexpr TPixel Blue = PixelRGB(0, 0, 255);
 constexpr TPixel White = PixelRGB(255, 255, 255);
 constexpr TPixel Hidden = 0;  // what a pixel under a set mask bit becomes
 const std::vector<uint32_t> FourColours = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
-
-TBmpLayout With(TBmpLayout Layout, uint32_t HeaderSize, uint32_t Compression,
-                std::vector<uint32_t> Masks) {
-  Layout.HeaderSize = HeaderSize;
-  Layout.Compression = Compression;
-  Layout.Masks = std::move(Masks);
-  return Layout;
-}
 
 // A PNG file with an alpha channel, which EncodePng does not write.
 std::vector<uint8_t> PngWithAlpha(const TSurface& Surface) {
@@ -48,12 +42,6 @@ std::vector<uint8_t> PngWithAlpha(const TSurface& Surface) {
       png_image_write_to_memory(&image, bytes.data(), &size, 0, Surface.Data(), 0, nullptr));
   bytes.resize(size);
   return bytes;
-}
-
-TSurface Picture(int Width, int Height, std::vector<TPixel> Pixels) {
-  TSurface surface(Width, Height);
-  std::copy(Pixels.begin(), Pixels.end(), surface.Data());
-  return surface;
 }
 
 // ---- one image of each kind ----
@@ -82,8 +70,8 @@ TFormatCase WideMaskCase() {
 }
 
 std::vector<TFormatCase> FormatCases() {
-  const TSurface opaque = Picture(2, 2, {Red, Green, Blue, White});
-  const TSurface translucent = Picture(2, 1, {0x80102030u, 0x00FFFFFFu});
+  const TSurface opaque = SurfaceOf(2, 2, {Red, Green, Blue, White});
+  const TSurface translucent = SurfaceOf(2, 1, {0x80102030u, 0x00FFFFFFu});
   const std::vector<uint32_t> masks888 = {0xFF0000, 0x00FF00, 0x0000FF};
   TIcoFile cursor;
   cursor.Type = 2;
@@ -163,8 +151,9 @@ TEST_P(IcoFormat, DecodesToExpectedPixels) {
   ASSERT_EQ(images.size(), 1u);
   EXPECT_EQ(images[0].Width, c.Width);
   EXPECT_EQ(images[0].Height, c.Height);
-  EXPECT_TRUE(SurfaceIs(images[0].Pixels, c.Width, c.Height, c.Expected));
-  EXPECT_TRUE(SurfaceIs(DecodeIcon(c.File), c.Width, c.Height, c.Expected));
+  const TSurface expected = SurfaceOf(c.Width, c.Height, c.Expected);
+  EXPECT_TRUE(SurfacesEqual(expected, images[0].Pixels, std::string("ico-") + c.Name));
+  EXPECT_TRUE(SurfacesEqual(expected, DecodeIcon(c.File), std::string("ico-chosen-") + c.Name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, IcoFormat, testing::ValuesIn(FormatCases()),
@@ -318,25 +307,10 @@ TEST(IcoReader, DecodesTheProgramIcon) {
   TSurface shrunk(16, 16);
   Raster::StretchCopy(shrunk, shrunk.BoundsRect(), shrunk.BoundsRect(), images[0].Pixels,
                       images[0].Pixels.BoundsRect());
-  EXPECT_FALSE(std::equal(shrunk.Data(), shrunk.Data() + 16 * 16, images[1].Pixels.Data()));
+  EXPECT_FALSE(DifferenceBounds(shrunk, images[1].Pixels).IsEmpty());
 }
 
 // ---- errors ----
-
-std::vector<uint8_t> Patch16(std::vector<uint8_t> Bytes, size_t At, uint16_t Value) {
-  PutU16(Bytes, At, Value);
-  return Bytes;
-}
-
-std::vector<uint8_t> Patch32(std::vector<uint8_t> Bytes, size_t At, uint32_t Value) {
-  PutU32(Bytes, At, Value);
-  return Bytes;
-}
-
-std::vector<uint8_t> Truncate(std::vector<uint8_t> Bytes, size_t Size) {
-  Bytes.resize(Size);
-  return Bytes;
-}
 
 struct TErrorCase {
   const char* Name;
@@ -410,21 +384,16 @@ TEST_P(IcoError, ThrowsTheStockMessage) {
   const TErrorCase& c = GetParam();
   for (bool chooseOne : {false, true}) {
     SCOPED_TRACE(chooseOne ? "DecodeIcon" : "DecodeIconFile");
-    try {
+    auto decode = [&] {
       if (chooseOne)
         DecodeIcon(c.Bytes);
       else
         DecodeIconFile(c.Bytes);
-      ADD_FAILURE() << "decoded without error";
-    } catch (const Exception& e) {
-      if (c.IsReadError) {
-        EXPECT_NE(dynamic_cast<const EReadError*>(&e), nullptr);
-        EXPECT_EQ(e.Message().Str(), "Stream read error");
-      } else {
-        EXPECT_NE(dynamic_cast<const EInvalidGraphic*>(&e), nullptr);
-        EXPECT_EQ(e.Message().Str(), "Icon image is not valid");
-      }
-    }
+    };
+    if (c.IsReadError)
+      EXPECT_TRUE(ThrowsLibraryError<EReadError>(decode, "Stream read error"));
+    else
+      EXPECT_TRUE(ThrowsLibraryError<EInvalidGraphic>(decode, "Icon image is not valid"));
   }
 }
 

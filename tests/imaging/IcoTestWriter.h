@@ -68,18 +68,6 @@ inline std::vector<uint8_t> SingleImage(std::vector<uint8_t> Data, uint16_t Type
   return MakeIco(file);
 }
 
-inline TBmpLayout Layout(int32_t Width, int32_t Height, uint16_t BitCount,
-                         std::vector<uint8_t> Rows, std::vector<uint32_t> Palette = {}) {
-  TBmpLayout layout;
-  layout.Width = Width;
-  layout.Height = Height;
-  layout.BitCount = BitCount;
-  layout.Pixels = std::move(Rows);
-  layout.Palette = std::move(Palette);
-  layout.ColorsUsed = uint32_t(layout.Palette.size());
-  return layout;
-}
-
 // An icon bitmap: Colour holds the colour rows as stored and its height is the icon's; the
 // header gets twice that, and the mask rows (bottom first) follow the colour rows.
 inline std::vector<uint8_t> IconDib(TBmpLayout Colour, const std::vector<uint8_t>& MaskRows) {

@@ -7,6 +7,7 @@
 
 #include "imaging/PngWriter.h"
 #include "objects/Exception.h"
+#include "support/LibraryError.h"
 #include "support/PixelCompare.h"
 
 namespace {
@@ -108,26 +109,38 @@ std::string OutputPath(const std::string& Name) {
   return (std::filesystem::path(TESSERA_TEST_OUTPUT) / Name).string();
 }
 
-TEST(PngWriter, RoundTripsEveryPixelAsOpaqueRgb) {
+// Opaque pictures (every window) are written as RGB; one with any other alpha, as RGBA.
+TEST(PngWriter, RoundTripsEveryPixelWithItsAlphaWhenItHasAny) {
   for (auto [w, h] : {std::pair{1, 1}, {3, 2}, {17, 5}, {257, 3}, {64, 64}}) {
-    const TSurface surface = Pattern(w, h);
-    EXPECT_TRUE(SurfacesEqual(Opaque(surface), Decode(EncodePng(surface)), "png-round-trip"))
+    const TSurface translucent = Pattern(w, h);
+    EXPECT_TRUE(SurfacesEqual(translucent, Decode(EncodePng(translucent)), "png-round-trip"))
+        << w << "x" << h;
+    const TSurface opaque = Opaque(Pattern(w, h));
+    EXPECT_TRUE(SurfacesEqual(opaque, Decode(EncodePng(opaque)), "png-round-trip-opaque"))
         << w << "x" << h;
   }
 }
 
-TEST(PngWriter, WritesAnEightBitRgbHeader) {
-  const std::vector<uint8_t> png = EncodePng(TSurface(300, 2));
-  const std::vector<uint8_t> want = Header(300, 2, 8, 2);
-  ASSERT_GT(png.size(), want.size());
-  EXPECT_EQ(std::vector<uint8_t>(png.begin(), png.begin() + want.size()), want);
+TEST(PngWriter, WritesAnEightBitRgbOrRgbaHeader) {
+  TSurface translucent(300, 2);
+  translucent.At(299, 1) = 0x80FFFFFF;
+  const struct {
+    const TSurface& Surface;
+    uint8_t ColourType;
+  } cases[] = {{TSurface(300, 2), 2}, {translucent, 6}};
+  for (const auto& c : cases) {
+    const std::vector<uint8_t> png = EncodePng(c.Surface);
+    const std::vector<uint8_t> want = Header(300, 2, 8, c.ColourType);
+    ASSERT_GT(png.size(), want.size());
+    EXPECT_EQ(std::vector<uint8_t>(png.begin(), png.begin() + want.size()), want);
+  }
 }
 
 TEST(PngWriter, WritesFilesThatReadBackTheSame) {
   const std::string path = OutputPath("png-writer-file.png");
   const TSurface surface = Pattern(31, 7);
   WritePng(surface, path);
-  EXPECT_TRUE(SurfacesEqual(Opaque(surface), ReadPng(path), "png-file"));
+  EXPECT_TRUE(SurfacesEqual(surface, ReadPng(path), "png-file"));
   WritePng(TSurface(2, 2, PixelRGB(1, 2, 3)), path);
   EXPECT_TRUE(SurfacesEqual(TSurface(2, 2, PixelRGB(1, 2, 3)), ReadPng(path), "png-replaced"));
 }
@@ -136,18 +149,10 @@ TEST(PngWriter, ReportsFilesThatCannotBeOpenedWithTheirName) {
   const std::string folder = OutputPath("");
   const std::string missing = "/nonexistent-tessera-folder/out.png";
   for (const std::string& path : {missing, folder}) {
-    try {
-      WritePng(TSurface(1, 1), path);
-      ADD_FAILURE() << "wrote " << path;
-    } catch (const EFOpenError& e) {
-      EXPECT_EQ(e.Message().Str(), "Cannot open file " + path);
-    }
-    try {
-      ReadPng(path);
-      ADD_FAILURE() << "read " << path;
-    } catch (const EFOpenError& e) {
-      EXPECT_EQ(e.Message().Str(), "Cannot open file " + path);
-    }
+    EXPECT_TRUE(ThrowsLibraryError<EFOpenError>([&] { WritePng(TSurface(1, 1), path); },
+                                                "Cannot open file " + path));
+    EXPECT_TRUE(
+        ThrowsLibraryError<EFOpenError>([&] { ReadPng(path); }, "Cannot open file " + path));
   }
   EXPECT_THROW(EncodePng(TSurface()), EInvalidOperation);
 }
@@ -186,12 +191,8 @@ TEST(PngReader, ConvertsEveryColourTypeToPixels) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    const TSurface surface = Decode(c.Png);
-    ASSERT_EQ(surface.Width(), c.Width);
-    ASSERT_EQ(surface.Height(), int(c.Pixels.size()) / c.Width);
-    for (size_t i = 0; i < c.Pixels.size(); ++i) {
-      EXPECT_EQ(surface.At(int(i) % c.Width, int(i) / c.Width), c.Pixels[i]) << "pixel " << i;
-    }
+    const TSurface expected = SurfaceOf(c.Width, int(c.Pixels.size()) / c.Width, c.Pixels);
+    EXPECT_TRUE(SurfacesEqual(expected, Decode(c.Png), std::string("png-") + c.Name));
   }
 }
 
@@ -253,12 +254,7 @@ TEST(PngReader, RefusesAChunkLongerThanTheFileBeforeLibpngAllocatesIt) {
     return bytes;
   }();
   const long before = PeakMegabytes();
-  try {
-    Decode(png);
-    FAIL() << "no exception";
-  } catch (const EReadError& e) {
-    EXPECT_EQ(e.Message().Str(), Messages::StreamRead);
-  }
+  EXPECT_TRUE(ThrowsLibraryError<EReadError>([&] { Decode(png); }, Messages::StreamRead));
   EXPECT_LT(PeakMegabytes() - before, 64);
 }
 

@@ -24,9 +24,10 @@ inline std::vector<uint8_t> BmpOf(const TSurface& Pixels) {
 
 // An icon file with one 32-bit image per surface, in order, their straight alpha as given
 // and their masks clear.
-inline std::vector<uint8_t> IconOf(const std::vector<TSurface>& Images) {
+inline std::vector<uint8_t> IconOf(const std::vector<const TSurface*>& Images) {
   TIcoFile file;
-  for (const TSurface& image : Images) {
+  for (const TSurface* of : Images) {
+    const TSurface& image = *of;
     std::vector<uint8_t> rows;
     for (int y = image.Height() - 1; y >= 0; --y)
       for (int x = 0; x < image.Width(); ++x)
@@ -39,4 +40,22 @@ inline std::vector<uint8_t> IconOf(const std::vector<TSurface>& Images) {
               uint8_t(image.Width()), 32));
   }
   return MakeIco(file);
+}
+
+// One of IconOf's images, named without copying it (surfaces are copied only by Clone()).
+struct TIconImageOf {
+  TIconImageOf(const TSurface& Image) : Image(&Image) {}
+  const TSurface* Image;
+};
+
+inline std::vector<uint8_t> IconOf(std::initializer_list<TIconImageOf> Images) {
+  std::vector<const TSurface*> images;
+  for (const TIconImageOf& of : Images) images.push_back(of.Image);
+  return IconOf(images);
+}
+
+inline std::vector<uint8_t> IconOf(const std::vector<TSurface>& Images) {
+  std::vector<const TSurface*> images;
+  for (const TSurface& image : Images) images.push_back(&image);
+  return IconOf(images);
 }

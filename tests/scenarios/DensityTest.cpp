@@ -1,7 +1,6 @@
 // The program at 144 pixels per inch: the frame scales by 1.5 (6-pixel borders, a 29-pixel
 // caption, 41-pixel caption boxes), the drawing windows keep their outer size with figures
 // that follow the smaller client area, and the library's window manager uses the same frame.
-#include "forms/Look.h"
 #include "support/ProgramFixture.h"
 
 namespace {
@@ -10,13 +9,7 @@ const TPixel Face = ColorToPixel(clBtnFace);
 const TPixel Red = ColorToPixel(clRed);
 const TPixel Blue = ColorToPixel(clBlue);
 
-class DensityTest : public ProgramTest {
- protected:
-  TForm* Open(const TButton* Button) {
-    Click(Button);
-    return Screen->Forms(Screen->FormCount() - 1);
-  }
-};
+class DensityTest : public ProgramTest {};
 
 TEST_F(DensityTest, DrawingWindowsKeepTheirOuterSizeAndTheFiguresFollowTheClientArea) {
   StartProgram(1024, 768, 144);
@@ -41,12 +34,9 @@ TEST_F(DensityTest, DrawingWindowsKeepTheirOuterSizeAndTheFiguresFollowTheClient
 TEST_F(DensityTest, TheWindowManagerHitTestsTheScaledFrame) {
   StartProgram(1024, 768, 144);
   TForm* a = Open(frmMain->btnNewFormA);
-  // The left part of the scaled close box, where the unscaled frame has its maximise box.
-  TRect close = Look::CaptionBoxRect(300, Look::TCaptionBox::Close, Look::MetricsFor(144));
-  TRect unscaledClose = Look::CaptionBoxRect(300, Look::TCaptionBox::Close, Look::MetricsFor(96));
-  int x = close.Left + 2;
-  ASSERT_LT(x, unscaledClose.Left);
-  Click(TPoint{a->Left() + x, a->Top() + close.Top + close.Height() / 2});
+  // The scaled close box spans x 253 to 293 and y 6 to 34 of the window; at x 255 the unscaled
+  // frame, whose close box starts at 269, has its maximise box.
+  Click(TPoint{a->Left() + 255, a->Top() + 20});
   EXPECT_EQ(Screen->FormCount(), 1);
 }
 

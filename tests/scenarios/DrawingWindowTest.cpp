@@ -1,6 +1,7 @@
 // Drawing windows A and B: placement, caption and size; the figures' shapes, pixels and
 // counts at the boundary sizes; repaint after a resize; closing.
 #include "fFunc2.h"
+#include "support/PixelCompare.h"
 #include "support/ProgramFixture.h"
 
 namespace {
@@ -12,14 +13,7 @@ const TPixel Blue = ColorToPixel(clBlue);
 class DrawingWindowTest : public ProgramTest {
  protected:
   TForm* Open(char Kind) {
-    Click(Kind == 'A' ? frmMain->btnNewFormA : frmMain->btnNewFormB);
-    return Screen->Forms(Screen->FormCount() - 1);
-  }
-  // Sets the client area to Width by Height and lets the repaint happen.
-  void SetClientSize(TForm* Form, int Width, int Height) {
-    ResizeTo(Form, Width + 8, Height + 27);
-    ASSERT_EQ(Form->ClientWidth(), Width);
-    ASSERT_EQ(Form->ClientHeight(), Height);
+    return ProgramTest::Open(Kind == 'A' ? frmMain->btnNewFormA : frmMain->btnNewFormB);
   }
   // Runs of Color along row Y from the left edge to the middle: one per nested shape.
   static int RunsToMiddle(const TSurface& S, int Y, TPixel Color) {
@@ -61,7 +55,7 @@ TEST_F(DrawingWindowTest, EveryWindowCarriesTheProgramsIcon) {
   for (const TForm* form : {static_cast<const TForm*>(frmMain), static_cast<const TForm*>(a)}) {
     const TSurface& carried = Backend->Window(form->Handle())->Icon;
     ASSERT_EQ(carried.Width(), 32);
-    EXPECT_TRUE(std::equal(icon.Data(), icon.Data() + 32 * 32, carried.Data()));
+    EXPECT_TRUE(SurfacesEqual(icon, carried, "carried-icon"));
   }
 }
 
@@ -137,6 +131,8 @@ TEST_F(DrawingWindowTest, ResizeRepaintsTheWholeFigureAtTheNewSize) {
   EXPECT_EQ(s.At(191, 60), Red);
   EXPECT_EQ(s.At(60, 122), Red);
   EXPECT_EQ(s.At(190, 60), Face);
+  // The new picture is mapped on its own, so that closing the window gives it back.
+  EXPECT_EQ(a->Surface().Memory(), TPixelMemory::Mapped);
   // A pure move raises no resize and no repaint.
   a->SetBounds(40, 40, 200, 150);
   Settle();

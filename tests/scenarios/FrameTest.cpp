@@ -7,20 +7,13 @@ namespace {
 
 class FrameTest : public ProgramTest {
  protected:
-  TForm* OpenA() {
-    Click(frmMain->btnNewFormA);
-    return Screen->Forms(Screen->FormCount() - 1);
-  }
+  TForm* OpenA() { return Open(frmMain->btnNewFormA); }
   void Drag(TPoint From, TPoint To) {
     Press(From);
     Move(TPoint{(From.X + To.X) / 2, (From.Y + To.Y) / 2});
     Move(To);
     Release(To);
     Settle();
-  }
-  static TPoint BoxOf(const TForm* Form, Look::TCaptionBox Box) {
-    TRect r = Look::CaptionBoxRect(Form->Width(), Box);
-    return TPoint{Form->Left() + r.Left + r.Width() / 2, Form->Top() + r.Top + r.Height() / 2};
   }
 };
 
@@ -61,14 +54,14 @@ TEST_F(FrameTest, BordersAndCornersSizeTheWindowAndItRepaints) {
 TEST_F(FrameTest, MaximiseRestoreAndMinimiseBoxes) {
   StartProgram();
   TForm* a = OpenA();
-  Click(BoxOf(a, Look::TCaptionBox::Maximize));
+  Click(CaptionBoxOf(a, Look::TCaptionBox::Maximize));
   EXPECT_EQ(a->WindowState(), wsMaximized);
   // The borders lie just outside the screen; the caption and the client area fill it.
   EXPECT_EQ(a->BoundsRect(), Rect(-4, -4, 1028, 772));
   EXPECT_EQ(a->ClientOrigin(), (TPoint{0, 19}));
   EXPECT_EQ(a->ClientRect(), Rect(0, 0, 1024, 749));
   EXPECT_EQ(PresentedClient(a).Width(), 1024);
-  Click(BoxOf(a, Look::TCaptionBox::Maximize));
+  Click(CaptionBoxOf(a, Look::TCaptionBox::Maximize));
   EXPECT_EQ(a->WindowState(), wsNormal);
   EXPECT_EQ(a->BoundsRect(), Bounds(10, 10, 300, 300));
 
@@ -83,7 +76,7 @@ TEST_F(FrameTest, MaximiseRestoreAndMinimiseBoxes) {
   Settle();
   EXPECT_EQ(a->BoundsRect(), Bounds(10, 10, 300, 300));
 
-  Click(BoxOf(a, Look::TCaptionBox::Minimize));
+  Click(CaptionBoxOf(a, Look::TCaptionBox::Minimize));
   EXPECT_EQ(a->WindowState(), wsMinimized);
   EXPECT_TRUE(a->MinimizedToStrip());  // no window manager: the library's own strip
   EXPECT_NE(Application->Desktop().ActiveForm(), a);

@@ -6,6 +6,7 @@
 #include "imaging/IcoReader.h"
 #include "support/PixelCompare.h"
 #include "support/ProgramFixture.h"
+#include "support/SurfaceBounds.h"
 
 namespace {
 
@@ -72,20 +73,24 @@ TEST_F(LauncherTest, TabMovesFocusInTabOrderAndSpaceOrEnterClicks) {
   EXPECT_EQ(Screen->Forms(2)->ClassName().Str(), "TfrmFuncB");
 }
 
+// The button's part of the launcher as last shown.
+TSurface Shown(const TSurface& Client, const TButton* Button) {
+  TSurface part(Button->Width(), Button->Height());
+  Raster::StretchCopy(part, part.BoundsRect(), part.BoundsRect(), Client, Button->BoundsRect());
+  return part;
+}
+
 TEST_F(LauncherTest, TheFocusedButtonLooksDifferent) {
   StartProgram();
   TSurface before = PresentedClient(frmMain);
   Key(VK_TAB);
   TSurface after = PresentedClient(frmMain);
-  auto differs = [&](const TButton* Button) {
-    for (int y = Button->Top(); y < Button->Top() + Button->Height(); ++y)
-      for (int x = Button->Left(); x < Button->Left() + Button->Width(); ++x)
-        if (before.At(x, y) != after.At(x, y)) return true;
-    return false;
-  };
-  EXPECT_TRUE(differs(frmMain->btnNewFormA));
-  EXPECT_TRUE(differs(frmMain->btnNewFormB));
-  EXPECT_FALSE(differs(frmMain->btnNewFormC));
+  const TButton* a = frmMain->btnNewFormA;
+  const TButton* b = frmMain->btnNewFormB;
+  const TButton* c = frmMain->btnNewFormC;
+  EXPECT_FALSE(DifferenceBounds(Shown(before, a), Shown(after, a)).IsEmpty());
+  EXPECT_FALSE(DifferenceBounds(Shown(before, b), Shown(after, b)).IsEmpty());
+  EXPECT_TRUE(SurfacesEqual(Shown(before, c), Shown(after, c), "unfocused-C"));
 }
 
 // The launcher's button as the look paints it alone, in the launcher's font and colours.
@@ -94,13 +99,6 @@ TSurface ButtonAlone(const TButton* Button, const Look::TButtonState& State) {
   Look::PaintButton(surface, surface.BoundsRect(), surface.BoundsRect(), Button->Caption().Str(),
                     Button->Font()->Face(), ColorToPixel(Button->Font()->Color()), State);
   return surface;
-}
-
-// The button's part of the launcher as last shown.
-TSurface Shown(const TSurface& Client, const TButton* Button) {
-  TSurface part(Button->Width(), Button->Height());
-  Raster::StretchCopy(part, part.BoundsRect(), part.BoundsRect(), Client, Button->BoundsRect());
-  return part;
 }
 
 TEST_F(LauncherTest, AnInactiveLauncherShowsNeitherItsFocusNorItsDefaultButton) {
@@ -143,18 +141,20 @@ TEST_F(LauncherTest, TheCaptionShowsTheIconsOwnSmallImage) {
   std::optional<std::string_view> icon = FindResource("MAINICON");
   ASSERT_TRUE(icon);
   std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(icon->data()), icon->size());
-  for (auto [ppi, size] : {std::pair{96, 16}, std::pair{144, 24}}) {
-    SCOPED_TRACE(ppi);
-    StartProgram(1024, 768, ppi);
-    const Look::TMetrics& m = Look::ScreenMetrics();
+  // 16 by 16 at (6, 5) in the window at 96 pixels per inch, 24 by 24 at (9, 8) at 144.
+  struct {
+    int PixelsPerInch, Size;
+    TPoint At;
+  } rows[] = {{96, 16, {6, 5}}, {144, 24, {9, 8}}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.PixelsPerInch);
+    const int size = row.Size;
+    StartProgram(1024, 768, row.PixelsPerInch);
     TSurface expected = DecodeIcon(bytes, size);
     ASSERT_EQ(expected.Width(), size);  // drawn at that size, not a scaled 32 by 32
-    TRect bar = Look::CaptionBarRect(frmMain->Width());
-    int left = bar.Left + (m.CaptionTextIndent - size) / 2,
-        top = bar.Top + (bar.Height() - size) / 2;
     TSurface shown(size, size);
     Raster::StretchCopy(shown, shown.BoundsRect(), shown.BoundsRect(), Presented(frmMain),
-                        Bounds(left, top, size, size));
+                        Bounds(row.At.X, row.At.Y, size, size));
     EXPECT_TRUE(SurfacesEqual(expected, shown, "CaptionIcon" + std::to_string(size)));
     Session.reset();
   }

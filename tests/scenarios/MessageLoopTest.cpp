@@ -39,14 +39,6 @@ class MessageLoopTest : public ProgramTest {
     form->SetBounds(Left, 10, 300, 300);
     return form;
   }
-  void QueueResize(const TForm* Form, int Width) {
-    TPlatformEvent event;
-    event.Kind = TEventKind::Resized;
-    event.Window = Form->Handle();
-    event.Width = Width;
-    event.Height = 300;
-    Backend->QueueEvent(event);
-  }
   std::vector<std::string> Paints;
 };
 
@@ -58,9 +50,9 @@ TEST_F(MessageLoopTest, PromisesOfTheLoop) {
   } rows[] = {
       {"every queued input is handled before any paint, so one paint sees the last size",
        [this](TForm* Lower, TForm*) {
-         QueueResize(Lower, 200);
-         QueueResize(Lower, 250);
-         QueueResize(Lower, 260);
+         QueueResize(Lower, 200, 300);
+         QueueResize(Lower, 250, 300);
+         QueueResize(Lower, 260, 300);
        },
        {"frmFunc 252"}},
       {"invalid windows paint lowest first, whatever order they were invalidated in",
@@ -72,8 +64,8 @@ TEST_F(MessageLoopTest, PromisesOfTheLoop) {
       {"a window sized between two paints of others is painted once, at its new size",
        [this](TForm* Lower, TForm* Upper) {
          Upper->Invalidate();
-         QueueResize(Lower, 220);
-         QueueResize(Upper, 240);
+         QueueResize(Lower, 220, 300);
+         QueueResize(Upper, 240, 300);
        },
        {"frmFunc 212", "frmFunc_1 232"}},
       {"a window exposed again is shown from its picture, not painted",
@@ -98,7 +90,7 @@ TEST_F(MessageLoopTest, PromisesOfTheLoop) {
     Settle();
     Paints.clear();
     int lowerPresents = PresentCount(lower);
-    TSurface lowerPicture = Presented(lower);
+    TSurface lowerPicture = Presented(lower).Clone();
     row.Script(lower, upper);
     Settle();
     EXPECT_EQ(Paints, row.Painted) << row.Case;

@@ -5,6 +5,7 @@
 
 #include "fFunc2.h"
 #include "forms/ClassRegistry.h"
+#include "support/LibraryError.h"
 #include "support/ProgramFixture.h"
 
 namespace {
@@ -145,12 +146,7 @@ TEST_F(ObjectModelTest, FailedConstructionTakesTheWindowOutOfEveryListAndTheExce
     log.clear();
     size_t forms = Screen->FormCount(), owned = frmMain->ComponentCount(),
            stacked = Application->Desktop().ZOrder().size(), native = Backend->ZOrder().size();
-    try {
-      row.Construct();
-      ADD_FAILURE() << row.Case << ": no exception";
-    } catch (const Exception& e) {
-      EXPECT_EQ(e.Message().Str(), row.Message) << row.Case;
-    }
+    EXPECT_TRUE(ThrowsLibraryError<Exception>(row.Construct, row.Message)) << row.Case;
     EXPECT_EQ(size_t(Screen->FormCount()), forms) << row.Case;
     EXPECT_EQ(size_t(frmMain->ComponentCount()), owned) << row.Case;
     EXPECT_EQ(Application->Desktop().ZOrder().size(), stacked) << row.Case;

@@ -19,12 +19,6 @@ void PictureWindowTest::TearDown() {
   FFolder.reset();
 }
 
-void PictureWindowTest::SetClientSize(TForm* Form, int Width, int Height) {
-  ResizeTo(Form, Width + 8, Height + 27);
-  ASSERT_EQ(Form->ClientWidth(), Width);
-  ASSERT_EQ(Form->ClientHeight(), Height);
-}
-
 void PictureWindowTest::AnswerBoxes() {
   Application->OnMessageBoxShown = [this](const AnsiString&, const AnsiString& Text) {
     Boxes.push_back(Text.Str());

@@ -26,13 +26,6 @@ class PictureWindowTest : public ProgramTest {
     FFolder->Write(Name, Text);
   }
 
-  // Clicks the launcher's Button and returns the window it opened.
-  template <class TKind>
-  TKind* Open(const TControl* Button) {
-    Click(Button);
-    return dynamic_cast<TKind*>(Screen->Forms(Screen->FormCount() - 1));
-  }
-  void SetClientSize(TForm* Form, int Width, int Height);
   // Dismisses every error box that comes up from now on, as a user pressing OK would.
   void AnswerBoxes();
   void PressOk();

@@ -4,6 +4,7 @@
 #include "forms/PropertyValues.h"
 #include "forms/Resources.h"
 #include "graphics/FontEngine.h"
+#include "support/LibraryError.h"
 #include "support/ProgramFixture.h"
 
 namespace {
@@ -79,12 +80,9 @@ TEST_F(StreamingTest, UnknownMethodNamesTheComponentAndProperty) {
                          "  end\n"
                          "end\n");
   StartSession();
-  try {
-    Application->CreateForm(frmMain);
-    FAIL() << "no exception";
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message().Str(), "Error reading btnNewFormA.OnClick: Invalid property value");
-  }
+  EXPECT_TRUE(
+      ThrowsLibraryError<EReadError>([] { Application->CreateForm(frmMain); },
+                                     "Error reading btnNewFormA.OnClick: Invalid property value"));
   EXPECT_EQ(frmMain, nullptr);
   EXPECT_EQ(Screen->FormCount(), 0);
   EXPECT_EQ(Application->MainForm(), nullptr);
@@ -106,12 +104,8 @@ TEST_F(StreamingTest, MethodNamesBindWithoutRegardToCase) {
 
 TEST_F(StreamingTest, ClassWithoutAnyDefinitionInItsChain) {
   StartSession();
-  try {
-    new TLonelyForm(Application);
-    FAIL() << "no exception";
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message().Str(), "Resource TLonelyForm not found");
-  }
+  EXPECT_TRUE(ThrowsLibraryError<EResNotFound>([] { new TLonelyForm(Application); },
+                                               "Resource TLonelyForm not found"));
   EXPECT_EQ(Screen->FormCount(), 0);
 }
 

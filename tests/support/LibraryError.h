@@ -11,13 +11,15 @@ template <class TError, class TCall>
 ::testing::AssertionResult ThrowsLibraryError(TCall&& Call, const std::string& Message) {
   try {
     Call();
-  } catch (const TError& e) {
+  } catch (const Exception& e) {
+    // One handler, so that TError may be Exception itself: any of the library's errors.
+    if (dynamic_cast<const TError*>(&e) == nullptr) {
+      return ::testing::AssertionFailure()
+             << "another kind of exception, with message \"" << e.Message().Str() << "\"";
+    }
     if (e.Message().Str() == Message) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "message \"" << e.Message().Str() << "\", expected \"" << Message << "\"";
-  } catch (const Exception& e) {
-    return ::testing::AssertionFailure()
-           << "another kind of exception, with message \"" << e.Message().Str() << "\"";
   }
   return ::testing::AssertionFailure() << "no exception, expected \"" << Message << "\"";
 }

@@ -1,9 +1,17 @@
 #pragma once
-// Expected pictures committed under tests/data, read with the library's PNG reader.
+// Pictures committed under tests/data, read with the library's own PNG reader.
 #include <string>
 
 #include "graphics/Surface.h"
+#include "imaging/PngWriter.h"
+#include "objects/Exception.h"
 
-// The picture Name under tests/data; empty when it cannot be read, which a comparison with
-// SurfacesEqual then names (and writes the actual picture beside the test output).
-TSurface PinnedPicture(const std::string& Name);
+// The picture tests/data/Name; empty when it cannot be read, which SurfacesEqual then names
+// by the size it reports, writing what was drawn beside it.
+inline TSurface PinnedPicture(const std::string& Name) {
+  try {
+    return ReadPng(std::string(TESSERA_TEST_DATA) + "/" + Name);
+  } catch (const Exception&) {
+    return TSurface();
+  }
+}

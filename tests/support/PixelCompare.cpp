@@ -1,5 +1,6 @@
 #include "support/PixelCompare.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -93,6 +94,16 @@ std::string DifferenceMap(const TSurface& Expected, const TSurface& Actual) {
           << Hex(Expected.At(firstX, firstY)) << ", actual " << Hex(Actual.At(firstX, firstY));
   return ::testing::AssertionFailure()
          << message.str() << WriteBoth(Expected, Actual, Name) << DifferenceMap(Expected, Actual);
+}
+
+TSurface SurfaceOf(int Width, int Height, const std::vector<TPixel>& Pixels) {
+  TSurface surface(Width, Height);
+  if (Width < 0 || Height < 0 || Pixels.size() != size_t(surface.Width()) * surface.Height()) {
+    throw EInvalidOperation(std::to_string(Pixels.size()) + " pixels for a " +
+                            std::to_string(Width) + "x" + std::to_string(Height) + " surface");
+  }
+  std::copy(Pixels.begin(), Pixels.end(), surface.Data());
+  return surface;
 }
 
 TSurface SurfaceFromPicture(const std::vector<std::string_view>& Rows,

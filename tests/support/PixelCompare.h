@@ -16,6 +16,10 @@
 ::testing::AssertionResult SurfacesEqual(const TSurface& Expected, const TSurface& Actual,
                                          const std::string& Name);
 
+// A Width by Height surface of Pixels, top row first. Throws EInvalidOperation when Pixels
+// does not hold exactly Width * Height of them.
+TSurface SurfaceOf(int Width, int Height, const std::vector<TPixel>& Pixels);
+
 // What each character of a picture stands for.
 using TPicturePalette = std::map<char, TPixel>;
 

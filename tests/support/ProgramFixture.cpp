@@ -66,20 +66,25 @@ void ProgramTest::Key(int KeyCode, int Shift) {
   Settle();
 }
 
-TPoint ProgramTest::CloseBoxOf(const TForm* Form) {
-  TRect box = Look::CaptionBoxRect(Form->Width(), Look::TCaptionBox::Close);
+TPoint ProgramTest::CaptionBoxOf(const TForm* Form, Look::TCaptionBox Box) {
+  TRect box = Look::CaptionBoxRect(Form->Width(), Box);
   return TPoint{Form->Left() + box.Left + box.Width() / 2,
                 Form->Top() + box.Top + box.Height() / 2};
 }
 
-void ProgramTest::ResizeTo(const TForm* Form, int Width, int Height) {
+void ProgramTest::QueueResize(const TForm* Form, int Width, int Height) {
   TPlatformEvent event;
   event.Kind = TEventKind::Resized;
   event.Window = Form->Handle();
   event.Width = Width;
   event.Height = Height;
   Backend->QueueEvent(event);
-  Settle();
+}
+
+void ProgramTest::SetClientSize(TForm* Form, int Width, int Height) {
+  ResizeTo(Form, Width + 8, Height + 27);
+  ASSERT_EQ(Form->ClientWidth(), Width);
+  ASSERT_EQ(Form->ClientHeight(), Height);
 }
 
 const TSurface& ProgramTest::Presented(const TForm* Form) const {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "fMain.h"
+#include "forms/Look.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 class ProgramTest : public ::testing::Test {
@@ -26,11 +27,27 @@ class ProgramTest : public ::testing::Test {
   void Click(TPoint At) { Press(At), Release(At), Settle(); }
   void Click(const TControl* Control) { Click(CentreOf(Control)); }
   static TPoint CentreOf(const TControl* Control);
-  static TPoint CloseBoxOf(const TForm* Form);
+  // The centre of one of the form's caption boxes, on the screen.
+  static TPoint CaptionBoxOf(const TForm* Form, Look::TCaptionBox Box);
+  static TPoint CloseBoxOf(const TForm* Form) {
+    return CaptionBoxOf(Form, Look::TCaptionBox::Close);
+  }
   void Key(int Key, int Shift = 0);
   void ClickCloseBox(const TForm* Form) { Click(CloseBoxOf(Form)); }
-  // The window system resizing a window to an outer size.
-  void ResizeTo(const TForm* Form, int Width, int Height);
+  // Clicks Button, one of the launcher's, and returns the window it opened as a TKind.
+  template <class TKind = TForm>
+  TKind* Open(const TControl* Button) {
+    Click(Button);
+    return dynamic_cast<TKind*>(Screen->Forms(Screen->FormCount() - 1));
+  }
+  // The window system resizing a window to an outer size, queued, or handled with its repaint.
+  void QueueResize(const TForm* Form, int Width, int Height);
+  void ResizeTo(const TForm* Form, int Width, int Height) {
+    QueueResize(Form, Width, Height);
+    Settle();
+  }
+  // Sets the client area to Width by Height and lets the repaint happen.
+  void SetClientSize(TForm* Form, int Width, int Height);
 
   // What the backend last showed of the form, whole or its client area only.
   const TSurface& Presented(const TForm* Form) const;

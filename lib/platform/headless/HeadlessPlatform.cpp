@@ -52,7 +52,7 @@ void THeadlessPlatform::SetWindowTitle(TNativeWindow Window, const std::string& 
 }
 
 void THeadlessPlatform::SetWindowIcon(TNativeWindow Window, const TSurface& Icon) {
-  if (TWindow* w = Find(Window)) w->Icon = Icon;
+  if (TWindow* w = Find(Window)) w->Icon = Icon.Clone();
 }
 
 void THeadlessPlatform::ShowWindow(TNativeWindow Window, bool Visible) {
@@ -76,7 +76,7 @@ void THeadlessPlatform::RaiseWindow(TNativeWindow Window) {
 
 void THeadlessPlatform::Present(TNativeWindow Window, const TSurface& Pixels) {
   if (TWindow* w = Find(Window)) {
-    w->Pixels = Pixels;
+    w->Pixels = Pixels.Clone();
     ++w->PresentCount;
   }
 }

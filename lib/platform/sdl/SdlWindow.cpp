@@ -93,7 +93,7 @@ void TSdlWindow::Show(bool Visible) {
 }
 
 void TSdlWindow::Present(const TSurface& Pixels) {
-  FPicture = Pixels;
+  FPicture = Pixels.Clone();
   if (FLost) return;
   if (FShowPending) {
     Map();

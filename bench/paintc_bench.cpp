@@ -1,0 +1,143 @@
+// The whole paint of drawing window C, which opens, reads and decodes BACK1.BMP from the
+// current folder at every paint, stretches it over the client area and draws its frames;
+// beside it a floor that only reads the same file (open, read into a buffer, close) and
+// writes every client pixel once. Pictures of 640x480 and 4000x3000 at 24 bits, each in a
+// temporary folder of its own, shown at the program's client size and at full HD.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "BmpFiles.h"
+#include "fFunc2.h"
+#include "fMain.h"
+#include "graphics/SpanFill.h"
+#include "platform/headless/HeadlessPlatform.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TPicture {
+  const char* Name;
+  int Width;
+  int Height;
+};
+
+const TPicture Pictures[] = {{"640x480", 640, 480}, {"4000x3000", 4000, 3000}};
+
+// One folder per picture under a temporary folder removed at exit.
+class TPictureFolders {
+ public:
+  TPictureFolders() {
+    char name[] = "/tmp/tessera-paintc-XXXXXX";
+    FRoot = mkdtemp(name) ? fs::path(name) : fs::path();
+  }
+  ~TPictureFolders() {
+    std::error_code ignored;
+    if (!FRoot.empty()) fs::remove_all(FRoot, ignored);
+  }
+  fs::path FolderOf(const TPicture& Picture) {
+    const fs::path folder = FRoot / Picture.Name;
+    if (!fs::exists(folder / "BACK1.BMP")) {
+      fs::create_directories(folder);
+      const BenchBmp::TFile file = BenchBmp::Rgb24(Picture.Width, Picture.Height);
+      std::ofstream(folder / "BACK1.BMP", std::ios::binary)
+          .write(reinterpret_cast<const char*>(file.Bytes.data()),
+                 std::streamsize(file.Bytes.size()));
+    }
+    return folder;
+  }
+
+ private:
+  fs::path FRoot;
+};
+
+TPictureFolders& Folders() {
+  static TPictureFolders folders;
+  return folders;
+}
+
+// Runs inside the picture's folder and returns to where it was.
+class TInFolder {
+ public:
+  explicit TInFolder(const fs::path& Folder) : FPrevious(fs::current_path()) {
+    fs::current_path(Folder);
+  }
+  ~TInFolder() { fs::current_path(FPrevious); }
+
+ private:
+  fs::path FPrevious;
+};
+
+void PaintTessera(benchmark::State& State, const TPicture* Picture, int Width, int Height) {
+  TInFolder here(Folders().FolderOf(*Picture));
+  TProgramSession session(std::make_unique<THeadlessPlatform>(TRect{0, 0, 2000, 1200}));
+  Application->CreateForm(frmMain);
+  frmMain->btnNewFormCClick(frmMain);
+  TForm* form = Screen->Forms(Screen->FormCount() - 1);
+  form->SetBounds(0, 0, Width + 8, Height + 27);
+  Application->ProcessMessages();
+  if (form->ClientWidth() != Width || form->ClientHeight() != Height) {
+    State.SkipWithError("the window did not take the client size");
+  } else {
+    for (auto _ : State) {
+      form->OnPaint(form);
+      benchmark::DoNotOptimize(form->Surface().Data());
+      benchmark::ClobberMemory();
+    }
+  }
+  delete frmMain;
+  frmMain = nullptr;
+}
+
+void PaintFloor(benchmark::State& State, const TPicture* Picture, int Width, int Height) {
+  TInFolder here(Folders().FolderOf(*Picture));
+  TSurface window(Width + 8, Height + 27, 0, TPixelMemory::Mapped);
+  for (auto _ : State) {
+    const int file = open("BACK1.BMP", O_RDONLY | O_CLOEXEC);
+    const off_t size = lseek(file, 0, SEEK_END);
+    lseek(file, 0, SEEK_SET);
+    uint8_t* bytes = static_cast<uint8_t*>(std::malloc(size_t(size)));
+    for (off_t done = 0; done < size;) {
+      const ssize_t count = read(file, bytes + done, size_t(size - done));
+      if (count <= 0) break;
+      done += count;
+    }
+    close(file);
+    const TPixel colour = 0xFF000000u | bytes[size / 2];
+    for (int y = 0; y < Height; ++y)
+      Raster::FillSpan(window.Row(y + 23) + 4, size_t(Width), colour);
+    benchmark::DoNotOptimize(window.Data());
+    benchmark::ClobberMemory();
+    std::free(bytes);
+  }
+}
+
+bool RegisterPaintCBenchmarks() {
+  struct TSize {
+    int Width;
+    int Height;
+  };
+  for (TSize size : {TSize{292, 273}, TSize{1920, 1080}}) {
+    for (const TPicture& picture : Pictures) {
+      const std::string prefix = "paintC/" + std::to_string(size.Width) + "x" +
+                                 std::to_string(size.Height) + "/" + picture.Name + "/";
+      benchmark::RegisterBenchmark((prefix + "tessera").c_str(), PaintTessera, &picture, size.Width,
+                                   size.Height)
+          ->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark((prefix + "floor").c_str(), PaintFloor, &picture, size.Width,
+                                   size.Height)
+          ->Unit(benchmark::kMillisecond);
+    }
+  }
+  return true;
+}
+
+const bool Registered = RegisterPaintCBenchmarks();
+
+}  // namespace

@@ -1,0 +1,72 @@
+// Each way the row decoder picks for masked pixels (a plain copy for 8-8-8, a byte shuffle
+// for other whole-byte masks, a table of all 16-bit values for large pictures, channel
+// tables otherwise) against the masks' arithmetic done pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <vector>
+
+#include "imaging/BmpPixels.h"
+
+namespace {
+
+struct TMaskCase {
+  const char* Name;
+  uint16_t BitCount;
+  TColorMasks Masks;
+  bool KeepAlpha;
+  int Height;  // a tall picture of 16-bit pixels takes the table path
+};
+
+const TMaskCase MaskCases[] = {
+    {"8-8-8, opaque", 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000u}, false, 1},
+    {"8-8-8-8, alpha kept", 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000u}, true, 1},
+    {"8-8-8, no alpha mask to keep", 32, {0xFF0000, 0xFF00, 0xFF, 0}, true, 1},
+    {"R,G,B,A byte order", 32, {0xFF, 0xFF00, 0xFF0000, 0xFF000000u}, true, 1},
+    {"alpha in the low byte", 32, {0xFF000000u, 0xFF0000, 0xFF00, 0xFF}, true, 1},
+    {"no green", 32, {0xFF0000, 0, 0xFF, 0}, false, 1},
+    {"10-10-10", 32, {0x3FF00000, 0xFFC00, 0x3FF, 0}, false, 1},
+    {"10-10-10-2, alpha kept", 32, {0x3FF00000, 0xFFC00, 0x3FF, 0xC0000000u}, true, 1},
+    {"5-6-5", 16, {0xF800, 0x07E0, 0x001F, 0}, false, 1},
+    {"5-6-5 through the table", 16, {0xF800, 0x07E0, 0x001F, 0}, false, 1024},
+    {"1-5-5-5, alpha kept, through the table", 16, {0x7C00, 0x03E0, 0x001F, 0x8000}, true, 1024},
+};
+
+// A field stretched or cut to 8 bits, written out from the definition.
+uint32_t Level(uint32_t Value, uint32_t Mask) {
+  if (Mask == 0) return 0;
+  const int width = std::popcount(Mask);
+  uint32_t field = (Value & Mask) >> std::countr_zero(Mask);
+  if (width > 8) return field >> (width - 8);
+  const uint32_t top = (1u << width) - 1;
+  return (field * 255 + top / 2) / top;
+}
+
+TEST(BmpRowDecoder, MaskedPixelsFollowTheMasks) {
+  for (const TMaskCase& c : MaskCases) {
+    SCOPED_TRACE(c.Name);
+    TDibHeader header;
+    header.Width = 1024;
+    header.Height = c.Height;
+    header.BitCount = c.BitCount;
+    header.Compression = TBmpCompression::BitFields;
+    header.Masks = c.Masks;
+    const int bytes = c.BitCount / 8;
+    std::vector<uint8_t> row(size_t(header.Width) * bytes);
+    for (size_t i = 0; i < row.size(); ++i) row[i] = uint8_t((i * 2654435761u) >> 13);
+    TBmpPalette palette{};
+    std::vector<TPixel> actual(header.Width);
+    TBmpRowDecoder(header, palette, c.KeepAlpha).Decode(row.data(), actual.data());
+    for (int x = 0; x < header.Width; ++x) {
+      uint32_t value = 0;
+      for (int b = 0; b < bytes; ++b) value |= uint32_t(row[size_t(x) * bytes + b]) << (8 * b);
+      const bool alpha = c.KeepAlpha && c.Masks.Alpha;
+      const TPixel expected = (alpha ? Level(value, c.Masks.Alpha) << 24 : 0xFF000000u) |
+                              (Level(value, c.Masks.Red) << 16) |
+                              (Level(value, c.Masks.Green) << 8) | Level(value, c.Masks.Blue);
+      ASSERT_EQ(actual[x], expected) << "pixel " << x << ", value " << std::hex << value;
+    }
+  }
+}
+
+}  // namespace
