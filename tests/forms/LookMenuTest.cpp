@@ -7,6 +7,7 @@
 
 #include "forms/LookMenu.h"
 #include "graphics/Color.h"
+#include "support/SurfaceBounds.h"
 
 namespace {
 
@@ -25,16 +26,6 @@ TSurface Menu(const std::vector<TMenuItem>& Items, int Highlighted,
   TSurface surface(size.X, size.Y, PixelRGB(1, 2, 3));
   Look::PaintMenu(surface, Items, Highlighted, M);
   return surface;
-}
-
-TRect Differences(const TSurface& A, const TSurface& B) {
-  TRect r{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
-  for (int y = 0; y < A.Height(); ++y)
-    for (int x = 0; x < A.Width(); ++x)
-      if (A.At(x, y) != B.At(x, y))
-        r = TRect{std::min(r.Left, x), std::min(r.Top, y), std::max(r.Right, x + 1),
-                  std::max(r.Bottom, y + 1)};
-  return r.IsEmpty() ? TRect{} : r;
 }
 
 int Count(const TSurface& S, const TRect& R, TPixel Color) {
@@ -97,7 +88,7 @@ TEST(LookMenu, TheHighlightChangesOnlyItsItem) {
   TSurface plain = Menu(items, -1);
   TSurface move = Menu(items, 1);
   TRect rect = Look::MenuItemRect(items, 1, plain.Width());
-  EXPECT_EQ(Differences(plain, move), rect);
+  EXPECT_EQ(DifferenceBounds(plain, move), rect);
   EXPECT_GT(Count(move, rect, ColorToPixel(clHighlight)), rect.Width() * rect.Height() / 2);
   EXPECT_GT(Count(move, rect, ColorToPixel(clHighlightText)), 0);
   EXPECT_EQ(Count(plain, plain.BoundsRect(), PixelRGB(1, 2, 3)), 0);  // every pixel painted
@@ -122,5 +113,5 @@ TEST(LookMenu, DisabledItemsAreGreyAndMnemonicsUnderlined) {
   EXPECT_EQ(Count(menu, under, ColorToPixel(clMenuText)), under.Width());
   std::vector<TMenuItem> unmarked = items;
   unmarked[3].Text = "Close";
-  EXPECT_EQ(Differences(Menu(unmarked, -1), menu), under);
+  EXPECT_EQ(DifferenceBounds(Menu(unmarked, -1), menu), under);
 }

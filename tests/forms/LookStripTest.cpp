@@ -6,6 +6,7 @@
 
 #include "forms/Look.h"
 #include "graphics/Color.h"
+#include "support/SurfaceBounds.h"
 
 namespace {
 
@@ -15,17 +16,6 @@ TSurface Strip(const std::string& Caption, Look::TFrameState State) {
   TSurface surface(size.X, size.Y, PixelRGB(1, 2, 3));
   Look::PaintFrame(surface, Caption, State);
   return surface;
-}
-
-// Where A and B differ, as one rectangle; empty when they are the same.
-TRect Differences(const TSurface& A, const TSurface& B) {
-  TRect r{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
-  for (int y = 0; y < A.Height(); ++y)
-    for (int x = 0; x < A.Width(); ++x)
-      if (A.At(x, y) != B.At(x, y))
-        r = TRect{std::min(r.Left, x), std::min(r.Top, y), std::max(r.Right, x + 1),
-                  std::max(r.Bottom, y + 1)};
-  return r.IsEmpty() ? TRect{} : r;
 }
 
 bool SameIn(const TSurface& A, const TSurface& B, const TRect& R) {
@@ -86,7 +76,7 @@ TEST(LookStrip, DiffersFromAFrameOnlyInItsBoxes) {
         Look::CaptionBoxRect(strip.Width(), Look::TCaptionBox::Minimize, state.Metrics);
     TRect maximize =
         Look::CaptionBoxRect(strip.Width(), Look::TCaptionBox::Maximize, state.Metrics);
-    TRect changed = Differences(strip, frame);
+    TRect changed = DifferenceBounds(strip, frame);
     EXPECT_FALSE(changed.IsEmpty());
     EXPECT_TRUE(
         ContainsRect(Rect(minimize.Left, minimize.Top, maximize.Right, maximize.Bottom), changed));
@@ -106,7 +96,7 @@ TEST(LookStrip, TheCaptionIsCutBeforeTheRestoreBoxAndBoxesLightUp) {
   TSurface empty = Strip("", state);
   TSurface cut = Strip("A caption far too long for a strip", state);
   TRect maximize = Look::CaptionBoxRect(160, Look::TCaptionBox::Maximize);
-  TRect text = Differences(cut, empty);
+  TRect text = DifferenceBounds(cut, empty);
   ASSERT_FALSE(text.IsEmpty());
   EXPECT_LE(text.Right, maximize.Left - Look::BorderWidth);
   EXPECT_GE(text.Left, Look::BorderWidth + Look::CaptionTextIndent);
@@ -114,6 +104,6 @@ TEST(LookStrip, TheCaptionIsCutBeforeTheRestoreBoxAndBoxesLightUp) {
     Look::TFrameState pressed = state;
     pressed.PressedBox = box;
     TRect rect = Look::CaptionBoxRect(160, Look::TCaptionBox(box));
-    EXPECT_EQ(Differences(Strip("", pressed), empty), rect) << box;
+    EXPECT_EQ(DifferenceBounds(Strip("", pressed), empty), rect) << box;
   }
 }

@@ -13,18 +13,10 @@ namespace {
 
 class MinimizedStripTest : public ProgramTest {
  protected:
-  TForm* Open(const TButton* Button) {
-    Click(Button);
-    return Screen->Forms(Screen->FormCount() - 1);
-  }
   TForm* OpenA() { return Open(frmMain->btnNewFormA); }
-  static TPoint BoxOf(const TForm* Form, Look::TCaptionBox Box) {
-    TRect r = Look::CaptionBoxRect(Form->Width(), Box);
-    return TPoint{Form->Left() + r.Left + r.Width() / 2, Form->Top() + r.Top + r.Height() / 2};
-  }
-  void Minimize(const TForm* Form) { Click(BoxOf(Form, Look::TCaptionBox::Minimize)); }
+  void Minimize(const TForm* Form) { Click(CaptionBoxOf(Form, Look::TCaptionBox::Minimize)); }
   // The strip's restore box stands where a frame has its maximise box.
-  void Restore(const TForm* Form) { Click(BoxOf(Form, Look::TCaptionBox::Maximize)); }
+  void Restore(const TForm* Form) { Click(CaptionBoxOf(Form, Look::TCaptionBox::Maximize)); }
   void Drag(TPoint From, TPoint To) {
     Press(From);
     Move(To);
@@ -116,14 +108,14 @@ TEST_F(MinimizedStripTest, RestoringGoesBackToTheStateAndBoundsBefore) {
   EXPECT_EQ(a->WindowState(), wsNormal);
   EXPECT_EQ(a->BoundsRect(), Bounds(60, 50, 300, 300));
 
-  Click(BoxOf(a, Look::TCaptionBox::Maximize));
+  Click(CaptionBoxOf(a, Look::TCaptionBox::Maximize));
   ASSERT_EQ(a->WindowState(), wsMaximized);
   Minimize(a);
   EXPECT_EQ(a->BoundsRect(), Bounds(0, 741, 160, 27));
   Restore(a);
   EXPECT_EQ(a->WindowState(), wsMaximized);
   EXPECT_EQ(a->BoundsRect(), Rect(-4, -4, 1028, 772));
-  Click(BoxOf(a, Look::TCaptionBox::Maximize));
+  Click(CaptionBoxOf(a, Look::TCaptionBox::Maximize));
   EXPECT_EQ(a->BoundsRect(), Bounds(60, 50, 300, 300));
 }
 
@@ -191,14 +183,14 @@ TEST_F(MinimizedStripTest, StripsLookAsPinned) {
   Minimize(a);
   Minimize(frmMain);
   Click(TPoint{200, 750});
-  Move(BoxOf(frmMain, Look::TCaptionBox::Maximize));
-  Press(BoxOf(frmMain, Look::TCaptionBox::Maximize));
+  Move(CaptionBoxOf(frmMain, Look::TCaptionBox::Maximize));
+  Press(CaptionBoxOf(frmMain, Look::TCaptionBox::Maximize));
   Settle();
   TSurface both(320, 27);
   Raster::StretchCopy(both, both.BoundsRect(), Bounds(0, 0, 160, 27), Presented(a));
   Raster::StretchCopy(both, both.BoundsRect(), Bounds(160, 0, 160, 27), Presented(frmMain));
   EXPECT_TRUE(SurfacesEqual(PinnedPicture("minimized-strips-96.png"), both, "minimized-strips-96"));
-  Release(BoxOf(frmMain, Look::TCaptionBox::Maximize));
+  Release(CaptionBoxOf(frmMain, Look::TCaptionBox::Maximize));
   Settle();
   EXPECT_EQ(frmMain->WindowState(), wsNormal);
 }

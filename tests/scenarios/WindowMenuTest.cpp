@@ -15,10 +15,7 @@ using TCommand = TWindowMenu::TCommand;
 
 class WindowMenuTest : public ProgramTest {
  protected:
-  TForm* OpenA() {
-    Click(frmMain->btnNewFormA);
-    return Screen->Forms(Screen->FormCount() - 1);
-  }
+  TForm* OpenA() { return Open(frmMain->btnNewFormA); }
   static TWindowMenu& Menu() { return Application->Desktop().WindowMenu(); }
   static TPoint IconOf(const TForm* Form) {
     TRect r = Look::CaptionIconRect(Form->Width());
