@@ -49,6 +49,9 @@ class TFirstFrameBackend final : public IPlatform {
   void SetWindowBounds(TNativeWindow Window, const TRect& Bounds) override {
     FInner->SetWindowBounds(Window, Bounds);
   }
+  void SetWindowMinimumSize(TNativeWindow Window, int Width, int Height) override {
+    FInner->SetWindowMinimumSize(Window, Width, Height);
+  }
   void SetWindowTitle(TNativeWindow Window, const std::string& Title) override {
     FInner->SetWindowTitle(Window, Title);
   }

@@ -42,7 +42,14 @@ TControl* ControlUnder(TWinControl& Parent, TPoint P, TPoint& Local) {
 
 }  // namespace
 
-void TDesktop::Add(TForm* Form) { FZOrder.push_back(Form); }
+int TDesktop::MinimumWidth() { return 112; }
+int TDesktop::MinimumHeight() { return Look::CaptionHeight + 2 * Look::BorderWidth; }
+
+void TDesktop::Add(TForm* Form) {
+  FZOrder.push_back(Form);
+  if (Form->Handle())
+    Platform().SetWindowMinimumSize(Form->Handle(), MinimumWidth(), MinimumHeight());
+}
 
 void TDesktop::Remove(TForm* Form) {
   FWindowMenu.FormGone(Form);
@@ -128,22 +135,36 @@ void TDesktop::ControlDestroyed(TControl* Control) {
   if (FPressControl == Control) FPressControl = nullptr;
 }
 
-THitArea TDesktop::HitTest(TNativeWindow Window, TPoint ScreenPoint) {
-  TForm* form = FormOf(Window);
-  if (!form) return THitArea::Nowhere;
-  THitArea area = form->FrameHitTest(ToWindow(*form, ScreenPoint));
+THitArea TDesktop::FrameArea(TForm* Form, TPoint ScreenPoint) const {
+  THitArea area = Form->FrameHitTest(ToWindow(*Form, ScreenPoint));
   // A disabled window must not be dragged away from its modal box; a maximised one fills the
   // screen and is neither moved nor sized.
-  if (!form->Enabled() && area != THitArea::Nowhere) return THitArea::Client;
-  if (form->WindowState() == wsMaximized && area != THitArea::Caption && BoxIndex(area) < 0 &&
+  if (!Form->Enabled() && area != THitArea::Nowhere) return THitArea::Client;
+  if (Form->WindowState() == wsMaximized && area != THitArea::Caption && BoxIndex(area) < 0 &&
       area != THitArea::Icon && area != THitArea::Nowhere)
     return THitArea::Client;
   return area;
 }
 
+// What the window system should do with a press. A maximised window's caption is the
+// library's alone: the window stays where it is, and a double-click on it restores it.
+THitArea TDesktop::HitTest(TNativeWindow Window, TPoint ScreenPoint) {
+  TForm* form = FormOf(Window);
+  if (!form) return THitArea::Nowhere;
+  THitArea area = FrameArea(form, ScreenPoint);
+  if (area == THitArea::Caption && form->WindowState() == wsMaximized) return THitArea::Client;
+  return area;
+}
+
 void TDesktop::HandleEvent(const TPlatformEvent& Event) {
   if (FWindowMenu.Intercept(Event)) return;
-  TForm* form = Event.Window ? FormOf(Event.Window) : nullptr;
+  // A press of the button already held means that its release went elsewhere (another
+  // client took the pointer, or the window system lost it): that press is over, and the new
+  // one goes to the window under the pointer, not to the one that held the mouse captured.
+  bool releaseLost =
+      Event.Kind == TEventKind::MouseDown && FPressForm && Event.Button == FPressButton;
+  if (releaseLost) AbandonPress();
+  TForm* form = Event.Window && !releaseLost ? FormOf(Event.Window) : nullptr;
   if (!form && IsMouseEvent(Event.Kind))
     form = FPressForm ? FPressForm : FormAt({Event.X, Event.Y});
   if (!form && !IsMouseEvent(Event.Kind)) form = FActive;
@@ -201,10 +222,11 @@ void TDesktop::MouseDown(TForm* Form, const TPlatformEvent& Event) {
   }
   if (FActive != Form) BringToFront(Form), Activate(Form);
   TPoint at{Event.X, Event.Y};
-  THitArea area = HitTest(Form->Handle(), at);
+  THitArea area = FrameArea(Form, at);
   if (area == THitArea::Icon) return FWindowMenu.IconPressed(Form, Event.Clicks);
   FPressForm = Form;
   FPressArea = area;
+  FPressButton = Event.Button;
   FPressPoint = at;
   FPressBounds = Form->BoundsRect();
   if (Form->Handle()) Platform().CaptureMouse(Form->Handle(), true);
@@ -250,13 +272,13 @@ void TDesktop::Drag(TPoint At) {
     OffsetRect(&r, dx, dy);
   } else {
     if (has(THitArea::Left, THitArea::TopLeft, THitArea::BottomLeft))
-      r.Left = std::min(r.Left + dx, r.Right - MinimumWidth);
+      r.Left = std::min(r.Left + dx, r.Right - MinimumWidth());
     if (has(THitArea::Right, THitArea::TopRight, THitArea::BottomRight))
-      r.Right = std::max(r.Right + dx, r.Left + MinimumWidth);
+      r.Right = std::max(r.Right + dx, r.Left + MinimumWidth());
     if (has(THitArea::Top, THitArea::TopLeft, THitArea::TopRight))
-      r.Top = std::min(r.Top + dy, r.Bottom - MinimumHeight);
+      r.Top = std::min(r.Top + dy, r.Bottom - MinimumHeight());
     if (has(THitArea::Bottom, THitArea::BottomLeft, THitArea::BottomRight))
-      r.Bottom = std::max(r.Bottom + dy, r.Top + MinimumHeight);
+      r.Bottom = std::max(r.Bottom + dy, r.Top + MinimumHeight());
   }
   FPressForm->SetBoundsRect(r);
 }
@@ -283,11 +305,26 @@ void TDesktop::MouseUp(const TPlatformEvent& Event) {
   }
 }
 
+// Whatever the lost press held lets go without acting: a button pops up without a click (the
+// point given is outside it), a caption box without its command.
+void TDesktop::AbandonPress() {
+  TForm* form = FPressForm;
+  TControl* control = FPressControl;
+  int box = BoxIndex(FPressArea);
+  int button = FPressButton;
+  EndCapture();
+  if (control)
+    control->MouseUp(button, TPoint{-1, -1});
+  else if (box >= 0)
+    form->SetFrameBoxState(-1, -1);
+}
+
 void TDesktop::EndCapture() {
   if (FPressForm && FPressForm->Handle()) Platform().CaptureMouse(FPressForm->Handle(), false);
   FPressForm = nullptr;
   FPressControl = nullptr;
   FPressArea = THitArea::Nowhere;
+  FPressButton = 0;
 }
 
 void TDesktop::KeyEvent(const TPlatformEvent& Event) {

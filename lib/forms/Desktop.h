@@ -15,14 +15,16 @@ class TControl;
 
 class TDesktop : public IPlatformClient {
  public:
-  // The smallest outer size of any window, on every backend and window manager.
-  static constexpr int MinimumWidth = 112;
-  static constexpr int MinimumHeight = Look::CaptionHeight + 2 * Look::BorderWidth;
+  // The smallest outer size of any window, on every backend and window manager: room for
+  // the caption and the borders.
+  static int MinimumWidth();
+  static int MinimumHeight();
 
   TDesktop() : FWindowMenu(*this) {}
 
   // Z-order, bottom first.
   const std::vector<TForm*>& ZOrder() const { return FZOrder; }
+  // A new form with its native window, which gets the minimum size.
   void Add(TForm* Form);
   void Remove(TForm* Form);
   void BringToFront(TForm* Form);
@@ -54,8 +56,9 @@ class TDesktop : public IPlatformClient {
   void MouseMove(const TPlatformEvent& Event);
   void MouseUp(const TPlatformEvent& Event);
   void KeyEvent(const TPlatformEvent& Event);
-  void StartDrag(TForm* Form, THitArea Area, TPoint At);
+  THitArea FrameArea(TForm* Form, TPoint ScreenPoint) const;
   void Drag(TPoint At);
+  void AbandonPress();
   void EndCapture();
 
   std::vector<TForm*> FZOrder;
@@ -66,6 +69,7 @@ class TDesktop : public IPlatformClient {
   TForm* FPressForm = nullptr;
   TControl* FPressControl = nullptr;
   THitArea FPressArea = THitArea::Nowhere;
+  int FPressButton = 0;
   TPoint FPressPoint;
   TRect FPressBounds;
   TWindowMenu FWindowMenu;

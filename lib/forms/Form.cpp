@@ -30,8 +30,8 @@ void TForm::CreateNew(TComponent* Owner) {
   FCanvas = new TCanvas;
   FBounds = Bounds(0, 0, 320, 240);
   Screen->AddForm(this);
-  Application->Desktop().Add(this);
   FHandle = Platform().CreateWindow(FBounds, Caption().Str());
+  Application->Desktop().Add(this);
   if (!Application->Icon().IsEmpty()) Platform().SetWindowIcon(FHandle, Application->Icon());
   FInvalidClient = FInvalidFrame = true;
 }

@@ -22,9 +22,10 @@ void TForm::SetWindowState(TWindowState Value) {
   if (wasMaximized) normal = FRestoreBounds;
   if (Value == wsMaximized) {
     FRestoreBounds = normal;
-    // The borders lie outside the screen: the caption and the client area fill it.
+    // The borders lie outside the screen: the caption and the client area fill it. A window
+    // manager keeps windows on the screen, so under one the whole window fills it instead.
     TRect r = Screen->BoundsRect();
-    int border = Look::ScreenMetrics().BorderWidth;
+    int border = Platform().WindowSystemMovesWindows() ? 0 : Look::ScreenMetrics().BorderWidth;
     SetBoundsRect(TRect{r.Left - border, r.Top - border, r.Right + border, r.Bottom + border});
   } else if (Value == wsNormal) {
     SetBoundsRect(normal);

@@ -49,13 +49,13 @@ void TKeyboardTracker::Step(int Dx, int Dy) {
   if (Dx != 0 && FHorizontal == 0) FHorizontal = Dx;
   if (Dy != 0 && FVertical == 0) FVertical = Dy;
   if (Dx != 0 && FHorizontal < 0)
-    r.Left = std::min(r.Left + Dx * step, r.Right - TDesktop::MinimumWidth);
+    r.Left = std::min(r.Left + Dx * step, r.Right - TDesktop::MinimumWidth());
   if (Dx != 0 && FHorizontal > 0)
-    r.Right = std::max(r.Right + Dx * step, r.Left + TDesktop::MinimumWidth);
+    r.Right = std::max(r.Right + Dx * step, r.Left + TDesktop::MinimumWidth());
   if (Dy != 0 && FVertical < 0)
-    r.Top = std::min(r.Top + Dy * step, r.Bottom - TDesktop::MinimumHeight);
+    r.Top = std::min(r.Top + Dy * step, r.Bottom - TDesktop::MinimumHeight());
   if (Dy != 0 && FVertical > 0)
-    r.Bottom = std::max(r.Bottom + Dy * step, r.Top + TDesktop::MinimumHeight);
+    r.Bottom = std::max(r.Bottom + Dy * step, r.Top + TDesktop::MinimumHeight());
   FForm->SetBoundsRect(r);
 }
 

@@ -49,7 +49,7 @@ enum TShiftBits : int { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
 
 enum class TEventKind {
   None,
-  MouseDown,     // Button, Clicks (2 for a double click), X/Y
+  MouseDown,     // Button, Clicks (2 for a double click, on a frame too), X/Y
   MouseUp,       // Button, X/Y
   MouseMove,     // X/Y
   KeyDown,       // Key, Shift
@@ -101,6 +101,10 @@ class IPlatform {
   virtual TNativeWindow CreatePopupWindow(const TRect& Bounds) = 0;
   virtual void DestroyWindow(TNativeWindow Window) = 0;
   virtual void SetWindowBounds(TNativeWindow Window, const TRect& Bounds) = 0;
+  // The smallest outer size the window system may give Window when the user sizes it: the
+  // library's own minimum, so that every backend and window manager keeps the same one.
+  // Bounds the library sets itself are shown as they are, even smaller ones.
+  virtual void SetWindowMinimumSize(TNativeWindow Window, int Width, int Height) = 0;
   virtual void SetWindowTitle(TNativeWindow Window, const std::string& Title) = 0;
   virtual void SetWindowIcon(TNativeWindow Window, const TSurface& Icon) = 0;
   virtual void ShowWindow(TNativeWindow Window, bool Visible) = 0;
@@ -111,6 +115,11 @@ class IPlatform {
 
   // True when a window manager carries out moves and sizes started on the frame (the
   // backend answers its hit tests through the client); otherwise the library drags itself.
+  // It changes when a window manager starts or stops while the program runs, so the library
+  // asks at every press and move. A press the window manager takes over is not reported;
+  // every other press is, with its release. A release that went to another client is
+  // reported once the backend notices (the library ends the press at the next press of that
+  // button in any case).
   virtual bool WindowSystemMovesWindows() = 0;
   // Mouse capture: while on, every mouse event goes to Window, wherever the pointer is.
   virtual void CaptureMouse(TNativeWindow Window, bool On) = 0;

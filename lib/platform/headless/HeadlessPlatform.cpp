@@ -47,6 +47,13 @@ void THeadlessPlatform::SetWindowBounds(TNativeWindow Window, const TRect& Bound
   if (TWindow* w = Find(Window)) w->Bounds = Bounds;
 }
 
+void THeadlessPlatform::SetWindowMinimumSize(TNativeWindow Window, int Width, int Height) {
+  if (TWindow* w = Find(Window)) {
+    w->MinimumWidth = Width;
+    w->MinimumHeight = Height;
+  }
+}
+
 void THeadlessPlatform::SetWindowTitle(TNativeWindow Window, const std::string& Title) {
   if (TWindow* w = Find(Window)) w->Title = Title;
 }

@@ -21,12 +21,16 @@ class THeadlessPlatform : public IPlatform {
     TSurface Pixels;  // as last presented
     TSurface Icon;
     int PresentCount = 0;
+    // The smallest size the user may give it, as the library last asked (0 by 0 until then).
+    int MinimumWidth = 0;
+    int MinimumHeight = 0;
     bool Popup = false;  // made by CreatePopupWindow
   };
 
   explicit THeadlessPlatform(TRect Screen = TRect{0, 0, 1024, 768}, int PixelsPerInch = 96);
 
-  // Script.
+  // Script. Events go to the library as they are: a Resized event below a window's minimum
+  // size is a window system that ignores it.
   void QueueEvent(const TPlatformEvent& Event) { FEvents.push_back(Event); }
   void QueueAction(std::function<void()> Action) { FActions.push_back(std::move(Action)); }
   bool ScriptFinished() const { return FEvents.empty() && FActions.empty(); }
@@ -53,6 +57,7 @@ class THeadlessPlatform : public IPlatform {
   TNativeWindow CreatePopupWindow(const TRect& Bounds) override;
   void DestroyWindow(TNativeWindow Window) override;
   void SetWindowBounds(TNativeWindow Window, const TRect& Bounds) override;
+  void SetWindowMinimumSize(TNativeWindow Window, int Width, int Height) override;
   void SetWindowTitle(TNativeWindow Window, const std::string& Title) override;
   void SetWindowIcon(TNativeWindow Window, const TSurface& Icon) override;
   void ShowWindow(TNativeWindow Window, bool Visible) override;

@@ -52,6 +52,7 @@ TSdlWindow::TSdlWindow(const TRect& Bounds, const std::string& Title, bool Popup
   FHandle = SDL_GetWindowID(FWindow);
   FXWindow = X11WindowOf(FWindow);
   ForgiveX11ErrorsAbout(FWindow);
+  RequestNoX11Frame(FWindow);
 }
 
 TSdlWindow::~TSdlWindow() { SDL_DestroyWindow(FWindow); }
@@ -66,7 +67,19 @@ void TSdlWindow::SetBounds(const TRect& Bounds) {
   SDL_GetWindowSize(FWindow, &Width, &Height);
   if (X != Bounds.Left || Y != Bounds.Top) SDL_SetWindowPosition(FWindow, Bounds.Left, Bounds.Top);
   int NewWidth = std::max(1, Bounds.Width()), NewHeight = std::max(1, Bounds.Height());
-  if (Width != NewWidth || Height != NewHeight) SDL_SetWindowSize(FWindow, NewWidth, NewHeight);
+  if (Width == NewWidth && Height == NewHeight) return;
+  // SDL would make a size below the minimum up to it; the library's own size is shown as it
+  // is, so the minimum comes down to it.
+  int MinimumWidth = 0, MinimumHeight = 0;
+  SDL_GetWindowMinimumSize(FWindow, &MinimumWidth, &MinimumHeight);
+  if (NewWidth < MinimumWidth || NewHeight < MinimumHeight)
+    SDL_SetWindowMinimumSize(FWindow, std::min(NewWidth, MinimumWidth),
+                             std::min(NewHeight, MinimumHeight));
+  SDL_SetWindowSize(FWindow, NewWidth, NewHeight);
+}
+
+void TSdlWindow::SetMinimumSize(int Width, int Height) {
+  if (!FLost) SDL_SetWindowMinimumSize(FWindow, std::max(1, Width), std::max(1, Height));
 }
 
 void TSdlWindow::SetTitle(const std::string& Title) {

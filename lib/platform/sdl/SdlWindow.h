@@ -21,12 +21,13 @@ class TSdlWindow {
   TSdlWindow& operator=(const TSdlWindow&) = delete;
 
   TNativeWindow Handle() const { return FHandle; }
-  bool IsPopup() const { return FPopup; }
   SDL_Window* Native() const { return FWindow; }
   unsigned long XWindow() const { return FXWindow; }
   TBoundsTracker& Tracker() { return FTracker; }
 
   void SetBounds(const TRect& Bounds);
+  // The window manager's size hint; SDL keeps the window's own sizes to it as well.
+  void SetMinimumSize(int Width, int Height);
   void SetTitle(const std::string& Title);
   void SetIcon(const TSurface& Icon);
   // Showing only marks the window; it is mapped by the next Present or MapIfPainted.
