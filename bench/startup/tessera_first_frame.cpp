@@ -39,6 +39,9 @@ class TFirstFrameBackend final : public IPlatform {
   TNativeWindow CreateWindow(const TRect& Bounds, const std::string& Title) override {
     return FInner->CreateWindow(Bounds, Title);
   }
+  TNativeWindow CreatePopupWindow(const TRect& Bounds) override {
+    return FInner->CreatePopupWindow(Bounds);
+  }
   void DestroyWindow(TNativeWindow Window) override {
     FShown.erase(Window);
     FInner->DestroyWindow(Window);

@@ -52,6 +52,8 @@ void TDesktop::Add(TForm* Form) {
 }
 
 void TDesktop::Remove(TForm* Form) {
+  FWindowMenu.FormGone(Form);
+  FStrips.Remove(Form);
   FZOrder.erase(std::remove(FZOrder.begin(), FZOrder.end(), Form), FZOrder.end());
   FModal.erase(std::remove(FModal.begin(), FModal.end(), Form), FModal.end());
   if (FPressForm == Form) {
@@ -91,7 +93,7 @@ void TDesktop::Activate(TForm* Form) {
         Form = *it;
         break;
       }
-    if (Form && Form->Handle()) Platform().RaiseWindow(Form->Handle());
+    if (Form) BringToFront(Form);
   }
   if (FActive == Form) return;
   if (FActive) FActive->SetActive(false);
@@ -101,9 +103,7 @@ void TDesktop::Activate(TForm* Form) {
 
 TForm* TDesktop::FormAt(TPoint ScreenPoint) const {
   for (auto it = FZOrder.rbegin(); it != FZOrder.rend(); ++it)
-    if ((*it)->Visible() && (*it)->WindowState() != wsMinimized &&
-        (*it)->BoundsRect().Contains(ScreenPoint))
-      return *it;
+    if ((*it)->Showing() && (*it)->BoundsRect().Contains(ScreenPoint)) return *it;
   return nullptr;
 }
 
@@ -136,13 +136,12 @@ void TDesktop::ControlDestroyed(TControl* Control) {
 }
 
 THitArea TDesktop::FrameArea(TForm* Form, TPoint ScreenPoint) const {
-  THitArea area = Look::HitTestFrame(Form->Width(), Form->Height(), ToWindow(*Form, ScreenPoint),
-                                     Form->IsDialog());
+  THitArea area = Form->FrameHitTest(ToWindow(*Form, ScreenPoint));
   // A disabled window must not be dragged away from its modal box; a maximised one fills the
   // screen and is neither moved nor sized.
   if (!Form->Enabled() && area != THitArea::Nowhere) return THitArea::Client;
   if (Form->WindowState() == wsMaximized && area != THitArea::Caption && BoxIndex(area) < 0 &&
-      area != THitArea::Nowhere)
+      area != THitArea::Icon && area != THitArea::Nowhere)
     return THitArea::Client;
   return area;
 }
@@ -158,6 +157,7 @@ THitArea TDesktop::HitTest(TNativeWindow Window, TPoint ScreenPoint) {
 }
 
 void TDesktop::HandleEvent(const TPlatformEvent& Event) {
+  if (FWindowMenu.Intercept(Event)) return;
   // A press of the button already held means that its release went elsewhere (another
   // client took the pointer, or the window system lost it): that press is over, and the new
   // one goes to the window under the pointer, not to the one that held the mouse captured.
@@ -207,7 +207,7 @@ void TDesktop::HandleEvent(const TPlatformEvent& Event) {
       if (form) form->SetWindowState(wsMinimized);
       break;
     case TEventKind::Restored:
-      if (form && form->WindowState() == wsMinimized) form->SetWindowState(wsNormal);
+      if (form && form->WindowState() == wsMinimized) form->SetWindowState(form->RestoreState());
       break;
     default:
       break;
@@ -223,6 +223,7 @@ void TDesktop::MouseDown(TForm* Form, const TPlatformEvent& Event) {
   if (FActive != Form) BringToFront(Form), Activate(Form);
   TPoint at{Event.X, Event.Y};
   THitArea area = FrameArea(Form, at);
+  if (area == THitArea::Icon) return FWindowMenu.IconPressed(Form, Event.Clicks);
   FPressForm = Form;
   FPressArea = area;
   FPressButton = Event.Button;
@@ -241,7 +242,7 @@ void TDesktop::MouseDown(TForm* Form, const TPlatformEvent& Event) {
   } else if (BoxIndex(area) >= 0) {
     Form->SetFrameBoxState(BoxIndex(area), BoxIndex(area));
   } else if (area == THitArea::Caption && Event.Clicks == 2 && !Form->IsDialog()) {
-    Form->SetWindowState(Form->WindowState() == wsMaximized ? wsNormal : wsMaximized);
+    Form->SetWindowState(Form->WindowState() == wsNormal ? wsMaximized : Form->RestoreState());
     FPressArea = THitArea::Nowhere;
   }
 }
@@ -253,8 +254,7 @@ void TDesktop::MouseMove(const TPlatformEvent& Event) {
     TPoint origin = FPressControl->ScreenOrigin();
     FPressControl->MouseMove(TPoint{at.X - origin.X, at.Y - origin.Y});
   } else if (int box = BoxIndex(FPressArea); box >= 0) {
-    bool over = Look::HitTestFrame(FPressForm->Width(), FPressForm->Height(),
-                                   ToWindow(*FPressForm, at), FPressForm->IsDialog()) == FPressArea;
+    bool over = FPressForm->FrameHitTest(ToWindow(*FPressForm, at)) == FPressArea;
     FPressForm->SetFrameBoxState(over ? box : -1, over ? box : -1);
   } else if (FPressArea != THitArea::Client && FPressArea != THitArea::Nowhere &&
              !Platform().WindowSystemMovesWindows() && FPressForm->WindowState() == wsNormal) {
@@ -295,13 +295,11 @@ void TDesktop::MouseUp(const TPlatformEvent& Event) {
     control->MouseUp(Event.Button, TPoint{at.X - origin.X, at.Y - origin.Y});
   } else if (BoxIndex(area) >= 0) {
     form->SetFrameBoxState(-1, -1);
-    if (Look::HitTestFrame(form->Width(), form->Height(), ToWindow(*form, at), form->IsDialog()) !=
-        area)
-      return;
+    if (form->FrameHitTest(ToWindow(*form, at)) != area) return;
     if (area == THitArea::CloseBox)
       form->Close();
     else if (area == THitArea::MaximizeBox)
-      form->SetWindowState(form->WindowState() == wsMaximized ? wsNormal : wsMaximized);
+      form->SetWindowState(form->WindowState() == wsNormal ? wsMaximized : form->RestoreState());
     else if (area == THitArea::MinimizeBox)
       form->SetWindowState(wsMinimized);
   }

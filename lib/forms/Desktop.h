@@ -5,6 +5,9 @@
 // leave every other form disabled; disabled forms ignore input but keep their picture.
 #include <vector>
 
+#include "forms/Look.h"
+#include "forms/MinimizedStrips.h"
+#include "forms/WindowMenu.h"
 #include "platform/Platform.h"
 
 class TForm;
@@ -16,6 +19,8 @@ class TDesktop : public IPlatformClient {
   // the caption and the borders.
   static int MinimumWidth();
   static int MinimumHeight();
+
+  TDesktop() : FWindowMenu(*this) {}
 
   // Z-order, bottom first.
   const std::vector<TForm*>& ZOrder() const { return FZOrder; }
@@ -41,6 +46,11 @@ class TDesktop : public IPlatformClient {
   // From here on windows only go away: none is activated or raised in their place.
   void BeginShutdown() { FShuttingDown = true; }
 
+  // A press is going on (on a control, a caption box or the frame) until its release.
+  bool Pressing() const { return FPressForm != nullptr; }
+  TWindowMenu& WindowMenu() { return FWindowMenu; }
+  TMinimizedStrips& Strips() { return FStrips; }
+
  private:
   void MouseDown(TForm* Form, const TPlatformEvent& Event);
   void MouseMove(const TPlatformEvent& Event);
@@ -62,4 +72,6 @@ class TDesktop : public IPlatformClient {
   int FPressButton = 0;
   TPoint FPressPoint;
   TRect FPressBounds;
+  TWindowMenu FWindowMenu;
+  TMinimizedStrips FStrips;
 };

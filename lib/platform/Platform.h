@@ -27,7 +27,8 @@ enum class THitArea {
   TopLeft,
   TopRight,
   BottomLeft,
-  BottomRight
+  BottomRight,
+  Icon  // the caption's small icon, which opens the window menu
 };
 
 // Key codes the library understands; backends translate theirs into these.
@@ -94,6 +95,10 @@ class IPlatform {
 
   // A new native window, hidden, with outer bounds in screen coordinates.
   virtual TNativeWindow CreateWindow(const TRect& Bounds, const std::string& Title) = 0;
+  // A new native window, hidden, for a menu of the library's: once shown it lies above every
+  // other window, and neither it nor showing it takes the keyboard focus; a window manager
+  // neither frames, places nor lists it. DestroyWindow ends it like any other.
+  virtual TNativeWindow CreatePopupWindow(const TRect& Bounds) = 0;
   virtual void DestroyWindow(TNativeWindow Window) = 0;
   virtual void SetWindowBounds(TNativeWindow Window, const TRect& Bounds) = 0;
   // The smallest outer size the window system may give Window when the user sizes it: the

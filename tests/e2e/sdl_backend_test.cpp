@@ -194,6 +194,7 @@ TEST(SdlTranslate, FrameAreasForTheWindowManager) {
       {THitArea::CloseBox, SDL_HITTEST_NORMAL},
       {THitArea::MinimizeBox, SDL_HITTEST_NORMAL},
       {THitArea::MaximizeBox, SDL_HITTEST_NORMAL},
+      {THitArea::Icon, SDL_HITTEST_NORMAL},
       {THitArea::Client, SDL_HITTEST_NORMAL},
       {THitArea::Nowhere, SDL_HITTEST_NORMAL}};
   for (auto [Area, Expected] : Areas) EXPECT_EQ(HitAreaToSdl(Area), Expected) << int(Area);

@@ -78,7 +78,7 @@ TEST_F(FrameTest, MaximiseRestoreAndMinimiseBoxes) {
 
   Click(CaptionBoxOf(a, Look::TCaptionBox::Minimize));
   EXPECT_EQ(a->WindowState(), wsMinimized);
-  EXPECT_TRUE(Backend->Window(a->Handle())->Minimized);
+  EXPECT_TRUE(a->MinimizedToStrip());  // no window manager: the library's own strip
   EXPECT_NE(Application->Desktop().ActiveForm(), a);
   // A click where it was reaches what lies below now.
   EXPECT_EQ(Application->Desktop().FormAt(TPoint{100, 100}), nullptr);

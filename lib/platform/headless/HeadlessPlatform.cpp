@@ -31,6 +31,12 @@ TNativeWindow THeadlessPlatform::CreateWindow(const TRect& Bounds, const std::st
   return handle;
 }
 
+TNativeWindow THeadlessPlatform::CreatePopupWindow(const TRect& Bounds) {
+  TNativeWindow handle = CreateWindow(Bounds, "");
+  FWindows[handle].Popup = true;
+  return handle;
+}
+
 void THeadlessPlatform::DestroyWindow(TNativeWindow Window) {
   FWindows.erase(Window);
   FZOrder.erase(std::remove(FZOrder.begin(), FZOrder.end(), Window), FZOrder.end());

@@ -104,6 +104,14 @@ TNativeWindow TSdlBackend::CreateWindow(const TRect& Bounds, const std::string& 
   return Made.Handle();
 }
 
+// No hit test: the window manager has nothing to move in a popup.
+TNativeWindow TSdlBackend::CreatePopupWindow(const TRect& Bounds) {
+  auto Window = std::make_unique<TSdlWindow>(Bounds, "", true);
+  TNativeWindow Handle = Window->Handle();
+  FWindows[Handle] = std::move(Window);
+  return Handle;
+}
+
 void TSdlBackend::DestroyWindow(TNativeWindow Window) {
   if (Window == FCapture) CaptureMouse(Window, false);
   FWindows.erase(Window);

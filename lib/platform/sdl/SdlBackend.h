@@ -27,6 +27,7 @@ class TSdlBackend final : public IPlatform {
   int PixelsPerInch() override { return FSettings.PixelsPerInch; }
 
   TNativeWindow CreateWindow(const TRect& Bounds, const std::string& Title) override;
+  TNativeWindow CreatePopupWindow(const TRect& Bounds) override;
   void DestroyWindow(TNativeWindow Window) override;
   void SetWindowBounds(TNativeWindow Window, const TRect& Bounds) override;
   void SetWindowMinimumSize(TNativeWindow Window, int Width, int Height) override;

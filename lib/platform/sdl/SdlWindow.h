@@ -13,8 +13,9 @@
 
 class TSdlWindow {
  public:
-  // Throws EPlatformError when SDL cannot make the window.
-  TSdlWindow(const TRect& Bounds, const std::string& Title);
+  // Throws EPlatformError when SDL cannot make the window. A popup (a menu) is left alone by
+  // the window manager and never keeps the keyboard focus.
+  TSdlWindow(const TRect& Bounds, const std::string& Title, bool Popup = false);
   ~TSdlWindow();
   TSdlWindow(const TSdlWindow&) = delete;
   TSdlWindow& operator=(const TSdlWindow&) = delete;
@@ -53,6 +54,7 @@ class TSdlWindow {
   // Copies the kept picture into the window's SDL surface; the surface, or null.
   SDL_Surface* FillWindowSurface();
   void ApplyPendingRaise();
+  void GiveFocusBack(SDL_Window* Focused);
 
   SDL_Window* FWindow = nullptr;
   TNativeWindow FHandle = 0;
@@ -64,4 +66,5 @@ class TSdlWindow {
   bool FFocusPending = false;
   bool FMinimized = false;
   bool FLost = false;
+  bool FPopup = false;
 };
