@@ -14,7 +14,7 @@
 #include "PictureFolders.h"
 #include "fFunc2.h"
 #include "fMain.h"
-#include "graphics/SpanFill.h"
+#include "pixels/SpanFill.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace {

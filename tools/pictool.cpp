@@ -1,21 +1,49 @@
-// pictool IN OUT.png: reads a picture file through the library's readers and writes it out as
-// PNG, or prints the library's error message. Exit status 0 on success, 1 for a picture the
-// library refuses or one without pixels (PNG cannot hold it), 2 for bad arguments.
+// pictool IN OUT.png: reads a picture file through the library's picture loader (the class
+// chosen by the extension, as the image control loads it) and writes it out as PNG, or prints
+// the library's error message. Exit status 0 on success, 1 for a picture the library refuses
+// or one without pixels (PNG cannot hold it), 2 for bad arguments.
+//
+// A bitmap is written as decoded (pixels a run-length file leaves undefined transparent), an
+// icon as its largest image at its highest depth with its transparency, a metafile played at
+// its natural size over white.
 #include <cstdio>
 #include <string>
 
-#include "graphics/Surface.h"
-#include "imaging/BmpReader.h"
-#include "imaging/FileBytes.h"
+#include "graphics/Canvas.h"
+#include "graphics/Icon.h"
+#include "graphics/Metafile.h"
+#include "graphics/Picture.h"
 #include "imaging/PngWriter.h"
 #include "objects/Exception.h"
 
 namespace {
 
-// Bitmaps only for now; the readers for other formats join here. PNG output is opaque, so
-// pixels a run-length file leaves undefined come out black.
+TSurface LargestIconImage(const TIcon& Icon) {
+  const TIconImage* best = nullptr;
+  for (const TIconImage& image : Icon.Images()) {
+    const int64_t area = int64_t(image.Width) * image.Height;
+    const int64_t bestArea = best ? int64_t(best->Width) * best->Height : -1;
+    if (area > bestArea || (area == bestArea && image.BitCount > best->BitCount)) best = &image;
+  }
+  return best ? best->Pixels.Clone() : TSurface();
+}
+
+TSurface PlayedAtNaturalSize(const TGraphic& Graphic) {
+  TSurface surface(Graphic.Width(), Graphic.Height(), PixelRGB(255, 255, 255));
+  TCanvas canvas;
+  canvas.SetTarget(&surface, TPoint{}, surface.BoundsRect());
+  Graphic.Draw(canvas, surface.BoundsRect());
+  return surface;
+}
+
 TSurface LoadPicture(const std::string& FileName) {
-  return DecodeBmp(ReadFileBytes(FileName)).Pixels;
+  TPicture picture;
+  picture.LoadFromFile(FileName);
+  const TGraphic* graphic = picture.Graphic();
+  if (auto* bitmap = dynamic_cast<const TBitmap*>(graphic)) return bitmap->Pixels().Clone();
+  if (auto* icon = dynamic_cast<const TIcon*>(graphic)) return LargestIconImage(*icon);
+  if (graphic && !graphic->Empty()) return PlayedAtNaturalSize(*graphic);
+  return TSurface();
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 #include "forms/Application.h"
 #include "forms/Screen.h"
 #include "forms/WinMain.h"
+#include "graphics/Metafile.h"
 #include "platform/Platform.h"
 
 TProgramSession::TProgramSession(std::unique_ptr<IPlatform> Backend) {
   SetPlatform(std::move(Backend));
   Screen = new TScreen(nullptr);
   Application = new TApplication(nullptr);
+  // Metafiles' natural sizes are reckoned at the screen's density.
+  TMetafile::SetPixelsPerInch(Screen->PixelsPerInch());
 }
 
 TProgramSession::~TProgramSession() {

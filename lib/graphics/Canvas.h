@@ -5,7 +5,7 @@
 #include "graphics/Font.h"
 #include "graphics/Pen.h"
 #include "graphics/RowSource.h"
-#include "graphics/Surface.h"
+#include "pixels/Surface.h"
 
 class TGraphic;
 

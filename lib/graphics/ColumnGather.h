@@ -18,7 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "graphics/Surface.h"
+#include "pixels/Pixel.h"
 
 namespace Raster {
 

@@ -16,6 +16,17 @@ namespace {
 constexpr const char* ClassicSubstitute = "Liberation Sans";
 constexpr const char* DefaultSans = "sans-serif";
 
+// Other common families and the free faces with the same metrics that stand in for them.
+struct TSubstitute {
+  std::string_view Name;
+  const char* Family;
+  const char* FilePrefix;
+};
+constexpr TSubstitute MetricSubstitutes[] = {
+    {"Times New Roman", "Liberation Serif", "LiberationSerif-"},
+    {"Courier New", "Liberation Mono", "LiberationMono-"},
+};
+
 bool SameNameIgnoringCase(std::string_view A, std::string_view B) {
   return std::equal(A.begin(), A.end(), B.begin(), B.end(), [](char X, char Y) {
     return std::tolower(static_cast<unsigned char>(X)) ==
@@ -84,6 +95,14 @@ bool InitFontconfig() {
   return ready;
 }
 
+const TSubstitute* SubstituteFor(std::string_view Name) {
+  for (const TSubstitute& substitute : MetricSubstitutes)
+    if (SameNameIgnoringCase(Name, substitute.Name) ||
+        SameNameIgnoringCase(Name, substitute.Family))
+      return &substitute;
+  return nullptr;
+}
+
 std::vector<TFontLocation> Resolve(const std::string& Name, bool Bold, bool Italic) {
   std::vector<TFontLocation> candidates;
   auto add = [&](std::optional<TFontLocation> Location) {
@@ -91,10 +110,13 @@ std::vector<TFontLocation> Resolve(const std::string& Name, bool Bold, bool Ital
       candidates.push_back(*Location);
   };
   if (!InitFontconfig()) return candidates;
-  if (IsClassicInterfaceName(Name))
+  if (IsClassicInterfaceName(Name)) {
     add(Match(ClassicSubstitute, Bold, Italic, ClassicSubstitute));
-  else
+  } else {
+    if (const TSubstitute* substitute = SubstituteFor(Name))
+      add(Match(substitute->Family, Bold, Italic, substitute->Family));
     add(Match(Name.c_str(), Bold, Italic, nullptr));
+  }
   add(Match(DefaultSans, Bold, Italic, nullptr));
   return candidates;
 }
@@ -119,13 +141,16 @@ std::vector<TFontLocation> LocateFont(const std::string& Name, bool Bold, bool I
 }
 
 std::vector<TFontLocation> KnownFontFiles(const std::string& Name, bool Bold, bool Italic) {
-  if (!IsClassicInterfaceName(Name) && !SameNameIgnoringCase(Name, ClassicSubstitute)) return {};
+  const char* prefix = "LiberationSans-";
+  if (const TSubstitute* substitute = SubstituteFor(Name))
+    prefix = substitute->FilePrefix;
+  else if (!IsClassicInterfaceName(Name) && !SameNameIgnoringCase(Name, ClassicSubstitute))
+    return {};
   static constexpr const char* folders[] = {"/usr/share/fonts/truetype/liberation2/",
                                             "/usr/share/fonts/truetype/liberation/",
                                             "/usr/share/fonts/liberation-sans/"};
   static constexpr const char* styles[] = {"Regular", "Bold", "Italic", "BoldItalic"};
-  std::string file =
-      std::string("LiberationSans-") + styles[(Bold ? 1 : 0) + (Italic ? 2 : 0)] + ".ttf";
+  std::string file = std::string(prefix) + styles[(Bold ? 1 : 0) + (Italic ? 2 : 0)] + ".ttf";
   for (const char* folder : folders) {
     struct stat info;
     std::string path = folder + file;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "graphics/Icon.h"
+#include "graphics/Metafile.h"
 #include "objects/Exception.h"
 #include "objects/Format.h"
 
@@ -25,6 +26,8 @@ std::unique_ptr<TGraphic> Make() {
 constexpr TPictureFormat Formats[] = {
     {"bmp", Make<TBitmap>},
     {"ico", Make<TIcon>},
+    {"wmf", Make<TMetafile>},
+    {"emf", Make<TMetafile>},
 };
 
 std::unique_ptr<TGraphic> GraphicFor(std::string_view Extension) {

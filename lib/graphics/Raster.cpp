@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "graphics/ColumnGather.h"
+#include "graphics/EllipseHalfWidths.h"
 #include "graphics/RasterBlend.h"
-#include "graphics/SpanFill.h"
+#include "pixels/SpanFill.h"
 
 namespace Raster {
 namespace {
@@ -38,10 +39,6 @@ TBox Normalized(const TRect& R) {
 TBox Intersection(const TBox& A, const TBox& B) {
   return TBox{std::max(A.Left, B.Left), std::max(A.Top, B.Top), std::min(A.Right, B.Right),
               std::min(A.Bottom, B.Bottom)};
-}
-
-TSpan Intersection(const TSpan& A, const TSpan& B) {
-  return TSpan{std::max(A.Left, B.Left), std::min(A.Right, B.Right)};
 }
 
 // The only pixels a call may touch: the caller's clip within the surface.
@@ -147,54 +144,32 @@ void PaintBoxes(TSurface& Surface, const TBox& Area, const TBox& Outer, const TB
   }
 }
 
-// Largest m >= 0 with m*m*H*H <= W*W*(H*H - A*A), for 0 <= A <= H, tested exactly in TWide;
-// the caller picks a type that holds W*W*H*H. Estimate is within a step or two of it.
-template <typename TWide>
-int64_t LargestOffset(uint64_t W, uint64_t H, uint64_t A, int64_t Estimate) {
-  const TWide limit = TWide(W) * W * ((H - A) * (H + A));
-  const TWide heightSquared = TWide(H) * H;
-  auto inside = [&](uint64_t M) { return TWide(M) * M * heightSquared <= limit; };
-  uint64_t m = uint64_t(std::clamp<int64_t>(Estimate, 0, int64_t(W)));
-  while (m < W && inside(m + 1)) ++m;
-  while (m > 0 && !inside(m)) --m;
-  return int64_t(m);
+// The columns i of a row with |2i+1 - Sum| <= HalfWidth, Sum the sum of the box's left and
+// right edges; empty for a negative half width. The shifts round towards minus infinity, so
+// a larger half width never gives a narrower span, and the span of HalfWidth - 2 is that of
+// HalfWidth less a column at either end.
+TSpan CentredSpan(int64_t Sum, int64_t HalfWidth) {
+  return TSpan{(Sum - HalfWidth) >> 1, ((Sum - 1 + HalfWidth) >> 1) + 1};
 }
 
-// The rows of the filled ellipse inscribed in a box, one span at a time. Each span comes
-// from a square root, corrected with the exact integer test, so the cost per row is fixed.
-class TEllipseRows {
- public:
-  explicit TEllipseRows(const TBox& Box)
-      : FBox(Box), FWidth(Box.Right - Box.Left), FHeight(Box.Bottom - Box.Top) {}
-
-  TSpan Row(int64_t Y) const {
-    if (FBox.IsEmpty() || Y < FBox.Top || Y >= FBox.Bottom) return TSpan{};
-    const int64_t offsetY = 2 * Y + 1 - (FBox.Top + FBox.Bottom);
-    const int64_t m = HalfWidth(uint64_t(offsetY < 0 ? -offsetY : offsetY));
-    // The columns i with |2i+1 - (Left+Right)| <= m; the shifts round towards minus infinity.
-    const int64_t sum = FBox.Left + FBox.Right;
-    return TSpan{(sum - m) >> 1, ((sum - 1 + m) >> 1) + 1};
-  }
-
- private:
-  int64_t HalfWidth(uint64_t A) const {
-    const uint64_t w = uint64_t(FWidth), h = uint64_t(FHeight);
-    if (w <= 0xFFFFFFFFu && h <= 0xFFFFFFFFu) {
-      const double estimate = double(w) * std::sqrt(double(h - A) * double(h + A)) / double(h);
-      if (w <= 0xFFFF && h <= 0xFFFF) return LargestOffset<uint64_t>(w, h, A, int64_t(estimate));
-      return LargestOffset<unsigned __int128>(w, h, A, int64_t(estimate));
-    }
-    // Only a pen wider than 1 on a box spanning the whole coordinate range gets here, where
-    // W*W*H*H outgrows 128 bits; the 80-bit estimate is then as close as it gets.
-    const long double estimate =
-        (long double)w * std::sqrt((long double)(h - A) * (long double)(h + A)) / h;
-    return std::clamp<int64_t>(int64_t(estimate), 0, FWidth);
-  }
-
-  TBox FBox;
-  int64_t FWidth;
-  int64_t FHeight;
+// The rows of the upper half of a figure (Top+Bottom = Sum) that must be worked out for the
+// visible rows [Top, Bottom): the visible ones and the mirrors of those visible below the
+// centre. Both lie next to each other, so they make one range [First, Last].
+struct TUpperRows {
+  int64_t First = 0;
+  int64_t Last = -1;
 };
+
+TUpperRows UpperRows(int64_t Sum, int64_t Top, int64_t Bottom) {
+  const int64_t middle = (Sum - 1) >> 1;  // the last row of the upper half
+  TUpperRows rows{INT64_MAX, INT64_MIN};
+  if (Top <= middle) rows = TUpperRows{Top, std::min(Bottom - 1, middle)};
+  if (Bottom - 1 > middle) {
+    rows.First = std::min(rows.First, Sum - Bottom);
+    rows.Last = std::max(rows.Last, Sum - 1 - std::max(Top, middle + 1));
+  }
+  return rows;
+}
 
 // Source index for each destination position in [First, Last): position p lies at offset
 // p - DestStart in a run of DestSize, mirrored if asked, and takes source offset
@@ -365,27 +340,46 @@ void Ellipse(TSurface& Surface, const TRect& Clip, TRect R, const TShapeStyle& S
   const TBox area = DrawableArea(Surface, Clip);
   const int64_t top = std::max(figure.Outer.Top, area.Top);
   const int64_t bottom = std::min(figure.Outer.Bottom, area.Bottom);
-  const TEllipseRows outer(figure.Outer);
+  if (top >= bottom) return;
+  // The stroke's outer and inner boxes share their centre, so row y and row sum-1-y have
+  // the same spans in both, and the interior rule below is symmetric too: each pair of rows
+  // is worked out once, from the top down to the centre.
+  const int64_t sum = figure.Outer.Top + figure.Outer.Bottom;
+  const TUpperRows rows = UpperRows(sum, top, bottom);
+  auto paint = [&](int64_t Y, const TSpan& Outer, const TSpan& Inner) {
+    if (Y >= top && Y < bottom) PaintRow(Surface.Row(int(Y)), area, Outer, Inner, pen, brush);
+    const int64_t mirrored = sum - 1 - Y;
+    if (mirrored != Y && mirrored >= top && mirrored < bottom)
+      PaintRow(Surface.Row(int(mirrored)), area, Outer, Inner, pen, brush);
+  };
+  // Both boxes share their horizontal centre too, so every span is a CentredSpan about the
+  // same sum, and the intersection of such spans is the span of the smallest half width.
+  const int64_t sumX = figure.Outer.Left + figure.Outer.Right;
+  TEllipseHalfWidths outer(figure.Outer.Right - figure.Outer.Left,
+                           figure.Outer.Bottom - figure.Outer.Top);
   if (!pen) {
-    for (int64_t y = top; y < bottom; ++y) {
-      const TSpan span = outer.Row(y);
-      PaintRow(Surface.Row(int(y)), area, span, span, nullptr, brush);
+    for (int64_t y = rows.First; y <= rows.Last; ++y) {
+      const TSpan span = CentredSpan(sumX, outer.At(uint64_t(sum - 1 - 2 * y)));
+      paint(y, span, span);
     }
     return;
   }
-  const TEllipseRows inner(figure.Inner);
-  TSpan above = outer.Row(top - 1);
-  TSpan here = outer.Row(top);
-  for (int64_t y = top; y < bottom; ++y) {
-    const TSpan below = outer.Row(y + 1);
-    TSpan interior = inner.Row(y);
-    if (!interior.IsEmpty()) {
-      const TSpan besideInside{here.Left + 1, here.Right - 1};
-      interior = Intersection(Intersection(interior, besideInside), Intersection(above, below));
-    }
-    PaintRow(Surface.Row(int(y)), area, here, interior, pen, brush);
-    above = here;
-    here = below;
+  TEllipseHalfWidths inner(figure.Inner.Right - figure.Inner.Left,
+                           figure.Inner.Bottom - figure.Inner.Top);
+  // Offsets of the upper rows shrink by two per row; the row nearer the centre than the
+  // centre row itself is its mirror (offset 0 or 1 has 2 or 1 beside it).
+  const uint64_t first = uint64_t(sum - 1 - 2 * rows.First);
+  int64_t farther = outer.At(first + 2);
+  int64_t here = outer.At(first);
+  for (int64_t y = rows.First; y <= rows.Last; ++y) {
+    const uint64_t offset = uint64_t(sum - 1 - 2 * y);
+    const int64_t nearer = offset >= 2 ? outer.At(offset - 2) : offset == 1 ? here : farther;
+    // An interior pixel lies in the inner ellipse, not at either end of its own row of the
+    // outer one, and within the outer rows above and below.
+    const int64_t interior = std::min({inner.At(offset), here - 2, farther, nearer});
+    paint(y, CentredSpan(sumX, here), CentredSpan(sumX, interior));
+    farther = here;
+    here = nearer;
   }
 }
 

@@ -41,23 +41,37 @@ void AppendBytes(png_structp Png, png_bytep Data, png_size_t Length) {
 
 void FlushNothing(png_structp) {}
 
-void PackRow(const TPixel* Source, int Width, uint8_t* Out) {
-  for (int x = 0; x < Width; ++x) {
+bool IsOpaque(const TSurface& Surface) {
+  for (int y = 0; y < Surface.Height(); ++y) {
+    const TPixel* row = Surface.Row(y);
+    for (int x = 0; x < Surface.Width(); ++x)
+      if ((row[x] >> 24) != 0xFF) return false;
+  }
+  return true;
+}
+
+// R,G,B bytes, and A after them when Channels is 4.
+void PackRow(const TPixel* Source, int Width, int Channels, uint8_t* Out) {
+  for (int x = 0; x < Width; ++x, Out += Channels) {
     const TPixel p = Source[x];
-    Out[3 * x] = uint8_t(p >> 16);
-    Out[3 * x + 1] = uint8_t(p >> 8);
-    Out[3 * x + 2] = uint8_t(p);
+    Out[0] = uint8_t(p >> 16);
+    Out[1] = uint8_t(p >> 8);
+    Out[2] = uint8_t(p);
+    if (Channels == 4) Out[3] = uint8_t(p >> 24);
   }
 }
 
-bool WriteImage(png_structp Png, png_infop Info, const TSurface& Surface, uint8_t* RowBuffer) {
+bool WriteImage(png_structp Png, png_infop Info, const TSurface& Surface, int Channels,
+                uint8_t* RowBuffer) {
   if (setjmp(png_jmpbuf(Png))) return false;
+  // Any size a surface may have; libpng's own default stops at a million pixels a side.
+  png_set_user_limits(Png, 0x7FFFFFFF, 0x7FFFFFFF);
   png_set_IHDR(Png, Info, png_uint_32(Surface.Width()), png_uint_32(Surface.Height()), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
+               Channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(Png, Info);
   for (int y = 0; y < Surface.Height(); ++y) {
-    PackRow(Surface.Row(y), Surface.Width(), RowBuffer);
+    PackRow(Surface.Row(y), Surface.Width(), Channels, RowBuffer);
     png_write_row(Png, RowBuffer);
   }
   png_write_end(Png, nullptr);
@@ -185,11 +199,12 @@ std::vector<uint8_t> EncodePng(const TSurface& Surface) {
       png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   std::vector<uint8_t> out;
-  std::vector<uint8_t> row(size_t(Surface.Width()) * 3);
+  const int channels = IsOpaque(Surface) ? 3 : 4;
+  std::vector<uint8_t> row(size_t(Surface.Width()) * channels);
   bool written = false;
   if (info) {
     png_set_write_fn(png, &out, AppendBytes, FlushNothing);
-    written = WriteImage(png, info, Surface, row.data());
+    written = WriteImage(png, info, Surface, channels, row.data());
   }
   png_destroy_write_struct(&png, &info);
   if (!written) throw EStreamError(StreamWrite);

@@ -1,12 +1,13 @@
 #pragma once
-// PNG through libpng: surfaces out as 8-bit RGB (the alpha byte is dropped, every written
-// image is opaque), and PNG files in for tests, tools and the PNG entries of icons.
+// PNG through libpng: surfaces out as 8-bit RGB, or RGBA when some pixel is not opaque (an
+// icon, a bitmap's undefined pixels), and PNG files in for tests, tools and the PNG entries of
+// icons.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "graphics/Surface.h"
+#include "pixels/Surface.h"
 
 // The PNG file of Surface, as bytes. Throws EInvalidOperation for an empty surface.
 std::vector<uint8_t> EncodePng(const TSurface& Surface);

@@ -39,5 +39,6 @@ inline constexpr const char* StreamRead = "Stream read error";
 inline constexpr const char* CannotOpenFile = "Cannot open file %s";
 inline constexpr const char* BitmapInvalid = "Bitmap image is not valid";
 inline constexpr const char* IconInvalid = "Icon image is not valid";
+inline constexpr const char* MetafileInvalid = "Metafile is not valid";
 inline constexpr const char* UnknownExtension = "Unknown picture file extension (.%s)";
 }  // namespace Messages

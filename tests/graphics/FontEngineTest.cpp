@@ -88,6 +88,17 @@ TEST(FontEngineLookup, ClassicInterfaceNamesUseLiberationSans) {
   }
 }
 
+TEST(FontEngineLookup, OfficeFamiliesUseTheirMetricCompatibleFaces) {
+  const std::pair<const char*, const char*> cases[] = {{"Times New Roman", "Liberation Serif"},
+                                                       {"times new roman", "Liberation Serif"},
+                                                       {"Courier New", "Liberation Mono"}};
+  for (const auto& [name, family] : cases) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Face(name)->FamilyName(), family);
+    EXPECT_EQ(Face(name, -11)->FilePath(), Face(family, -11)->FilePath());
+  }
+}
+
 TEST(FontEngineLookup, StylesChooseTheMatchingFile) {
   auto regular = TFontFace::Get(TFontSpec{"MS Sans Serif", -11});
   auto bold = TFontFace::Get(TFontSpec{"MS Sans Serif", -11, true});

@@ -4,6 +4,7 @@
 
 #include "graphics/Icon.h"
 #include "graphics/Picture.h"
+#include "imaging/MetafileTestWriter.h"
 #include "imaging/SurfaceFiles.h"
 #include "support/LibraryError.h"
 #include "support/ScratchFolder.h"
@@ -27,16 +28,21 @@ class PictureTest : public testing::Test {
 TEST_F(PictureTest, TheExtensionChoosesTheClassWhateverItsCase) {
   const std::vector<uint8_t> bitmap = BmpOf(TSurface(3, 2, PixelRGB(1, 2, 3)));
   const std::vector<uint8_t> icon = IconOf({TSurface(16, 16, PixelRGB(4, 5, 6))});
+  // Half an inch by a quarter at 96 pixels per inch.
+  const std::vector<uint8_t> wmf = TWmfWriter().Placeable(0, 0, 720, 360, 1440).Bytes();
+  const std::vector<uint8_t> emf = TEmfWriter().Frame(0, 0, 1270, 635).Bytes();
   const struct {
     const char* Name;
     const std::vector<uint8_t>& Bytes;
     const char* Class;
     int Width, Height;
   } cases[] = {
-      {"a.bmp", bitmap, "TBitmap", 3, 2}, {"BACK1.BMP", bitmap, "TBitmap", 3, 2},
-      {"c.Bmp", bitmap, "TBitmap", 3, 2}, {"d.ico", icon, "TIcon", 16, 16},
-      {"E.ICO", icon, "TIcon", 16, 16},   {"two.dots.bmp", bitmap, "TBitmap", 3, 2},
-      {".bmp", bitmap, "TBitmap", 3, 2},
+      {"a.bmp", bitmap, "TBitmap", 3, 2},  {"BACK1.BMP", bitmap, "TBitmap", 3, 2},
+      {"c.Bmp", bitmap, "TBitmap", 3, 2},  {"d.ico", icon, "TIcon", 16, 16},
+      {"E.ICO", icon, "TIcon", 16, 16},    {"two.dots.bmp", bitmap, "TBitmap", 3, 2},
+      {".bmp", bitmap, "TBitmap", 3, 2},   {"f.wmf", wmf, "TMetafile", 48, 24},
+      {"G.WMF", wmf, "TMetafile", 48, 24}, {"h.emf", emf, "TMetafile", 48, 24},
+      {"i.Emf", emf, "TMetafile", 48, 24},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);

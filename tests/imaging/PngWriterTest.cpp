@@ -109,26 +109,38 @@ std::string OutputPath(const std::string& Name) {
   return (std::filesystem::path(TESSERA_TEST_OUTPUT) / Name).string();
 }
 
-TEST(PngWriter, RoundTripsEveryPixelAsOpaqueRgb) {
+// Opaque pictures (every window) are written as RGB; one with any other alpha, as RGBA.
+TEST(PngWriter, RoundTripsEveryPixelWithItsAlphaWhenItHasAny) {
   for (auto [w, h] : {std::pair{1, 1}, {3, 2}, {17, 5}, {257, 3}, {64, 64}}) {
-    const TSurface surface = Pattern(w, h);
-    EXPECT_TRUE(SurfacesEqual(Opaque(surface.Clone()), Decode(EncodePng(surface)), "png-round-trip"))
+    const TSurface translucent = Pattern(w, h);
+    EXPECT_TRUE(SurfacesEqual(translucent, Decode(EncodePng(translucent)), "png-round-trip"))
+        << w << "x" << h;
+    const TSurface opaque = Opaque(Pattern(w, h));
+    EXPECT_TRUE(SurfacesEqual(opaque, Decode(EncodePng(opaque)), "png-round-trip-opaque"))
         << w << "x" << h;
   }
 }
 
-TEST(PngWriter, WritesAnEightBitRgbHeader) {
-  const std::vector<uint8_t> png = EncodePng(TSurface(300, 2));
-  const std::vector<uint8_t> want = Header(300, 2, 8, 2);
-  ASSERT_GT(png.size(), want.size());
-  EXPECT_EQ(std::vector<uint8_t>(png.begin(), png.begin() + want.size()), want);
+TEST(PngWriter, WritesAnEightBitRgbOrRgbaHeader) {
+  TSurface translucent(300, 2);
+  translucent.At(299, 1) = 0x80FFFFFF;
+  const struct {
+    const TSurface& Surface;
+    uint8_t ColourType;
+  } cases[] = {{TSurface(300, 2), 2}, {translucent, 6}};
+  for (const auto& c : cases) {
+    const std::vector<uint8_t> png = EncodePng(c.Surface);
+    const std::vector<uint8_t> want = Header(300, 2, 8, c.ColourType);
+    ASSERT_GT(png.size(), want.size());
+    EXPECT_EQ(std::vector<uint8_t>(png.begin(), png.begin() + want.size()), want);
+  }
 }
 
 TEST(PngWriter, WritesFilesThatReadBackTheSame) {
   const std::string path = OutputPath("png-writer-file.png");
   const TSurface surface = Pattern(31, 7);
   WritePng(surface, path);
-  EXPECT_TRUE(SurfacesEqual(Opaque(surface.Clone()), ReadPng(path), "png-file"));
+  EXPECT_TRUE(SurfacesEqual(surface, ReadPng(path), "png-file"));
   WritePng(TSurface(2, 2, PixelRGB(1, 2, 3)), path);
   EXPECT_TRUE(SurfacesEqual(TSurface(2, 2, PixelRGB(1, 2, 3)), ReadPng(path), "png-replaced"));
 }

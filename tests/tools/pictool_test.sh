@@ -1,6 +1,7 @@
 #!/bin/sh
-# pictool as a user calls it: a good bitmap becomes a PNG; a refused one, an empty one and bad
-# arguments each give one line on stderr and their exit status.
+# pictool as a user calls it: a good bitmap, icon or metafile becomes a PNG; a refused one,
+# an empty one, an unknown extension and bad arguments each give one line on stderr and
+# their exit status.
 set -eu
 PICTOOL=$1
 out=$(mktemp -d)
@@ -13,7 +14,27 @@ def bmp(width, height, pixels, truncate=0):
     info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, 0, 0, 0, 0, 0)
     data = b"BM" + struct.pack("<IHHI", 54 + len(pixels), 0, 0, 54) + info + pixels
     return data[:len(data) - truncate]
+def icon(sizes):
+    # 32-bit images, each pixel half-transparent grey; the AND mask all clear.
+    entries, images = b"", b""
+    offset = 6 + 16 * len(sizes)
+    for size in sizes:
+        info = struct.pack("<IiiHHIIiiII", 40, size, 2 * size, 1, 32, 0, 0, 0, 0, 0, 0)
+        mask_row = ((size + 31) // 32) * 4
+        image = info + bytes([128, 128, 128, 128]) * size * size + bytes(mask_row * size)
+        entries += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(image), offset)
+        images += image
+        offset += len(image)
+    return struct.pack("<HHH", 0, 1, len(sizes)) + entries + images
+def placeable_wmf(right, bottom, inch):
+    head = struct.pack("<IHhhhhHI", 0x9AC6CDD7, 0, 0, 0, right, bottom, inch, 0)
+    checksum = 0
+    for (word,) in struct.iter_unpack("<H", head):
+        checksum ^= word
+    meta = struct.pack("<HHHIHIH", 1, 9, 0x0300, 9 + 3, 0, 3, 0)
+    return head + struct.pack("<H", checksum) + meta + struct.pack("<IH", 3, 0)
 files = {"good.bmp": bmp(2, 1, bytes([0, 0, 255, 255, 0, 0, 0, 0])),
+         "two.ico": icon([16, 24]), "half-inch.wmf": placeable_wmf(1440, 720, 1440),
          "cut.bmp": bmp(2, 1, bytes([0, 0, 255, 255, 0, 0, 0, 0]), truncate=4),
          "zero-width.bmp": bmp(0, 5, b""), "empty.bmp": b"", "text.bmp": b"this text is not a bitmap file"}
 for name, data in files.items():
@@ -35,6 +56,15 @@ run() {
 
 "$PICTOOL" "$out/good.bmp" "$out/good.png" || fail "a good bitmap was refused"
 python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); assert d[:8]==b"\x89PNG\r\n\x1a\n" and struct.unpack(">II",d[16:24])==(2,1)' "$out/good.png" || fail "no 2x1 PNG"
+# png_size FILE: "WIDTH HEIGHT COLOURTYPE" of a PNG file.
+png_size() {
+  python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(26); print(*struct.unpack(">II",d[16:24]), d[25])' "$1"
+}
+"$PICTOOL" "$out/two.ico" "$out/ico.png" || fail "a good icon was refused"
+[ "$(png_size "$out/ico.png")" = "24 24 6" ] || fail "the icon gave $(png_size "$out/ico.png"), not its 24x24 image with alpha"
+"$PICTOOL" "$out/half-inch.wmf" "$out/wmf.png" || fail "a good metafile was refused"
+[ "$(png_size "$out/wmf.png")" = "96 48 2" ] || fail "the metafile gave $(png_size "$out/wmf.png"), not 96x48"
+run 1 "Unknown picture file extension (.xyz)" "$out/picture.xyz" "$out/x.png"
 run 1 "pictool: $out/empty.bmp holds an empty picture" "$out/empty.bmp" "$out/x.png"
 run 1 "pictool: $out/zero-width.bmp holds an empty picture" "$out/zero-width.bmp" "$out/x.png"
 [ ! -e "$out/x.png" ] || fail "an empty picture left a PNG behind"

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <utility>
 
-#include "graphics/Pixel.h"
-#include "graphics/PixelAllocator.h"
-#include "graphics/SpanFill.h"
+#include "pixels/Pixel.h"
+#include "pixels/PixelAllocator.h"
+#include "pixels/SpanFill.h"
 #include "objects/Rect.h"
 
 class TSurface {

@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "graphics/Pixel.h"
+#include "pixels/Pixel.h"
 
 namespace Raster {
 

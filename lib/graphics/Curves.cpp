@@ -1,0 +1,56 @@
+#include "graphics/Curves.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Curves {
+namespace {
+
+constexpr double Tolerance = 0.3;
+constexpr int MostSegments = 256;
+
+}  // namespace
+
+void FlattenBezier(TPointF P0, TPointF P1, TPointF P2, TPointF P3, std::vector<TPointF>& Out) {
+  // Cut into n equal steps of t, the error is at most 3/4 of the largest second difference of
+  // the control points over n squared.
+  const double bend = std::max(Length(P0 - P1 * 2 + P2), Length(P1 - P2 * 2 + P3));
+  double wanted = std::ceil(std::sqrt(0.75 * bend / Tolerance));
+  if (!std::isfinite(wanted)) wanted = MostSegments;
+  const int steps = int(std::clamp(wanted, 1.0, double(MostSegments)));
+  for (int i = 1; i < steps; ++i) {
+    const double t = double(i) / steps, s = 1 - t;
+    const double a = s * s * s, b = 3 * s * s * t, c = 3 * s * t * t, d = t * t * t;
+    Out.push_back(TPointF{a * P0.X + b * P1.X + c * P2.X + d * P3.X,
+                          a * P0.Y + b * P1.Y + c * P2.Y + d * P3.Y});
+  }
+  Out.push_back(P3);
+}
+
+TPointF TEllipse::At(double T) const { return Center + U * std::cos(T) + V * std::sin(T); }
+
+double TEllipse::ParameterOf(TPointF P) const {
+  // Solve P - Center = U a + V b for (a, b); a degenerate ellipse takes the angle as it is.
+  const TPointF d = P - Center;
+  const double det = Cross(U, V);
+  if (det == 0) return std::atan2(d.Y, d.X);
+  return std::atan2(Cross(U, d) / det, Cross(d, V) / det);
+}
+
+void AppendArc(const TEllipse& E, double From, double To, std::vector<TPointF>& Out) {
+  const double sweep = To - From;
+  const int pieces = std::clamp(int(std::ceil(std::fabs(sweep) / (M_PI / 2) - 1e-9)), 1, 8);
+  const double step = sweep / pieces;
+  const double k = 4.0 / 3.0 * std::tan(step / 4);
+  for (int i = 0; i < pieces; ++i) {
+    const double t0 = From + step * i, t1 = t0 + step;
+    const TPointF d0 = E.U * -std::sin(t0) + E.V * std::cos(t0);
+    const TPointF d1 = E.U * -std::sin(t1) + E.V * std::cos(t1);
+    const TPointF p0 = E.At(t0), p3 = E.At(t1);
+    Out.push_back(p0 + d0 * k);
+    Out.push_back(p3 - d1 * k);
+    Out.push_back(p3);
+  }
+}
+
+}  // namespace Curves

@@ -1,0 +1,105 @@
+// The text records: the state's font through the library's font engine, placed by the text
+// alignment, with the opaque background and clipping rectangles of the record.
+#include <algorithm>
+#include <cmath>
+
+#include "graphics/FontEngine.h"
+#include "graphics/MetafilePlayer.h"
+#include "graphics/MetafileState.h"
+#include "graphics/Raster.h"
+
+using namespace Meta;
+
+namespace {
+
+constexpr int FwSemiBold = 600;
+// Faces stay cached for the life of the process; past this many different requests in one
+// picture the first one stands in, so that a file naming fonts without end cannot fill it.
+constexpr size_t MostFontRequests = 32;
+
+}  // namespace
+
+void TMetafilePlayer::operator()(const TText& R) { DrawText(FRecords.Texts[R.Index]); }
+
+void TMetafilePlayer::FillBackground(const TRect& R, TPixel Color) {
+  for (const TRect& clip : FState->Clip.Rects()) Raster::FillRect(*FTarget.Surface, clip, R, Color);
+}
+
+// The state's font at its size in pixels.
+std::shared_ptr<TFontFace> TMetafilePlayer::FaceOf(const TMetaFont& Font) {
+  TFontSpec request;
+  request.Name = Font.FaceName;
+  if (Font.Height != 0) {
+    const double scale = Length(FToDevice.ApplyLinear(TPointF{0, 1}));
+    const int pixels =
+        RoundedWithin(std::fabs(double(Font.Height)) * scale, 1, TFontFace::MaxEmPixels * 4);
+    request.Height = Font.Height < 0 ? -pixels : pixels;
+  }
+  request.Bold = Font.Weight >= FwSemiBold;
+  request.Italic = Font.Italic;
+  request.Underline = Font.Underline;
+  request.StrikeOut = Font.StrikeOut;
+  if (std::find(FFontRequests.begin(), FFontRequests.end(), request) == FFontRequests.end()) {
+    if (FFontRequests.size() < MostFontRequests)
+      FFontRequests.push_back(request);
+    else
+      request = FFontRequests.front();
+  }
+  return TFontFace::Get(request);
+}
+
+void TMetafilePlayer::DrawText(const TMetaText& Text) {
+  TState& s = *FState;
+  if (Text.Options & Gdi::EtoOpaque) FillBackground(ToDeviceRect(Text.Rect), PixelOf(s.BkColor));
+  if (Text.Text.empty()) return;
+
+  const std::shared_ptr<TFontFace> face = FaceOf(s.Font);
+
+  // Where each character starts, from the record's advances when it has one per character.
+  const bool advances = Text.Advances.size() == Text.Text.size();
+  const double xScale = Length(FToDevice.ApplyLinear(TPointF{1, 0}));
+  double width = 0;
+  if (advances) {
+    for (int32_t advance : Text.Advances) width += advance * xScale;
+  } else {
+    width = face->TextWidth(Text.Text);
+  }
+  const bool fromCurrent = s.TextAlign & Gdi::TaUpdateCp;
+  const TPointF reference = ToDevice(
+      fromCurrent ? s.Position : TPointF{double(Text.Reference.X), double(Text.Reference.Y)});
+  double left = reference.X, top = reference.Y;
+  if ((s.TextAlign & Gdi::TaCenter) == Gdi::TaCenter)
+    left -= width / 2;
+  else if (s.TextAlign & Gdi::TaRight)
+    left -= width;
+  if ((s.TextAlign & Gdi::TaBaseline) == Gdi::TaBaseline)
+    top -= face->Ascent();
+  else if (s.TextAlign & Gdi::TaBottom)
+    top -= face->TextHeight();
+  if (fromCurrent) {
+    const double step = (s.TextAlign & Gdi::TaRight) ? -width : width;
+    s.Position = FToDevice.Inverse().Apply(reference + TPointF{step, 0});
+  }
+
+  TClipRegion clip = s.Clip;
+  if (Text.Options & Gdi::EtoClipped) clip.Intersect(ToDeviceRect(Text.Rect));
+  const int x = RoundedWithin(left), y = RoundedWithin(top);
+  if (s.BkMode == Gdi::Opaque && !(Text.Options & Gdi::EtoOpaque)) {
+    const TRect cell{x, y, RoundedWithin(left + width), y + face->TextHeight()};
+    for (const TRect& r : clip.Rects())
+      Raster::FillRect(*FTarget.Surface, r, cell, PixelOf(s.BkColor));
+  }
+  const TPixel color = PixelOf(s.TextColor);
+  for (const TRect& r : clip.Rects()) {
+    if (!advances) {
+      face->DrawText(*FTarget.Surface, r, x, y, Text.Text, color);
+      continue;
+    }
+    double pen = left;
+    for (size_t i = 0; i < Text.Text.size(); ++i) {
+      face->DrawText(*FTarget.Surface, r, RoundedWithin(pen), y, std::string_view(&Text.Text[i], 1),
+                     color);
+      pen += Text.Advances[i] * xScale;
+    }
+  }
+}

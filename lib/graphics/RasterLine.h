@@ -1,0 +1,54 @@
+#pragma once
+// Lines one pixel wide, as a cosmetic pen draws them: from pixel to pixel along the major axis
+// with the minor coordinate rounded (a position exactly half-way rounds towards the start),
+// and the last pixel left out, so that the segments of a polyline meet without overlapping
+// and a closed outline draws each vertex once. Dashes run on across the segments.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "pixels/Surface.h"
+#include "objects/Rect.h"
+
+namespace Raster {
+
+struct TLineStyle {
+  TPixel Color = 0xFF000000;
+  // Lengths in pixels, on and off in turn, starting with on; empty: a solid line.
+  std::vector<uint32_t> Dashes;
+  bool FillGaps = false;  // the gaps take GapColor (an opaque background) instead of nothing
+  TPixel GapColor = 0xFFFFFFFF;
+};
+
+class TCosmeticLine {
+ public:
+  // Clip holds disjoint rectangles within the surface.
+  TCosmeticLine(TSurface& Surface, std::span<const TRect> Clip, const TLineStyle& Style);
+
+  // The pixels from (X0, Y0) towards (X1, Y1), that end excluded.
+  void Segment(int64_t X0, int64_t Y0, int64_t X1, int64_t Y1);
+
+ private:
+  void Plot(int64_t X, int64_t Y, uint64_t Step);
+  void Horizontal(int64_t X0, int64_t X1, int64_t Y);
+  // Steps [First, End) of a line from (X0, Y0), the minor offset at First being Offset with
+  // Remainder towards the next, out of Denominator.
+  struct TRun {
+    int64_t X0, Y0;
+    int Sx, Sy;
+    bool XMajor;
+    int64_t First, End, Offset, Remainder, Minor, Denominator;
+  };
+  void SolidRun(TRun Run);
+
+  TSurface& FSurface;
+  std::span<const TRect> FClip;
+  TRect FBounds;
+  TPixel FColor;
+  bool FFillGaps;
+  TPixel FGapColor;
+  std::vector<bool> FPattern;  // one period of the dashes, pixel by pixel; empty when solid
+  uint64_t FPosition = 0;      // pixels stepped so far, for the dashes
+};
+
+}  // namespace Raster

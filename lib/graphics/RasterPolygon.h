@@ -1,0 +1,88 @@
+#pragma once
+// Aliased fill of polygons by scanlines. A pixel is inside when its centre is: device point
+// (x, y) is the centre of pixel (x, y), so the polygon (0,0) (4,0) (4,4) (0,4) covers pixels
+// 0..3 in both directions. A centre exactly on an edge belongs to the figure on the edge's
+// right or lower side (left and top edges are inside, right and bottom edges outside), so
+// figures sharing an edge never paint a pixel twice or leave one out. Vertices are rounded to
+// sixteenths of a pixel first and everything after that is exact integer arithmetic.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "graphics/Geometry.h"
+#include "pixels/Surface.h"
+#include "objects/Rect.h"
+
+namespace Raster {
+
+enum class TFillRule {
+  Alternate,  // inside where a ray crosses the outline an odd number of times
+  Winding,    // inside where the outline winds around the point a non-zero number of times
+};
+
+// What a fill paints: one colour, or a tile repeated across the surface.
+struct TPaint {
+  TPixel Color = 0xFF000000;
+  const TSurface* Tile = nullptr;  // when set, its pixels with alpha 0 are left alone
+  int OriginX = 0;                 // surface position of the tile's top-left pixel
+  int OriginY = 0;
+};
+
+// Paints columns [Left, Right) of row Y with Paint, only inside the clip rectangles (which
+// must lie within the surface).
+void PaintSpan(TSurface& Surface, std::span<const TRect> Clip, int Y, int64_t Left, int64_t Right,
+               const TPaint& Paint);
+
+// Keeps its edge lists between calls, so filling many small figures allocates nothing.
+class TPolygonFill {
+ public:
+  // A fill whose crossings (one per edge and row) are more than this many is done row by row
+  // with memory in proportion to its edges; below it, all crossings are held at once (8 bytes
+  // each), which is faster for the small figures drawings are made of.
+  static constexpr size_t DefaultMostHeldCrossings = size_t(1) << 21;
+  explicit TPolygonFill(size_t MostHeldCrossings = DefaultMostHeldCrossings)
+      : FMostHeldCrossings(MostHeldCrossings) {}
+
+  // Fills the figures together under Rule: figure i is the next Counts[i] points of Points,
+  // closed back to its first point. Figures of fewer than 3 points add no area but their
+  // edges still count. Clip holds disjoint rectangles within the surface.
+  void Fill(TSurface& Surface, std::span<const TRect> Clip, std::span<const TPointF> Points,
+            std::span<const uint32_t> Counts, TFillRule Rule, const TPaint& Paint);
+
+ private:
+  // The fields each row reads come first, so that they share a cache line.
+  struct TEdge {
+    // The crossing at the current row is X = ceil(N / D) with N = Q * D + R, 0 <= R < D.
+    int64_t X, Q, R, D, StepQ, StepR;
+    int64_t EndRow;
+    int Direction;  // +1 when the outline runs down this edge, -1 up
+    int64_t FirstRow;
+    int64_t X0, Y0, X1, Y1;  // sixteenths of a pixel, Y0 < Y1
+    void Start(int64_t Row);
+    void Advance() {
+      Q += StepQ;
+      R += StepR;
+      if (R >= D) R -= D, ++Q;
+      X = Q + (R > 0);
+    }
+  };
+
+  void AddEdges(std::span<const TPointF> Points, std::span<const uint32_t> Counts);
+  void FillByRows(TSurface& Surface, std::span<const TRect> Clip, int64_t Top, int64_t Bottom,
+                  size_t Crossings, TFillRule Rule, const TPaint& Paint);
+  void FillByActiveEdges(TSurface& Surface, std::span<const TRect> Clip, int64_t Top,
+                         int64_t Bottom, TFillRule Rule, const TPaint& Paint);
+  // Paints row Y from its crossings, which it sorts.
+  void PaintRow(TSurface& Surface, std::span<const TRect> Clip, int Y, std::span<int64_t> Keys,
+                TFillRule Rule, const TPaint& Paint);
+
+  size_t FMostHeldCrossings;
+  std::vector<TEdge> FEdges;
+  std::vector<uint32_t> FOrder;  // edges by first row
+  std::vector<TEdge*> FActive;
+  std::vector<int64_t> FKeys;      // crossings, each a column and a direction
+  std::vector<int32_t> FRowStart;  // each row's first crossing in FKeys
+  std::vector<int32_t> FCursor;
+};
+
+}  // namespace Raster

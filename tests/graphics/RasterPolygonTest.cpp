@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "graphics/ClipRegion.h"
+#include "graphics/RasterCases.h"
+#include "graphics/RasterLine.h"
+#include "graphics/RasterPolygon.h"
+#include "graphics/RasterStroke.h"
+
+namespace {
+
+using Raster::TFillRule;
+
+void Fill(TSurface& Surface, std::vector<TPointF> Points, TPixel Color,
+          TFillRule Rule = TFillRule::Alternate, std::vector<TRect> Clip = {}) {
+  if (Clip.empty()) Clip = {Surface.BoundsRect()};
+  const uint32_t count = uint32_t(Points.size());
+  Raster::TPolygonFill fill;
+  fill.Fill(Surface, Clip, Points, std::span<const uint32_t>(&count, 1), Rule,
+            Raster::TPaint{Color, nullptr, 0, 0});
+}
+
+auto DrawPolygon(std::vector<TPointF> Points, std::vector<TRect> Clip = {}) {
+  return [=](TSurface& S) { Fill(S, Points, Red, TFillRule::Alternate, Clip); };
+}
+
+TEST(RasterPolygon, CoversThePixelsWhoseCentresAreInside) {
+  CheckPictures({
+      {"corners on centres",
+       DrawPolygon({{1, 1}, {4, 1}, {4, 3}, {1, 3}}),
+       {"......", ".RRR..", ".RRR..", "......"}},
+      {"corners between centres",
+       DrawPolygon({{0.5, 0.5}, {3.5, 0.5}, {3.5, 2.5}, {0.5, 2.5}}),
+       {"......", ".RRR..", ".RRR..", "......"}},
+      {"just past the centres",
+       DrawPolygon({{0.9, 0.9}, {4.1, 0.9}, {4.1, 2.1}, {0.9, 2.1}}),
+       {"......", ".RRRR.", ".RRRR.", "......"}},
+      {"clip rectangles",
+       DrawPolygon({{0, 0}, {6, 0}, {6, 4}, {0, 4}}, {Rect(0, 0, 2, 2), Rect(3, 1, 5, 4)}),
+       {"RR....", "RR.RR.", "...RR.", "...RR."}},
+      {"far vertex",
+       DrawPolygon({{0, 0}, {1e12, 0}, {0, 3}}),
+       {"RRRRRR", "RRRRRR", "RRRRRR", "......"}},
+      {"vertex not a number",
+       DrawPolygon({{0, 0}, {NAN, 1}, {0, 3}}),
+       {"......", "......", "......", "......"}},
+  });
+}
+
+// A fan of triangles around a point covers the polygon's pixels exactly once each.
+TEST(RasterPolygon, NeighbouringFiguresShareEdgesWithoutGapsOrOverlap) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> coordinate(0, 24);
+  for (int round = 0; round < 50; ++round) {
+    const TPointF hub{12 + coordinate(random) / 8, 12 + coordinate(random) / 8};
+    std::vector<TPointF> ring;
+    for (int i = 0; i < 7; ++i) {
+      const double angle = 2 * M_PI * i / 7, radius = 4 + coordinate(random) / 3;
+      ring.push_back(TPointF{hub.X + radius * std::cos(angle), hub.Y + radius * std::sin(angle)});
+    }
+    TSurface whole(26, 26, 0), counts(26, 26, 0);
+    Fill(whole, ring, 1);
+    for (size_t i = 0; i < ring.size(); ++i) {
+      TSurface piece(26, 26, 0);
+      Fill(piece, {hub, ring[i], ring[(i + 1) % ring.size()]}, 1);
+      for (int p = 0; p < 26 * 26; ++p) counts.Data()[p] += piece.Data()[p];
+    }
+    for (int p = 0; p < 26 * 26; ++p)
+      ASSERT_EQ(counts.Data()[p], whole.Data()[p]) << "round " << round << " pixel " << p;
+  }
+}
+
+// Holding no crossings at all sends every fill down the row-by-row way.
+TEST(RasterPolygon, FillsAlikeWhetherItsCrossingsAreHeldOrFoundRowByRow) {
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> coordinate(-3, 43);
+  for (int round = 0; round < 40; ++round) {
+    std::vector<TPointF> figure;
+    for (int i = 0; i < 12; ++i) figure.push_back(TPointF{coordinate(random), coordinate(random)});
+    const uint32_t count = uint32_t(figure.size());
+    const std::vector<TRect> clip{Rect(0, 0, 40, 40)};
+    for (TFillRule rule : {TFillRule::Alternate, TFillRule::Winding}) {
+      TSurface held(40, 40, Back), rowByRow(40, 40, Back);
+      const Raster::TPaint red{Red, nullptr, 0, 0};
+      Raster::TPolygonFill().Fill(held, clip, figure, std::span<const uint32_t>(&count, 1), rule,
+                                  red);
+      Raster::TPolygonFill(0).Fill(rowByRow, clip, figure, std::span<const uint32_t>(&count, 1),
+                                   rule, red);
+      ASSERT_TRUE(SurfacesEqual(held, rowByRow, "held or row by row")) << round;
+    }
+  }
+}
+
+TEST(RasterPolygon, TilesPatternsFromTheirOriginAndSkipsTransparentPixels) {
+  TSurface tile(2, 1);
+  tile.At(0, 0) = Blue;
+  tile.At(1, 0) = 0;
+  TSurface s(5, 1, Back);
+  const uint32_t count = 4;
+  const std::vector<TPointF> box{{0, 0}, {5, 0}, {5, 1}, {0, 1}};
+  Raster::TPolygonFill().Fill(s, std::vector<TRect>{s.BoundsRect()}, box,
+                              std::span<const uint32_t>(&count, 1), TFillRule::Alternate,
+                              Raster::TPaint{Red, &tile, 1, 0});
+  EXPECT_EQ(PictureOf(s, Palette), ".B.B.\n");
+}
+
+TEST(RasterLine, ClippingChangesNoPixelOfTheLine) {
+  const TRect view = Rect(0, 0, 40, 30);
+  for (const TRect& line :
+       {Rect(-300, -147, 303, 162), Rect(37, -300, 2, 310), Rect(50, 3, -9, 28)}) {
+    TSurface big(700, 700, Back), clipped(40, 30, Back);
+    const std::vector<TRect> everything{big.BoundsRect()}, inside{view};
+    Raster::TLineStyle style{Black, {5, 2}, false, White};
+    Raster::TCosmeticLine(big, everything, style)
+        .Segment(line.Left + 330, line.Top + 330, line.Right + 330, line.Bottom + 330);
+    Raster::TCosmeticLine(clipped, inside, style)
+        .Segment(line.Left, line.Top, line.Right, line.Bottom);
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 40; ++x)
+        ASSERT_EQ(clipped.At(x, y), big.At(x + 330, y + 330)) << x << "," << y;
+  }
+}
+
+TEST(RasterLine, DashesRunOnAcrossSegments) {
+  TSurface s(8, 2, Back);
+  Raster::TLineStyle style{Black, {3, 2}, true, White};
+  Raster::TCosmeticLine line(s, std::vector<TRect>{s.BoundsRect()}, style);
+  line.Segment(0, 0, 4, 0);
+  line.Segment(4, 0, 8, 0);
+  EXPECT_EQ(PictureOf(s, Palette), "KKKWWKKK\n........\n");
+}
+
+TEST(RasterStroke, JoinsCornersByMiterOrBevel) {
+  auto square = [](Raster::TLineJoin Join) {
+    return [=](TSurface& S) {
+      std::vector<TPointF> points;
+      std::vector<uint32_t> counts;
+      Raster::OutlineStroke(std::vector<TPointF>{{1, 1}, {6, 1}, {6, 5}, {1, 5}}, true,
+                            Raster::TStrokeStyle{3, Raster::TLineCap::Flat, Join, 10}, points,
+                            counts);
+      Raster::TPolygonFill().Fill(S, std::vector<TRect>{S.BoundsRect()}, points, counts,
+                                  TFillRule::Winding, Raster::TPaint{Red, nullptr, 0, 0});
+    };
+  };
+  CheckPictures({
+      {"miter",
+       square(Raster::TLineJoin::Miter),
+       {"RRRRRRRR", "RRRRRRRR", "RRRRRRRR", "RRR..RRR", "RRRRRRRR", "RRRRRRRR", "RRRRRRRR"}},
+      {"bevel",
+       square(Raster::TLineJoin::Bevel),
+       {".RRRRRR.", "RRRRRRRR", "RRRRRRRR", "RRR..RRR", "RRRRRRRR", "RRRRRRRR", ".RRRRRR."}},
+  });
+}
+
+// Random intersections, exclusions and unions agree with a pixel mask and stay disjoint.
+TEST(ClipRegion, KeepsDisjointRectanglesThatMatchEveryOperation) {
+  std::mt19937 random(3);
+  std::uniform_int_distribution<int> coordinate(0, 20);
+  for (int round = 0; round < 200; ++round) {
+    TClipRegion region(Rect(0, 0, 20, 20));
+    std::vector<char> mask(400, 1);
+    for (int step = 0; step < 6; ++step) {
+      int a = coordinate(random), b = coordinate(random), c = coordinate(random),
+          d = coordinate(random);
+      const TRect r = Rect(std::min(a, b), std::min(c, d), std::max(a, b), std::max(c, d));
+      const int op = int(random() % 3);
+      if (op == 0) region.Intersect(r);
+      if (op == 1) region.Exclude(r);
+      if (op == 2) region.Unite(r);
+      for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+          const bool in = r.Contains(TPoint{x, y});
+          char& m = mask[size_t(y * 20 + x)];
+          m = op == 0 ? m && in : op == 1 ? m && !in : m || in;
+        }
+    }
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 20; ++x) {
+        int covering = 0;
+        for (const TRect& r : region.Rects()) covering += r.Contains(TPoint{x, y});
+        ASSERT_EQ(covering, mask[size_t(y * 20 + x)] ? 1 : 0) << round << " " << x << "," << y;
+      }
+  }
+}
+
+}  // namespace
