@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <utility>
 
+#include "objects/Rect.h"
 #include "pixels/Pixel.h"
 #include "pixels/PixelAllocator.h"
 #include "pixels/SpanFill.h"
-#include "objects/Rect.h"
 
 class TSurface {
  public:
