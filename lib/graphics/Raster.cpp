@@ -129,7 +129,9 @@ inline __attribute__((always_inline)) void FillShort(TPixel* Row, const TSpan& S
   }
 }
 
-// What PaintRow does on each row of Outer, with the spans clipped once for all rows.
+// What PaintRow does on each row of Outer, with the spans clipped once for all rows. Frames
+// are drawn without a held fill, in a loop of their own that does not ask after one per row.
+template <bool Holding>
 void PaintBoxes(TSurface& Surface, const TBox& Area, const TBox& Outer, const TBox& Inner,
                 const TPixel* Pen, const TPixel* Brush, TPendingFill* Held) {
   if (!Pen && !Brush) return;
@@ -141,26 +143,26 @@ void PaintBoxes(TSurface& Surface, const TBox& Area, const TBox& Outer, const TB
   const TSpan right = ClippedSpan(Area, Inner.Right, Outer.Right);
   const TSpan middle = ClippedSpan(Area, Inner.Left, Inner.Right);
   if (top >= bottom) return;
-  if (Held) Held->BeginFigure(top, bottom, *Brush);
+  if constexpr (Holding) Held->BeginFigure(top, bottom, *Brush);
   TPixel* row = Surface.Row(int(top));
   for (int64_t y = top; y < bottom; ++y, row += Surface.Width()) {
     if (!innerColumns || y < Inner.Top || y >= Inner.Bottom) {
-      if (Held && Pen) Held->Uncover(row, y, whole.Left, whole.Right);
+      if (Holding && Pen) Held->Uncover(row, y, whole.Left, whole.Right);
       if (Pen) FillShort(row, whole, *Pen);
       continue;
     }
-    if (Held)
+    if constexpr (Holding)
       Held->Uncover(row, y, Pen ? whole.Left : middle.Left, Pen ? whole.Right : middle.Right);
     if (Pen) {
       FillShort(row, left, *Pen);
       FillShort(row, right, *Pen);
     }
-    if (Held)
+    if constexpr (Holding)
       Held->Hold(y, middle.Left, middle.Right);
     else if (Brush)
       FillShort(row, middle, *Brush);
   }
-  if (Held) Held->EndFigure(Surface);
+  if constexpr (Holding) Held->EndFigure(Surface);
 }
 
 // The columns i of a row with |2i+1 - Sum| <= HalfWidth, Sum the sum of the box's left and
@@ -326,16 +328,20 @@ void FrameRect(TSurface& Surface, const TRect& Clip, const TRect& R, TPixel Colo
   const TBox box = ToBox(R);
   if (box.IsEmpty()) return;
   const TBox inner{box.Left + 1, box.Top + 1, box.Right - 1, box.Bottom - 1};
-  PaintBoxes(Surface, DrawableArea(Surface, Clip), box, inner, &Color, nullptr, nullptr);
+  PaintBoxes<false>(Surface, DrawableArea(Surface, Clip), box, inner, &Color, nullptr, nullptr);
 }
 
 void Rectangle(TSurface& Surface, const TRect& Clip, TRect R, const TShapeStyle& Style,
                TPendingFill* Held) {
   const TFigure figure = FigureBoxes(R, Style);
   if (figure.Outer.IsEmpty()) return;
-  PaintBoxes(Surface, DrawableArea(Surface, Clip), figure.Outer, figure.Inner,
-             figure.HasPen ? &Style.Pen : nullptr, Style.BrushVisible ? &Style.Brush : nullptr,
-             Style.BrushVisible ? Held : nullptr);
+  const TBox area = DrawableArea(Surface, Clip);
+  const TPixel* pen = figure.HasPen ? &Style.Pen : nullptr;
+  const TPixel* brush = Style.BrushVisible ? &Style.Brush : nullptr;
+  if (Held && brush)
+    PaintBoxes<true>(Surface, area, figure.Outer, figure.Inner, pen, brush, Held);
+  else
+    PaintBoxes<false>(Surface, area, figure.Outer, figure.Inner, pen, brush, nullptr);
 }
 
 void Ellipse(TSurface& Surface, const TRect& Clip, TRect R, const TShapeStyle& Style,
