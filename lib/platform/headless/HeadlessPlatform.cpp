@@ -70,7 +70,14 @@ void THeadlessPlatform::RaiseWindow(TNativeWindow Window) {
 
 void THeadlessPlatform::Present(TNativeWindow Window, const TSurface& Pixels) {
   if (TWindow* w = Find(Window)) {
-    w->Pixels = Pixels.Clone();
+    // A window presented again at the same size is copied into the pixels it showed: new
+    // memory for each present costs more than the copy.
+    if (w->Pixels.Width() == Pixels.Width() && w->Pixels.Height() == Pixels.Height() &&
+        w->Pixels.Memory() == Pixels.Memory())
+      std::copy_n(Pixels.Data(), size_t(Pixels.Width()) * size_t(Pixels.Height()),
+                  w->Pixels.Data());
+    else
+      w->Pixels = Pixels.Clone();
     ++w->PresentCount;
   }
 }
