@@ -29,8 +29,8 @@ void TForm::CreateNew(TComponent* Owner) {
   FCanvas = new TCanvas;
   FBounds = Bounds(0, 0, 320, 240);
   Screen->AddForm(this);
-  Application->Desktop().Add(this);
   FHandle = Platform().CreateWindow(FBounds, Caption().Str());
+  Application->Desktop().Add(this);
   if (!Application->Icon().IsEmpty()) Platform().SetWindowIcon(FHandle, Application->Icon());
   FInvalidClient = FInvalidFrame = true;
 }
@@ -82,6 +82,7 @@ void TForm::SetVisible(bool Value) {
   TControl::SetVisible(Value);
   if (Value) Invalidate();
   if (FHandle) Platform().ShowWindow(FHandle, Value);
+  if (FStripped && Application) Application->Desktop().Strips().Arrange();
   if (!Value && Application && Application->Desktop().ActiveForm() == this)
     Application->Desktop().Activate(nullptr);
 }
@@ -161,7 +162,7 @@ bool TForm::Overlapped(const TControl* Control) const {
 }
 
 bool TForm::NeedsPaint() const {
-  if (!Visible() || FWindowState == wsMinimized || Destroying()) return false;
+  if (!Showing() || Destroying()) return false;
   return FInvalidClient || FInvalidFrame || !FInvalidControls.empty();
 }
 
@@ -202,11 +203,14 @@ void TForm::PaintWindow() {
     state.Active = FActive;
     state.Maximized = FWindowState == wsMaximized;
     state.Dialog = IsDialog();
+    state.Minimized = FStripped;
     state.HotBox = FHotBox;
     state.PressedBox = FPressedBox;
     Look::PaintFrame(FSurface, Caption().Str(), state);
   }
-  if (client) {
+  if (FStripped) {
+    return;  // a strip is all frame
+  } else if (client) {
     PaintClient();
   } else if (!controls.empty()) {
     PaintControls(&controls);
@@ -303,30 +307,12 @@ void TForm::SetActive(bool Value) {
   FActive = Value;
   InvalidateFrame();
   InvalidateWindowed(*this);
-}
-
-void TForm::SetWindowState(TWindowState Value) {
-  if (FWindowState == Value) return;
-  TWindowState old = FWindowState;
-  FWindowState = Value;
-  if (Value == wsMaximized) {
-    if (old == wsNormal) FRestoreBounds = FBounds;
-    // The borders lie outside the screen: the caption and the client area fill it.
-    TRect r = Screen->BoundsRect();
-    int border = Look::ScreenMetrics().BorderWidth;
-    SetBoundsRect(TRect{r.Left - border, r.Top - border, r.Right + border, r.Bottom + border});
-  } else if (Value == wsNormal && old == wsMaximized) {
-    SetBoundsRect(FRestoreBounds);
-  } else if (Value == wsMinimized) {
-    if (FHandle) Platform().MinimizeWindow(FHandle);
-    if (Application && Application->Desktop().ActiveForm() == this)
-      Application->Desktop().Activate(nullptr);
-  }
-  if (old == wsMinimized) Invalidate();
-  InvalidateFrame();
+  if (!Value && Application) Application->Desktop().WindowMenu().FormDeactivated(this);
 }
 
 void TForm::KeyDown(int Key, int Shift) {
+  // A minimised window's strip has no controls to reach, only Alt+F4.
+  if (FStripped && !(Key == VK_F4 && (Shift & ssAlt))) return;
   if (Key == VK_TAB && !(Shift & (ssAlt | ssCtrl))) {
     SelectNext(!(Shift & ssShift));
   } else if (Key == VK_F4 && (Shift & ssAlt)) {

@@ -6,7 +6,7 @@
 #include "graphics/Pen.h"
 #include "graphics/PendingFill.h"
 #include "graphics/RowSource.h"
-#include "graphics/Surface.h"
+#include "pixels/Surface.h"
 
 class TGraphic;
 

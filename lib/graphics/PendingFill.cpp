@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "graphics/SpanFill.h"
+#include "pixels/SpanFill.h"
 
 namespace Raster {
 

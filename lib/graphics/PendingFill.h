@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "graphics/Surface.h"
+#include "pixels/Surface.h"
 
 namespace Raster {
 

@@ -8,7 +8,7 @@
 #include "graphics/EllipseHalfWidths.h"
 #include "graphics/PendingFill.h"
 #include "graphics/RasterBlend.h"
-#include "graphics/SpanFill.h"
+#include "pixels/SpanFill.h"
 
 namespace Raster {
 namespace {

@@ -5,7 +5,7 @@
 // Coordinates may be anything a TRect holds; the arithmetic is 64-bit, so edges at the ends
 // of the 32-bit range neither overflow nor make a loop run longer than the visible area.
 #include "graphics/RowSource.h"
-#include "graphics/Surface.h"
+#include "pixels/Surface.h"
 #include "objects/Rect.h"
 
 namespace Raster {

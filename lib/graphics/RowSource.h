@@ -1,7 +1,7 @@
 #pragma once
 // A picture that a stretch reads one row at a time: a surface, or a bitmap whose rows are
 // decoded only when a drawing samples them.
-#include "graphics/Surface.h"
+#include "pixels/Surface.h"
 
 class TRowSource {
  public:
