@@ -41,7 +41,7 @@ void TCanvas::Flush() {
   if (FSurface) FPending.Flush(*FSurface);
 }
 
-void TCanvas::Uncover(const TRect& R) {
+void TCanvas::Cover(const TRect& R) {
   const TRect box = Intersect(Normalized(R), FClip);
   if (FSurface) FPending.Cover(*FSurface, box.Left, box.Top, box.Right, box.Bottom);
 }
@@ -109,13 +109,13 @@ void TCanvas::StretchSurface(const TRect& R, const TSurface& Source) {
   if (&Source == FSurface)
     Flush();
   else
-    Uncover(ToSurface(R));
+    Cover(ToSurface(R));
   Raster::StretchCopy(*FSurface, FClip, ToSurface(R), Source);
 }
 
 void TCanvas::StretchRows(const TRect& R, TRowSource& Source) {
   if (!FSurface || Source.Width() == 0 || Source.Height() == 0) return;
-  Uncover(ToSurface(R));
+  Cover(ToSurface(R));
   Raster::StretchCopy(*FSurface, FClip, ToSurface(R), Source);
 }
 

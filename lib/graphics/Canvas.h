@@ -54,7 +54,7 @@ class TCanvas : public TObject {
   // Writes the held fill before a drawing that is not an opaque figure.
   void Flush();
   // Writes the held fill except where the opaque rectangle R (surface coordinates) lies.
-  void Uncover(const TRect& R);
+  void Cover(const TRect& R);
 
   TSurface* FSurface = nullptr;
   TPoint FOrigin;
