@@ -5,8 +5,8 @@
 // Coordinates may be anything a TRect holds; the arithmetic is 64-bit, so edges at the ends
 // of the 32-bit range neither overflow nor make a loop run longer than the visible area.
 #include "graphics/RowSource.h"
-#include "pixels/Surface.h"
 #include "objects/Rect.h"
+#include "pixels/Surface.h"
 
 namespace Raster {
 
