@@ -7,7 +7,6 @@
 #include "forms/Look.h"
 #include "forms/PropertyValues.h"
 #include "forms/Screen.h"
-#include "graphics/Raster.h"
 
 TESSERA_PLAIN_CLASS(TForm)
 
@@ -221,9 +220,13 @@ void TForm::PaintWindow() {
 
 void TForm::PaintClient() {
   TRect client = Look::ClientRectInWindow(Width(), Height());
-  if (!ClientCoveredByControl()) Raster::FillRect(FSurface, client, client, ColorToPixel(Color()));
+  FCanvas->SetTarget(&FSurface, TPoint{client.Left, client.Top}, client);
   try {
-    FCanvas->SetTarget(&FSurface, TPoint{client.Left, client.Top}, client);
+    // The erase and the program's first fills are mostly covered by what it draws next; the
+    // canvas writes each only where it stays visible, and all of it before the controls. A
+    // client area that a control hides whole is not erased at all.
+    TCanvasFills fills(*FCanvas);
+    if (!ClientCoveredByControl()) FCanvas->FillClip(ColorToPixel(Color()));
     DoPaint();
   } catch (...) {
     PaintControls(nullptr);

@@ -7,6 +7,7 @@
 
 #include "graphics/ColumnGather.h"
 #include "graphics/EllipseHalfWidths.h"
+#include "graphics/PendingFill.h"
 #include "graphics/RasterBlend.h"
 #include "pixels/SpanFill.h"
 
@@ -52,10 +53,21 @@ void FillClipped(TPixel* Row, const TBox& Area, int64_t Left, int64_t Right, TPi
   if (Left < Right) FillSpan(Row + Left, size_t(Right - Left), Color);
 }
 
-// One row of a figure: Outer less Inner with the pen, Inner with the brush. Either may be
+// A span of one row clipped to Area's columns; may come out empty.
+TSpan ClippedSpan(const TBox& Area, int64_t Left, int64_t Right) {
+  return TSpan{std::max(Left, Area.Left), std::min(Right, Area.Right)};
+}
+
+// One row Y of a figure: Outer less Inner with the pen, Inner with the brush. Either may be
 // absent (null); an empty Inner gives the whole row to the pen. No pixel is written twice.
-void PaintRow(TPixel* Row, const TBox& Area, const TSpan& Outer, const TSpan& Inner,
-              const TPixel* Pen, const TPixel* Brush) {
+// With a held fill (and a brush) the row uncovers it where the row writes and holds Inner.
+void PaintRow(TPixel* Row, int64_t Y, const TBox& Area, const TSpan& Outer, const TSpan& Inner,
+              const TPixel* Pen, const TPixel* Brush, TPendingFill* Held) {
+  if (Held) {
+    const TSpan& written = Pen ? Outer : Inner;
+    const TSpan clipped = ClippedSpan(Area, written.Left, written.Right);
+    Held->Uncover(Row, Y, clipped.Left, clipped.Right);
+  }
   if (Inner.IsEmpty()) {
     if (Pen) FillClipped(Row, Area, Outer.Left, Outer.Right, *Pen);
     return;
@@ -64,7 +76,12 @@ void PaintRow(TPixel* Row, const TBox& Area, const TSpan& Outer, const TSpan& In
     FillClipped(Row, Area, Outer.Left, Inner.Left, *Pen);
     FillClipped(Row, Area, Inner.Right, Outer.Right, *Pen);
   }
-  if (Brush) FillClipped(Row, Area, Inner.Left, Inner.Right, *Brush);
+  if (Held) {
+    const TSpan clipped = ClippedSpan(Area, Inner.Left, Inner.Right);
+    Held->Hold(Y, clipped.Left, clipped.Right);
+  } else if (Brush) {
+    FillClipped(Row, Area, Inner.Left, Inner.Right, *Brush);
+  }
 }
 
 // Where a figure's paint goes: the pen covers Outer less Inner, the brush covers Inner.
@@ -100,11 +117,6 @@ TFigure FigureBoxes(const TRect& R, const TShapeStyle& Style) {
   return figure;
 }
 
-// A span of one row clipped to Area's columns; may come out empty.
-TSpan ClippedSpan(const TBox& Area, int64_t Left, int64_t Right) {
-  return TSpan{std::max(Left, Area.Left), std::min(Right, Area.Right)};
-}
-
 // Frames and outlines are mostly spans of a pixel or two at the sides of each row, where a
 // call per span would cost more than the stores.
 inline __attribute__((always_inline)) void FillShort(TPixel* Row, const TSpan& Span, TPixel Color) {
@@ -118,9 +130,11 @@ inline __attribute__((always_inline)) void FillShort(TPixel* Row, const TSpan& S
   }
 }
 
-// What PaintRow does on each row of Outer, with the spans clipped once for all rows.
+// What PaintRow does on each row of Outer, with the spans clipped once for all rows. Frames
+// are drawn without a held fill, in a loop of their own that does not ask after one per row.
+template <bool Holding>
 void PaintBoxes(TSurface& Surface, const TBox& Area, const TBox& Outer, const TBox& Inner,
-                const TPixel* Pen, const TPixel* Brush) {
+                const TPixel* Pen, const TPixel* Brush, TPendingFill* Held) {
   if (!Pen && !Brush) return;
   const int64_t top = std::max(Outer.Top, Area.Top);
   const int64_t bottom = std::min(Outer.Bottom, Area.Bottom);
@@ -130,18 +144,26 @@ void PaintBoxes(TSurface& Surface, const TBox& Area, const TBox& Outer, const TB
   const TSpan right = ClippedSpan(Area, Inner.Right, Outer.Right);
   const TSpan middle = ClippedSpan(Area, Inner.Left, Inner.Right);
   if (top >= bottom) return;
+  if constexpr (Holding) Held->BeginFigure(top, bottom, *Brush);
   TPixel* row = Surface.Row(int(top));
   for (int64_t y = top; y < bottom; ++y, row += Surface.Width()) {
     if (!innerColumns || y < Inner.Top || y >= Inner.Bottom) {
+      if (Holding && Pen) Held->Uncover(row, y, whole.Left, whole.Right);
       if (Pen) FillShort(row, whole, *Pen);
       continue;
     }
+    if constexpr (Holding)
+      Held->Uncover(row, y, Pen ? whole.Left : middle.Left, Pen ? whole.Right : middle.Right);
     if (Pen) {
       FillShort(row, left, *Pen);
       FillShort(row, right, *Pen);
     }
-    if (Brush) FillShort(row, middle, *Brush);
+    if constexpr (Holding)
+      Held->Hold(y, middle.Left, middle.Right);
+    else if (Brush)
+      FillShort(row, middle, *Brush);
   }
+  if constexpr (Holding) Held->EndFigure(Surface);
 }
 
 // The columns i of a row with |2i+1 - Sum| <= HalfWidth, Sum the sum of the box's left and
@@ -310,9 +332,14 @@ void Stretch(TSurface& Surface, const TRect& Clip, const TRect& Dest, const TSur
 
 }  // namespace
 
-void FillRect(TSurface& Surface, const TRect& Clip, const TRect& R, TPixel Color) {
+void FillRect(TSurface& Surface, const TRect& Clip, const TRect& R, TPixel Color,
+              TPendingFill* Held) {
   const TBox box = Intersection(ToBox(R), DrawableArea(Surface, Clip));
   if (box.IsEmpty()) return;
+  if (Held) {
+    Held->Fill(Surface, box.Left, box.Top, box.Right, box.Bottom, Color);
+    return;
+  }
   for (int64_t y = box.Top; y < box.Bottom; ++y) {
     FillSpan(Surface.Row(int(y)) + box.Left, size_t(box.Right - box.Left), Color);
   }
@@ -322,17 +349,24 @@ void FrameRect(TSurface& Surface, const TRect& Clip, const TRect& R, TPixel Colo
   const TBox box = ToBox(R);
   if (box.IsEmpty()) return;
   const TBox inner{box.Left + 1, box.Top + 1, box.Right - 1, box.Bottom - 1};
-  PaintBoxes(Surface, DrawableArea(Surface, Clip), box, inner, &Color, nullptr);
+  PaintBoxes<false>(Surface, DrawableArea(Surface, Clip), box, inner, &Color, nullptr, nullptr);
 }
 
-void Rectangle(TSurface& Surface, const TRect& Clip, TRect R, const TShapeStyle& Style) {
+void Rectangle(TSurface& Surface, const TRect& Clip, TRect R, const TShapeStyle& Style,
+               TPendingFill* Held) {
   const TFigure figure = FigureBoxes(R, Style);
   if (figure.Outer.IsEmpty()) return;
-  PaintBoxes(Surface, DrawableArea(Surface, Clip), figure.Outer, figure.Inner,
-             figure.HasPen ? &Style.Pen : nullptr, Style.BrushVisible ? &Style.Brush : nullptr);
+  const TBox area = DrawableArea(Surface, Clip);
+  const TPixel* pen = figure.HasPen ? &Style.Pen : nullptr;
+  const TPixel* brush = Style.BrushVisible ? &Style.Brush : nullptr;
+  if (Held && brush)
+    PaintBoxes<true>(Surface, area, figure.Outer, figure.Inner, pen, brush, Held);
+  else
+    PaintBoxes<false>(Surface, area, figure.Outer, figure.Inner, pen, brush, nullptr);
 }
 
-void Ellipse(TSurface& Surface, const TRect& Clip, TRect R, const TShapeStyle& Style) {
+void Ellipse(TSurface& Surface, const TRect& Clip, TRect R, const TShapeStyle& Style,
+             TPendingFill* Held) {
   const TFigure figure = FigureBoxes(R, Style);
   const TPixel* pen = figure.HasPen ? &Style.Pen : nullptr;
   const TPixel* brush = Style.BrushVisible ? &Style.Brush : nullptr;
@@ -341,16 +375,19 @@ void Ellipse(TSurface& Surface, const TRect& Clip, TRect R, const TShapeStyle& S
   const int64_t top = std::max(figure.Outer.Top, area.Top);
   const int64_t bottom = std::min(figure.Outer.Bottom, area.Bottom);
   if (top >= bottom) return;
+  if (!brush) Held = nullptr;
+  if (Held) Held->BeginFigure(top, bottom, *brush);
   // The stroke's outer and inner boxes share their centre, so row y and row sum-1-y have
   // the same spans in both, and the interior rule below is symmetric too: each pair of rows
   // is worked out once, from the top down to the centre.
   const int64_t sum = figure.Outer.Top + figure.Outer.Bottom;
   const TUpperRows rows = UpperRows(sum, top, bottom);
   auto paint = [&](int64_t Y, const TSpan& Outer, const TSpan& Inner) {
-    if (Y >= top && Y < bottom) PaintRow(Surface.Row(int(Y)), area, Outer, Inner, pen, brush);
+    if (Y >= top && Y < bottom)
+      PaintRow(Surface.Row(int(Y)), Y, area, Outer, Inner, pen, brush, Held);
     const int64_t mirrored = sum - 1 - Y;
     if (mirrored != Y && mirrored >= top && mirrored < bottom)
-      PaintRow(Surface.Row(int(mirrored)), area, Outer, Inner, pen, brush);
+      PaintRow(Surface.Row(int(mirrored)), mirrored, area, Outer, Inner, pen, brush, Held);
   };
   // Both boxes share their horizontal centre too, so every span is a CentredSpan about the
   // same sum, and the intersection of such spans is the span of the smallest half width.
@@ -362,6 +399,7 @@ void Ellipse(TSurface& Surface, const TRect& Clip, TRect R, const TShapeStyle& S
       const TSpan span = CentredSpan(sumX, outer.At(uint64_t(sum - 1 - 2 * y)));
       paint(y, span, span);
     }
+    if (Held) Held->EndFigure(Surface);
     return;
   }
   TEllipseHalfWidths inner(figure.Inner.Right - figure.Inner.Left,
@@ -381,6 +419,7 @@ void Ellipse(TSurface& Surface, const TRect& Clip, TRect R, const TShapeStyle& S
     farther = here;
     here = nearer;
   }
+  if (Held) Held->EndFigure(Surface);
 }
 
 void StretchCopy(TSurface& Surface, const TRect& Clip, const TRect& Dest, const TSurface& Source) {

@@ -7,7 +7,9 @@ class TRowSource {
  public:
   virtual int Width() const = 0;
   virtual int Height() const = 0;
-  // Row Y, top row first, as Width() pixels; valid until the next call.
+  // Row Y, top row first, as Width() pixels; valid until the next call. Never throws: a
+  // source is checked whole before it is drawn, so a stretch never stops half-way (the canvas
+  // counts on that when it lets a stretch cover a fill it holds back).
   virtual const TPixel* Row(int Y) = 0;
 
  protected:
