@@ -22,31 +22,34 @@ bool InClip(const std::vector<TRect>& Clip, int X, int Y) {
   return false;
 }
 
-struct TFixedPoint {
+struct TPoint64 {
   int64_t X, Y;
 };
 
-// Sixteenths of a pixel, halves upwards.
-TFixedPoint Fixed(TPointF P) {
-  return TFixedPoint{int64_t(std::floor(P.X * 16 + 0.5)), int64_t(std::floor(P.Y * 16 + 0.5))};
+// Sixteenths of a pixel, halves upwards, within 2^26 pixels of the origin.
+int64_t Fixed(double V) {
+  const double limit = double(int64_t(1) << 26);
+  return int64_t(std::floor(std::clamp(V, -limit, limit) * 16 + 0.5));
 }
 
 // A pixel is inside when its centre is: each edge whose rows [top, bottom) hold the centre's
 // height crosses there, and counts when it crosses at or left of the centre.
-bool CentreInside(const std::vector<TFixedPoint>& Points, const std::vector<uint32_t>& Counts,
+bool CentreInside(const std::vector<TPoint64>& Points, const std::vector<uint32_t>& Counts,
                   TFillRule Rule, int X, int Y) {
   int winding = 0, crossings = 0;
   size_t start = 0;
   for (uint32_t count : Counts) {
     for (uint32_t i = 0; i < count; ++i) {
-      TFixedPoint a = Points[start + i], b = Points[start + (i + 1) % count];
+      TPoint64 a = Points[start + i], b = Points[start + (i + 1) % count];
       if (a.Y == b.Y) continue;
       const int direction = a.Y < b.Y ? 1 : -1;
       if (a.Y > b.Y) std::swap(a, b);
       const int64_t y = 16 * int64_t(Y);
       if (y < a.Y || y >= b.Y) continue;
       // Crossing x (sixteenths) = a.X + (y - a.Y) (b.X - a.X) / (b.Y - a.Y), compared with 16 X.
-      if (a.X * (b.Y - a.Y) + (y - a.Y) * (b.X - a.X) <= 16 * int64_t(X) * (b.Y - a.Y)) {
+      using TWide = __int128;
+      if (TWide(a.X) * (b.Y - a.Y) + TWide(y - a.Y) * (b.X - a.X) <=
+          TWide(16 * int64_t(X)) * (b.Y - a.Y)) {
         winding += direction;
         ++crossings;
       }
@@ -58,8 +61,8 @@ bool CentreInside(const std::vector<TFixedPoint>& Points, const std::vector<uint
 
 TSurface ReferenceFill(const std::vector<TPointF>& Points, const std::vector<uint32_t>& Counts,
                        TFillRule Rule, const std::vector<TRect>& Clip) {
-  std::vector<TFixedPoint> fixed;
-  for (const TPointF& p : Points) fixed.push_back(Fixed(p));
+  std::vector<TPoint64> fixed;
+  for (const TPointF& p : Points) fixed.push_back(TPoint64{Fixed(p.X), Fixed(p.Y)});
   TSurface s(Width, Height, Back);
   for (int y = 0; y < Height; ++y)
     for (int x = 0; x < Width; ++x)
@@ -86,9 +89,10 @@ std::vector<TRect> RandomClip(std::mt19937& Random) {
   }
 }
 
-// Vertices anywhere near the surface, on pixel centres and edges to meet the ties, or far off.
+// Vertices anywhere near the surface, on pixel centres and edges to meet the ties, or far off,
+// some beyond where vertices are pulled in.
 TPointF RandomVertex(std::mt19937& Random) {
-  std::uniform_real_distribution<double> x(-8, Width + 8), y(-8, Height + 8), far(-5e7, 5e7);
+  std::uniform_real_distribution<double> x(-8, Width + 8), y(-8, Height + 8), far(-2e8, 2e8);
   const TPointF p{x(Random), y(Random)};
   switch (Random() % 8) {
     case 0:
@@ -98,7 +102,9 @@ TPointF RandomVertex(std::mt19937& Random) {
     case 2:
       return TPointF{std::round(p.X * 16) / 16 + 1.0 / 32, std::round(p.Y * 16) / 16 - 1.0 / 32};
     case 3:
-      return Random() % 4 == 0 ? TPointF{far(Random), p.Y} : p;
+      return Random() % 4 == 0   ? TPointF{far(Random), p.Y}
+             : Random() % 8 == 0 ? TPointF{p.X, far(Random)}
+                                 : p;
     default:
       return p;
   }
@@ -133,8 +139,8 @@ TEST(RasterPolygonReference, PaintsExactlyThePixelsWhoseCentresTheRuleHasInside)
 
 // Step i of a line from (X0, Y0) moves i pixels along the longer axis and i * minor / major
 // along the shorter one, rounded to the nearest pixel, a half towards the start.
-void ReferenceSegment(TSurface& S, const std::vector<TRect>& Clip, const TFixedPoint& From,
-                      const TFixedPoint& To, const std::vector<bool>& Pattern, uint64_t& Position) {
+void ReferenceSegment(TSurface& S, const std::vector<TRect>& Clip, const TPoint64& From,
+                      const TPoint64& To, const std::vector<bool>& Pattern, uint64_t& Position) {
   const int64_t dx = To.X - From.X, dy = To.Y - From.Y;
   const int64_t major = std::max(std::abs(dx), std::abs(dy));
   const int64_t minor = std::min(std::abs(dx), std::abs(dy));
@@ -157,10 +163,10 @@ TEST(RasterLineReference, PaintsTheRoundedStepsOfEveryRandomPolyline) {
   std::uniform_int_distribution<int64_t> x(-20, Width + 20), y(-20, Height + 20),
       far(-20000, 20000);
   for (int round = 0; round < 800; ++round) {
-    std::vector<TFixedPoint> line;
+    std::vector<TPoint64> line;
     const int points = 2 + int(random() % 6);
     for (int i = 0; i < points; ++i) {
-      TFixedPoint p{x(random), y(random)};
+      TPoint64 p{x(random), y(random)};
       if (random() % 10 == 0) p.X = far(random);
       if (random() % 10 == 0) p.Y = far(random);
       if (random() % 6 == 0 && !line.empty()) p.Y = line.back().Y;  // horizontal
