@@ -31,15 +31,16 @@ class TCosmeticLine {
  private:
   void Plot(int64_t X, int64_t Y, uint64_t Step);
   void Horizontal(int64_t X0, int64_t X1, int64_t Y);
-  // Steps [First, End) of a line from (X0, Y0), the minor offset at First being Offset with
-  // Remainder towards the next, out of Denominator.
-  struct TRun {
+  // A line from (X0, Y0) of Count steps along the major axis; step i moves the minor
+  // coordinate by floor((2 i Minor + Major - 1) / (2 Major)).
+  struct TLine {
     int64_t X0, Y0;
     int Sx, Sy;
     bool XMajor;
-    int64_t First, End, Offset, Remainder, Minor, Denominator;
+    int64_t Count, Major, Minor;
   };
-  void SolidRun(TRun Run);
+  void Dashed(const TLine& Line);
+  void SolidIn(const TLine& Line, const TRect& Clip);
 
   TSurface& FSurface;
   std::span<const TRect> FClip;

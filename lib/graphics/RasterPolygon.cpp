@@ -93,8 +93,22 @@ class TAnyPaint {
 // down through it.
 int64_t CrossingKey(int64_t X, int64_t Down) { return X * 2 + Down; }
 
-// A row holds a few crossings, so insertion sort it is, unless there are many.
+void CompareSwap(int64_t& A, int64_t& B) {
+  const int64_t low = std::min(A, B), high = std::max(A, B);
+  A = low, B = high;
+}
+
+// A row holds a few crossings: four, the most common after two, by a network without
+// branches; up to 16 by insertion; more by the library's sort.
 void SortCrossings(int64_t* Keys, size_t Count) {
+  if (Count == 4) {
+    CompareSwap(Keys[0], Keys[1]);
+    CompareSwap(Keys[2], Keys[3]);
+    CompareSwap(Keys[0], Keys[2]);
+    CompareSwap(Keys[1], Keys[3]);
+    CompareSwap(Keys[1], Keys[2]);
+    return;
+  }
   if (Count > 16) return std::sort(Keys, Keys + Count);
   for (size_t i = 1; i < Count; ++i) {
     const int64_t key = Keys[i];
@@ -224,11 +238,12 @@ void TPolygonFill::CrossingsByRows(int64_t Top, int64_t Bottom) {
     if (first >= end) continue;
     TCrossing crossing;
     crossing.Start(edge, first, end - first > 1);
+    const int64_t down = edge.Down;
     uint32_t* cursor = FRowEnd.data() + (first - Top);
-    keys[(*cursor++)++] = CrossingKey(crossing.X, edge.Down);
+    keys[(*cursor++)++] = CrossingKey(crossing.X, down);
     for (int64_t y = first + 1; y < end; ++y) {
       crossing.Advance();
-      keys[(*cursor++)++] = CrossingKey(crossing.X, edge.Down);
+      keys[(*cursor++)++] = CrossingKey(crossing.X, down);
     }
   }
 }

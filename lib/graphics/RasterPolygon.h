@@ -66,7 +66,10 @@ class TPolygonFill {
     void Advance() {
       Q += StepQ;
       R += StepR;
-      if (R >= D) R -= D, ++Q;
+      // Without a branch: whether the remainder wraps is as good as random.
+      const int64_t wraps = R >= D;
+      R -= D & -wraps;
+      Q += wraps;
       X = Q + (R > 0);
     }
   };

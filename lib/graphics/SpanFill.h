@@ -20,10 +20,28 @@ namespace SpanFillDetail {
 
 inline constexpr size_t WideRun = 64;
 
-// Any Count; the run needs no particular alignment beyond that of a pixel.
+// Any Count; the run needs no particular alignment beyond that of a pixel. Runs of up to 16
+// pixels, the most common in drawings, are covered by two or four unaligned stores that
+// overlap in the middle, without a loop.
 inline void FillSpanSse2(TPixel* Dest, size_t Count, TPixel Color) {
-  if (Count < 4) {
-    for (size_t i = 0; i < Count; ++i) Dest[i] = Color;
+  if (Count <= 4) {
+    if (Count >= 2) {
+      const __m128i pair = _mm_set1_epi32(int(Color));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(Dest), pair);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(Dest + Count - 2), pair);
+    } else if (Count == 1) {
+      Dest[0] = Color;
+    }
+    return;
+  }
+  if (Count <= 16) {
+    const __m128i value = _mm_set1_epi32(int(Color));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Dest), value);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Dest + Count - 4), value);
+    if (Count > 8) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(Dest + 4), value);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(Dest + Count - 8), value);
+    }
     return;
   }
   const __m128i value = _mm_set1_epi32(int(Color));
