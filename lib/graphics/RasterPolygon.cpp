@@ -254,7 +254,12 @@ void TPolygonFill::PaintByRows(TPainter& Painter, int64_t Top, int64_t Bottom, T
   uint32_t begin = 0;
   for (int64_t y = Top; y < Bottom; ++y) {
     const uint32_t end = FRowEnd[size_t(y - Top)];
-    if (end - begin >= 2) {
+    const int64_t* keys = FKeys.data() + begin;
+    if (end - begin == 2) {
+      // The common row, one span, painted here rather than through a call.
+      Painter.Row(y);
+      Painter.Span(std::min(keys[0], keys[1]) >> 1, std::max(keys[0], keys[1]) >> 1);
+    } else if (end - begin > 2) {
       Painter.Row(y);
       PaintCrossings(Painter, FKeys.data() + begin, end - begin, Rule);
     }
