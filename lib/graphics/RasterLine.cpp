@@ -169,14 +169,14 @@ void TCosmeticLine::SolidIn(const TLine& Line, const TRect& Clip) {
   TPixel* const data = FSurface.Data();
   const TPixel color = FColor;
   int64_t address = y * stride + x;
+  // The minor coordinate moves when the error reaches 0. A branch measured faster here than
+  // selects or masks: the moves of a line follow a pattern the processor learns.
+  int64_t error = remainder - denominator;
   for (int64_t i = end - first; i > 0; --i) {
     data[address] = color;
     address += majorStep;
-    remainder += rise;
-    // Without a branch: whether the minor coordinate moves is as good as random.
-    const int64_t carry = -int64_t(remainder >= denominator);
-    remainder -= denominator & carry;
-    address += minorStep & carry;
+    error += rise;
+    if (error >= 0) address += minorStep, error -= denominator;
   }
 }
 
