@@ -100,8 +100,16 @@ void TCosmeticLine::Segment(int64_t X0, int64_t Y0, int64_t X1, int64_t Y1) {
   if (dy == 0 && FPattern.empty()) {
     Horizontal(X0, X1, Y0);
   } else {
-    const TLine line{X0,         Y0,    dx < 0 ? -1 : 1, dy < 0 ? -1 : 1,
-                     adx >= ady, count, count,           std::min(adx, ady)};
+    const TLine line{.X0 = X0,
+                     .Y0 = Y0,
+                     .X1 = X1,
+                     .Y1 = Y1,
+                     .Sx = dx < 0 ? -1 : 1,
+                     .Sy = dy < 0 ? -1 : 1,
+                     .XMajor = adx >= ady,
+                     .Count = count,
+                     .Major = count,
+                     .Minor = std::min(adx, ady)};
     if (!FPattern.empty()) {
       Dashed(line);
     } else {
@@ -133,15 +141,14 @@ void TCosmeticLine::Dashed(const TLine& Line) {
   }
 }
 
-// A solid line inside one rectangle: the steps that stay inside on both axes are worked out
-// first, so the loop writes pixels without a check, the address moving by fixed steps.
-void TCosmeticLine::SolidIn(const TLine& Line, const TRect& Clip) {
-  int64_t first = 0, end = 0;
+// The steps of Line that stay inside Clip on both axes, narrowed from [First, End).
+bool TCosmeticLine::StepsWithin(const TLine& Line, const TRect& Clip, int64_t& First,
+                                int64_t& End) {
   if (Line.XMajor)
-    StepRange(Line.X0, Line.Sx, Line.Count, Clip.Left, Clip.Right, first, end);
+    StepRange(Line.X0, Line.Sx, Line.Count, Clip.Left, Clip.Right, First, End);
   else
-    StepRange(Line.Y0, Line.Sy, Line.Count, Clip.Top, Clip.Bottom, first, end);
-  if (first >= end) return;
+    StepRange(Line.Y0, Line.Sy, Line.Count, Clip.Top, Clip.Bottom, First, End);
+  if (First >= End) return false;
   // The minor offsets run from 0 to at most Minor; [inside, outside) keeps the minor
   // coordinate within the rectangle, and only a line that leaves it needs a division.
   const int64_t minorStart = Line.XMajor ? Line.Y0 : Line.X0;
@@ -150,11 +157,23 @@ void TCosmeticLine::SolidIn(const TLine& Line, const TRect& Clip) {
   const int64_t high = Line.XMajor ? Clip.Bottom : Clip.Right;
   const int64_t inside = minorSign > 0 ? low - minorStart : minorStart - high + 1;
   const int64_t outside = minorSign > 0 ? high - minorStart : minorStart - low + 1;
-  if (inside > 0) first = std::max(first, FirstStepReaching(inside, Line.Major, Line.Minor));
+  if (inside > 0) First = std::max(First, FirstStepReaching(inside, Line.Major, Line.Minor));
   if (outside <= Line.Minor)
-    end = std::min(end, FirstStepReaching(outside, Line.Major, Line.Minor));
-  if (first >= end) return;
+    End = std::min(End, FirstStepReaching(outside, Line.Major, Line.Minor));
+  return First < End;
+}
 
+// A solid line inside one rectangle: the steps that stay inside are worked out first (all of
+// them when both ends are inside, as for most segments), so the loop writes pixels without a
+// check, the address moving by fixed steps.
+void TCosmeticLine::SolidIn(const TLine& Line, const TRect& Clip) {
+  int64_t first = 0, end = Line.Count;
+  auto inside = [&](int64_t X, int64_t Y) {
+    return X >= Clip.Left && X < Clip.Right && Y >= Clip.Top && Y < Clip.Bottom;
+  };
+  if (!(inside(Line.X0, Line.Y0) && inside(Line.X1, Line.Y1)) &&
+      !StepsWithin(Line, Clip, first, end))
+    return;
   const int64_t denominator = 2 * Line.Major, rise = 2 * Line.Minor;
   int64_t offset = 0, remainder = Line.Major - 1;
   if (first != 0) {
