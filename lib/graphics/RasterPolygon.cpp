@@ -167,11 +167,13 @@ void PaintSpan(TSurface& Surface, std::span<const TRect> Clip, int Y, int64_t Le
 void TPolygonFill::TCrossing::Start(const TEdge& Edge, int64_t Row, bool Steps) {
   const int64_t dy = Edge.Y1 - Edge.Y0, dx = Edge.X1 - Edge.X0;
   D = Raster::Steps * dy;
-  FloorDivMod(Edge.X0 * dy + (Raster::Steps * Row - Edge.Y0) * dx, D, Q, R);
+  int64_t q = 0, r = 0;
+  FloorDivMod(Edge.X0 * dy + (Raster::Steps * Row - Edge.Y0) * dx, D, q, r);
+  X = q + (r > 0);
+  Short = r > 0 ? D - r : 0;
   // An edge of a single row, as most pieces of a flattened curve are, never steps.
   StepQ = StepR = 0;
   if (Steps) FloorDivMod(Raster::Steps * dx, D, StepQ, StepR);
-  X = Q + (R > 0);
 }
 
 void TPolygonFill::AddEdge(int64_t X0, int64_t Y0, int64_t X1, int64_t Y1, int64_t Top,

@@ -57,20 +57,20 @@ class TPolygonFill {
     int64_t FirstRow, EndRow;
     int64_t Down;  // 1 when the outline runs down this edge, 0 up
   };
-  // Where an edge crosses one row after another: X = ceil(N / D) with N = Q * D + R,
-  // 0 <= R < D, N growing by a fixed step from one row to the next.
+  // Where an edge crosses one row after another: X = ceil(N / D), with N growing by a fixed
+  // Step = StepQ * D + StepR (0 <= StepR < D) from one row to the next. Short is how far
+  // X * D overshoots N, in [0, D): each row takes StepQ away and one more when it would go
+  // below zero.
   struct TCrossing {
-    int64_t X, Q, R, D, StepQ, StepR;
+    int64_t X, Short, D, StepQ, StepR;
     // Steps: whether Advance will be called.
     void Start(const TEdge& Edge, int64_t Row, bool Steps);
     void Advance() {
-      Q += StepQ;
-      R += StepR;
-      // Without a branch: whether the remainder wraps is as good as random.
-      const int64_t wraps = R >= D;
-      R -= D & -wraps;
-      Q += wraps;
-      X = Q + (R > 0);
+      Short -= StepR;
+      // Without a branch: whether it wraps is as good as random.
+      const int64_t wraps = Short >> 63;  // all ones when it does
+      Short += D & wraps;
+      X += StepQ - wraps;
     }
   };
   struct TActiveEdge {
