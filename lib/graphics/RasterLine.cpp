@@ -48,6 +48,24 @@ int64_t FirstStepReaching(int64_t K, int64_t Major, int64_t Minor) {
   return (needed + 2 * Minor - 1) / (2 * Minor);
 }
 
+bool Inside(const TRect& R, int64_t X, int64_t Y) {
+  return X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom;
+}
+
+// Writes Count pixels of a solid line from Data[Address]: a step along the major axis each,
+// and one along the minor axis too whenever Error, growing by Rise, reaches 0. A branch
+// measured faster here than selects or masks: the moves of a line follow a pattern the
+// processor learns.
+void WriteSteps(TPixel* Data, int64_t Address, TPixel Color, int64_t MajorStep, int64_t MinorStep,
+                int64_t Count, int64_t Error, int64_t Rise, int64_t Denominator) {
+  for (; Count > 0; --Count) {
+    Data[Address] = Color;
+    Address += MajorStep;
+    Error += Rise;
+    if (Error >= 0) Address += MinorStep, Error -= Denominator;
+  }
+}
+
 }  // namespace
 
 TCosmeticLine::TCosmeticLine(TSurface& Surface, std::span<const TRect> Clip,
@@ -97,8 +115,16 @@ void TCosmeticLine::Segment(int64_t X0, int64_t Y0, int64_t X1, int64_t Y1) {
   const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
   const int64_t count = std::max(adx, ady);
   if (count == 0 || FBounds.IsEmpty()) return;
-  if (dy == 0 && FPattern.empty()) {
+  const bool solid = FPattern.empty();
+  if (dy == 0 && solid) {
     Horizontal(X0, X1, Y0);
+  } else if (solid && FClip.size() == 1 && Inside(FClip[0], X0, Y0) && Inside(FClip[0], X1, Y1)) {
+    // Inside a single rectangle from end to end, as most segments are: every step is drawn.
+    const int64_t stride = FSurface.Width();
+    const int64_t xStep = dx < 0 ? -1 : 1, yStep = dy < 0 ? -stride : stride;
+    const bool xMajor = adx >= ady;
+    WriteSteps(FSurface.Data(), Y0 * stride + X0, FColor, xMajor ? xStep : yStep,
+               xMajor ? yStep : xStep, count, -count - 1, 2 * std::min(adx, ady), 2 * count);
   } else {
     const TLine line{.X0 = X0,
                      .Y0 = Y0,
@@ -168,10 +194,7 @@ bool TCosmeticLine::StepsWithin(const TLine& Line, const TRect& Clip, int64_t& F
 // check, the address moving by fixed steps.
 void TCosmeticLine::SolidIn(const TLine& Line, const TRect& Clip) {
   int64_t first = 0, end = Line.Count;
-  auto inside = [&](int64_t X, int64_t Y) {
-    return X >= Clip.Left && X < Clip.Right && Y >= Clip.Top && Y < Clip.Bottom;
-  };
-  if (!(inside(Line.X0, Line.Y0) && inside(Line.X1, Line.Y1)) &&
+  if (!(Inside(Clip, Line.X0, Line.Y0) && Inside(Clip, Line.X1, Line.Y1)) &&
       !StepsWithin(Line, Clip, first, end))
     return;
   const int64_t denominator = 2 * Line.Major, rise = 2 * Line.Minor;
@@ -185,18 +208,8 @@ void TCosmeticLine::SolidIn(const TLine& Line, const TRect& Clip) {
   const int64_t y = Line.Y0 + Line.Sy * (Line.XMajor ? offset : first);
   const int64_t majorStep = Line.XMajor ? Line.Sx : Line.Sy * stride;
   const int64_t minorStep = Line.XMajor ? Line.Sy * stride : Line.Sx;
-  TPixel* const data = FSurface.Data();
-  const TPixel color = FColor;
-  int64_t address = y * stride + x;
-  // The minor coordinate moves when the error reaches 0. A branch measured faster here than
-  // selects or masks: the moves of a line follow a pattern the processor learns.
-  int64_t error = remainder - denominator;
-  for (int64_t i = end - first; i > 0; --i) {
-    data[address] = color;
-    address += majorStep;
-    error += rise;
-    if (error >= 0) address += minorStep, error -= denominator;
-  }
+  WriteSteps(FSurface.Data(), y * stride + x, FColor, majorStep, minorStep, end - first,
+             remainder - denominator, rise, denominator);
 }
 
 }  // namespace Raster
