@@ -139,13 +139,19 @@ void TMetafilePlayer::StrokeLine(std::span<const TPointF> Points, bool Closed) {
     const double far = 1 << 24;
     auto near = [&](TPointF P) { return std::fabs(P.X) <= far && std::fabs(P.Y) <= far; };
     const size_t segments = Closed ? Points.size() : Points.size() - 1;
+    // Round64 without its guards, which a near coordinate does not need.
+    auto roundNear = [](double V) {
+      const double shifted = V + 0.5;
+      const int64_t whole = int64_t(shifted);
+      return whole - (double(whole) > shifted);
+    };
     TPointF a = Points[0];
     bool aNear = near(a);
-    int64_t ax = aNear ? Round64(a.X) : 0, ay = aNear ? Round64(a.Y) : 0;
+    int64_t ax = aNear ? roundNear(a.X) : 0, ay = aNear ? roundNear(a.Y) : 0;
     for (size_t i = 0; i < segments; ++i) {
       const TPointF b = Points[i + 1 == Points.size() ? 0 : i + 1];
       const bool bNear = near(b);
-      const int64_t bx = bNear ? Round64(b.X) : 0, by = bNear ? Round64(b.Y) : 0;
+      const int64_t bx = bNear ? roundNear(b.X) : 0, by = bNear ? roundNear(b.Y) : 0;
       TPointF from = a, to = b;
       if (aNear && bNear)
         line.Segment(ax, ay, bx, by);
