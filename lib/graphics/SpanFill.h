@@ -20,8 +20,8 @@ namespace SpanFillDetail {
 
 inline constexpr size_t WideRun = 64;
 
-// Any Count; the run needs no particular alignment beyond that of a pixel. Runs of up to 16
-// pixels, the most common in drawings, are covered by two or four unaligned stores that
+// Any Count; the run needs no particular alignment beyond that of a pixel. Runs of up to 32
+// pixels, the most common in drawings, are covered by unaligned stores from both ends that
 // overlap in the middle, without a loop.
 inline void FillSpanSse2(TPixel* Dest, size_t Count, TPixel Color) {
   if (Count <= 4) {
@@ -34,13 +34,14 @@ inline void FillSpanSse2(TPixel* Dest, size_t Count, TPixel Color) {
     }
     return;
   }
-  if (Count <= 16) {
+  if (Count <= 32) {
     const __m128i value = _mm_set1_epi32(int(Color));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(Dest), value);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(Dest + Count - 4), value);
+    auto store = [&](TPixel* At) { _mm_storeu_si128(reinterpret_cast<__m128i*>(At), value); };
+    TPixel* const end = Dest + Count;
+    store(Dest), store(end - 4);
     if (Count > 8) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(Dest + 4), value);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(Dest + Count - 8), value);
+      store(Dest + 4), store(end - 8);
+      if (Count > 16) store(Dest + 8), store(Dest + 12), store(end - 16), store(end - 12);
     }
     return;
   }
