@@ -118,18 +118,12 @@ void SortCrossings(int64_t* Keys, size_t Count) {
   }
 }
 
-// Paints one row from its crossings, which it sorts.
+// Paints one row from its crossings in order.
 template <typename TPainter>
-void PaintCrossings(TPainter& Painter, int64_t* Keys, size_t Count, TFillRule Rule) {
+void PaintSorted(TPainter& Painter, const int64_t* Keys, size_t Count, TFillRule Rule) {
   // The directions of a row's crossings add up to zero, so a row crossed twice is one span
   // under either rule.
-  if (Count == 2) {
-    const int64_t a = Keys[0], b = Keys[1];
-    return Painter.Span(std::min(a, b) >> 1, std::max(a, b) >> 1);
-  }
-  if (Count < 2) return;
-  SortCrossings(Keys, Count);
-  if (Rule == TFillRule::Alternate) {
+  if (Rule == TFillRule::Alternate || Count == 2) {
     // Inside between the first and second crossing, the third and fourth, and so on.
     for (size_t i = 0; i + 1 < Count; i += 2) Painter.Span(Keys[i] >> 1, Keys[i + 1] >> 1);
     return;
@@ -143,6 +137,18 @@ void PaintCrossings(TPainter& Painter, int64_t* Keys, size_t Count, TFillRule Ru
     if (!wasInside) spanStart = key >> 1;
     if (wasInside && winding == 0) Painter.Span(spanStart, key >> 1);
   }
+}
+
+// Paints one row from its crossings, which it sorts.
+template <typename TPainter>
+void PaintCrossings(TPainter& Painter, int64_t* Keys, size_t Count, TFillRule Rule) {
+  if (Count == 2) {
+    const int64_t a = Keys[0], b = Keys[1];
+    return Painter.Span(std::min(a, b) >> 1, std::max(a, b) >> 1);
+  }
+  if (Count < 2) return;
+  SortCrossings(Keys, Count);
+  PaintSorted(Painter, Keys, Count, Rule);
 }
 
 }  // namespace
@@ -269,41 +275,62 @@ void TPolygonFill::PaintByRows(TPainter& Painter, int64_t Top, int64_t Bottom, T
   }
 }
 
-// Row by row with a list of the edges that cross it, in memory in proportion to the edges.
+// Row by row with a list of the edges that cross the row, kept in the order of their
+// crossings: from one row to the next that order rarely changes, so restoring it costs about
+// one comparison per edge, and the crossings need no sorting.
 template <typename TPainter>
 void TPolygonFill::FillByActiveEdges(TPainter& Painter, int64_t Top, int64_t Bottom,
                                      TFillRule Rule) {
-  FOrder.resize(FEdges.size());
-  for (uint32_t i = 0; i < FOrder.size(); ++i) FOrder[i] = i;
-  std::sort(FOrder.begin(), FOrder.end(),
-            [&](uint32_t A, uint32_t B) { return FEdges[A].FirstRow < FEdges[B].FirstRow; });
+  // The edges by the row they start at, counted per row first; row r's are FOrder[FRowEnd[r
+  // - 1]] up to FOrder[FRowEnd[r]].
+  const size_t rows = size_t(Bottom - Top);
+  FRowEnd.assign(rows + 1, 0);
+  for (const TEdge& edge : FEdges) {
+    const int64_t first = std::max(edge.FirstRow, Top);
+    if (first < std::min(edge.EndRow, Bottom)) ++FRowEnd[size_t(first - Top) + 1];
+  }
+  for (size_t r = 1; r <= rows; ++r) FRowEnd[r] += FRowEnd[r - 1];
+  FOrder.resize(FRowEnd[rows]);
+  for (uint32_t i = 0; i < FEdges.size(); ++i) {
+    const TEdge& edge = FEdges[i];
+    const int64_t first = std::max(edge.FirstRow, Top);
+    if (first < std::min(edge.EndRow, Bottom)) FOrder[FRowEnd[size_t(first - Top)]++] = i;
+  }
+  // Puts the entry at FActive[At], which is free, among FActive[0, At) by its key.
+  auto place = [&](const TActiveEdge& Entry, size_t At) {
+    for (; At > 0 && FActive[At - 1].Key > Entry.Key; --At) FActive[At] = FActive[At - 1];
+    FActive[At] = Entry;
+  };
   FActive.clear();
-  size_t next = 0;
+  uint32_t next = 0;
   for (int64_t y = Top; y < Bottom; ++y) {
-    for (; next < FOrder.size() && FEdges[FOrder[next]].FirstRow <= y; ++next) {
+    for (const uint32_t starting = FRowEnd[size_t(y - Top)]; next < starting; ++next) {
       const TEdge& edge = FEdges[FOrder[next]];
-      if (edge.EndRow <= y) continue;
-      TActiveEdge active{{}, edge.EndRow, edge.Down};
-      active.Crossing.Start(edge, y, edge.EndRow - y > 1);
-      FActive.push_back(active);
+      TActiveEdge entry{{}, 0, edge.EndRow, edge.Down};
+      entry.Crossing.Start(edge, y, edge.EndRow - y > 1);
+      entry.Key = CrossingKey(entry.Crossing.X, edge.Down);
+      FActive.emplace_back();
+      place(entry, FActive.size() - 1);
     }
     if (FActive.empty()) {
-      // Straight on to the next edge's first row.
+      // Straight on to the row where the next edge starts.
       if (next == FOrder.size()) break;
-      y = std::max(y, FEdges[FOrder[next]].FirstRow - 1);
+      y = std::max(FEdges[FOrder[next]].FirstRow, Top) - 1;
       continue;
     }
-    FKeys.clear();
-    for (const TActiveEdge& edge : FActive)
-      FKeys.push_back(CrossingKey(edge.Crossing.X, edge.Down));
+    FKeys.resize(FActive.size());
+    for (size_t i = 0; i < FActive.size(); ++i) FKeys[i] = FActive[i].Key;
     Painter.Row(y);
-    PaintCrossings(Painter, FKeys.data(), FKeys.size(), Rule);
-    // On to the next row, dropping the edges that end here.
+    PaintSorted(Painter, FKeys.data(), FKeys.size(), Rule);
+    // On to the next row, dropping the edges that end here and restoring the order; an entry
+    // is only ever moved into a place already read.
     size_t kept = 0;
-    for (TActiveEdge& edge : FActive) {
-      if (edge.EndRow <= y + 1) continue;
-      edge.Crossing.Advance();
-      FActive[kept++] = edge;
+    for (size_t i = 0; i < FActive.size(); ++i) {
+      TActiveEdge entry = FActive[i];
+      if (entry.EndRow <= y + 1) continue;
+      entry.Crossing.Advance();
+      entry.Key = CrossingKey(entry.Crossing.X, entry.Down);
+      place(entry, kept++);
     }
     FActive.resize(kept);
   }

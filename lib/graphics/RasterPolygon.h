@@ -75,7 +75,7 @@ class TPolygonFill {
   };
   struct TActiveEdge {
     TCrossing Crossing;
-    int64_t EndRow, Down;
+    int64_t Key, EndRow, Down;
   };
 
   // Also finds the rows the edges cross and how many crossings fall in [Top, Bottom).
@@ -96,7 +96,7 @@ class TPolygonFill {
   std::vector<TEdge> FEdges;
   int64_t FFirstRow = 0, FEndRow = 0;  // of all the edges
   uint64_t FCrossings = 0;             // of the rows being filled
-  std::vector<uint32_t> FOrder;        // edges by first row
+  std::vector<uint32_t> FOrder;        // edges by the row they start at
   std::vector<TActiveEdge> FActive;
   std::vector<int64_t> FKeys;     // crossings, each a column and a direction
   std::vector<uint32_t> FRowEnd;  // the end of each row's crossings in FKeys
