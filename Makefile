@@ -1,22 +1,32 @@
 # make test: install what the build needs, build, run every test (then once more under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of each fuzz target).
-# make run:  build and run the program; without a display, render a snapshot instead.
+# make run:  build the program and its snapshot tool only, and run the program; without a
+#            display, render a snapshot instead.
+# make install [PREFIX=/usr/local] [DESTDIR=...]: build the program only and install it.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 20
 JOBS ?= $(shell nproc)
+# Where make install puts the program; CMake's own name for it in the environment counts too.
+PREFIX ?= $(or $(CMAKE_INSTALL_PREFIX),/usr/local)
+PROGRAMS = tessera tessera-snapshot
 
-.PHONY: all deps build test test-fast test-asan fuzz run bench install clean
+.PHONY: all deps configure build programs test test-fast test-asan fuzz run bench install clean
 
 all: build
 
 deps:
 	@scripts/install-deps.sh
 
-build: deps
+configure: deps
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
+
+programs: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
 
 test-fast: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -33,7 +43,7 @@ fuzz: deps
 
 test: test-fast test-asan fuzz
 
-run: build
+run: programs
 	@scripts/run.sh $(BUILD)
 
 bench: build
@@ -48,8 +58,8 @@ bench-startup: deps
 	@cmake --build $(BUILD) -j $(JOBS) --target startup_bench_programs
 	@bench/startup/run.sh $(BUILD)
 
-install: build
-	cmake --install $(BUILD)
+install: programs
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

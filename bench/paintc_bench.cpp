@@ -15,7 +15,7 @@
 #include "BmpFiles.h"
 #include "fFunc2.h"
 #include "fMain.h"
-#include "graphics/SpanFill.h"
+#include "pixels/SpanFill.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 inline constexpr const char* SnapshotUsage =
     "usage: tessera-snapshot [--screen WxH] [--ppi N] [--dir DIR] [--open LETTERS] "
-    "[--resize K=WxH]... [--no-fonts] OUT.png";
+    "[--resize K=WxH]... [--minimize KINDS] [--menu K] [--no-fonts] OUT.png";
 
 struct TSnapshotResize {
   char Kind;
@@ -22,6 +22,8 @@ struct TSnapshotOptions {
   std::string Directory;
   std::string Letters;
   std::vector<TSnapshotResize> Resizes;
+  std::string Minimize;  // kinds, L for the launcher, in the order to minimise them
+  char Menu = 0;         // the kind whose window menu is opened last, 0 for none
   bool NoFonts = false;
   std::string Output;
 };
@@ -51,6 +53,8 @@ inline bool SizeInRange(int Width, int Height) {
 }
 
 inline bool ValidKind(char Kind) { return Kind >= 'A' && Kind <= 'D'; }
+// A drawing window's kind or L, the launcher.
+inline bool ValidWindow(char Kind) { return ValidKind(Kind) || Kind == 'L'; }
 
 inline char Upper(char C) { return static_cast<char>(std::toupper(static_cast<unsigned char>(C))); }
 
@@ -60,7 +64,7 @@ inline std::string Parse(int argc, char** argv, TSnapshotOptions& Options) {
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     bool takesValue = arg == "--screen" || arg == "--ppi" || arg == "--dir" || arg == "--open" ||
-                      arg == "--resize";
+                      arg == "--resize" || arg == "--minimize" || arg == "--menu";
     if (takesValue && i + 1 >= argc) return arg + " wants a value";
     if (arg == "--screen") {
       std::string value = argv[++i];
@@ -94,6 +98,17 @@ inline std::string Parse(int argc, char** argv, TSnapshotOptions& Options) {
       if (!SizeInRange(resize.Width, resize.Height))
         return "--resize wants sides of 1 to " + std::to_string(MaxSide) + " pixels, got " + value;
       Options.Resizes.push_back(resize);
+    } else if (arg == "--minimize") {
+      std::string value = argv[++i];
+      if (!Options.Minimize.empty()) return "--minimize given twice (put every kind in one)";
+      for (char c : value)
+        if (!ValidWindow(Upper(c))) return "--minimize wants kinds A to D or L, got " + value;
+      for (char c : value) Options.Minimize += Upper(c);
+    } else if (arg == "--menu") {
+      std::string value = argv[++i];
+      if (value.size() != 1 || !ValidWindow(Upper(value[0])))
+        return "--menu wants one kind, A to D or L, got " + value;
+      Options.Menu = Upper(value[0]);
     } else if (arg == "--no-fonts") {
       Options.NoFonts = true;
     } else if (!arg.empty() && arg[0] == '-') {
@@ -108,6 +123,14 @@ inline std::string Parse(int argc, char** argv, TSnapshotOptions& Options) {
   for (const TSnapshotResize& resize : Options.Resizes)
     if (Options.Letters.find(resize.Kind) == std::string::npos)
       return "--resize " + resize.Text + ": no window of kind " + resize.Kind + " is open; " +
+             (Options.Letters.empty() ? std::string("nothing is opened")
+                                      : "--open " + Options.Letters + " opens none");
+  std::string needed = Options.Minimize + (Options.Menu ? std::string(1, Options.Menu) : "");
+  for (char kind : needed)
+    if (kind != 'L' && Options.Letters.find(kind) == std::string::npos)
+      return std::string("no window of kind ") + kind + " is open to " +
+             (Options.Minimize.find(kind) != std::string::npos ? "minimise" : "open its menu") +
+             "; " +
              (Options.Letters.empty() ? std::string("nothing is opened")
                                       : "--open " + Options.Letters + " opens none");
   return "";

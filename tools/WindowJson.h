@@ -52,6 +52,10 @@ inline std::string ControlsJson(const TWinControl& Parent) {
 }
 
 // Extra, when given, is more "name": value pairs, each starting with ", ".
+inline const char* WindowStateName(TWindowState State) {
+  return State == wsMinimized ? "minimized" : State == wsMaximized ? "maximized" : "normal";
+}
+
 inline std::string WindowJson(const TForm& Form, const std::string& Extra = "") {
   TPoint origin = Form.ClientOrigin();
   TRect client = Bounds(origin.X, origin.Y, Form.ClientWidth(), Form.ClientHeight());
@@ -60,6 +64,7 @@ inline std::string WindowJson(const TForm& Form, const std::string& Extra = "") 
          ", \"caption\": " + Quoted(Form.Caption().View()) +
          ", \"bounds\": " + RectJson(Form.BoundsRect()) + ", \"client\": " + RectJson(client) +
          ", \"visible\": " + (Form.Visible() ? "true" : "false") +
-         ", \"enabled\": " + (Form.Enabled() ? "true" : "false") + Extra +
+         ", \"enabled\": " + (Form.Enabled() ? "true" : "false") + ", \"state\": \"" +
+         WindowStateName(Form.WindowState()) + "\"" + Extra +
          ", \"controls\": " + ControlsJson(Form) + "}";
 }

@@ -1,6 +1,7 @@
-// tessera-snapshot: runs the program on the headless backend, clicks the launcher's buttons
-// and resizes windows as asked, lets every paint finish, then writes the whole screen to a
-// PNG and describes every window and error box as JSON on stdout.
+// tessera-snapshot: runs the program on the headless backend, clicks the launcher's buttons,
+// resizes and minimises windows and opens a window menu as asked, lets every paint finish, then
+// writes the whole screen to a PNG and describes every window, the window menu and every error box
+// as JSON on stdout.
 //
 // Exit status: 2 when the command line is wrong (nothing runs), 1 when a step of the script
 // could not be done as asked (a click that would land on another window, a resize without a
@@ -18,6 +19,8 @@
 #include "fFunc2.h"
 #include "fMain.h"
 #include "forms/ErrorBox.h"
+#include "forms/Look.h"
+#include "forms/LookMenu.h"
 #include "graphics/FontEngine.h"
 #include "imaging/PngWriter.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -42,11 +45,28 @@ bool Capture(THeadlessPlatform& Backend, const std::string& Output,
     if (dynamic_cast<const TErrorBox*>(form)) continue;
     windows += (windows.empty() ? "\n    " : ",\n    ") + WindowJson(*form);
   }
+  std::string menu = "null";
+  const TWindowMenu& windowMenu = Application->Desktop().WindowMenu();
+  if (windowMenu.IsOpen()) {
+    const TMenuWindow& popup = windowMenu.Window();
+    std::string items;
+    for (int i = 0; i < int(popup.Items().size()); ++i) {
+      const Look::TMenuItem& item = popup.Items()[size_t(i)];
+      TRect r = Look::MenuItemRect(popup.Items(), i, popup.BoundsRect().Width());
+      OffsetRect(&r, popup.BoundsRect().Left, popup.BoundsRect().Top);
+      items += std::string(items.empty() ? "" : ", ") +
+               "{\"caption\": " + Quoted(Look::MenuItemCaption(item.Text)) +
+               ", \"enabled\": " + (item.Enabled && !item.IsSeparator() ? "true" : "false") +
+               ", \"bounds\": " + RectJson(r) + "}";
+    }
+    menu = "{\"owner\": " + Quoted(windowMenu.Owner()->Name().View()) +
+           ", \"bounds\": " + RectJson(popup.BoundsRect()) + ", \"items\": [" + items + "]}";
+  }
   for (const TShownError& error : Errors)
     errors += (errors.empty() ? "\n    " : ",\n    ") + std::string("{\"title\": ") +
               Quoted(error.Title) + ", \"text\": " + Quoted(error.Text) + "}";
-  std::printf("{\n  \"windows\": [%s\n  ],\n  \"errors\": [%s\n  ]\n}\n", windows.c_str(),
-              errors.c_str());
+  std::printf("{\n  \"windows\": [%s\n  ],\n  \"menu\": %s,\n  \"errors\": [%s\n  ]\n}\n",
+              windows.c_str(), menu.c_str(), errors.c_str());
   return true;
 }
 
@@ -77,29 +97,63 @@ void ScriptFailed(bool& Failed, const std::string& Why) {
   Failed = true;
 }
 
-// A click at the centre of the launcher's button for Kind, unless another window covers it
-// there: that click would go to the other window.
-void ClickLauncherButton(THeadlessPlatform& Backend, char Kind, bool& Failed) {
-  const TButton* button = LauncherButton(Kind);
-  std::string name = std::string("New Form") + Kind;
-  if (!button) return ScriptFailed(Failed, "no launcher to click " + name + " on");
-  TRect r = button->ScreenBounds();
-  TPlatformEvent event;
-  event.X = r.Left + r.Width() / 2;
-  event.Y = r.Top + r.Height() / 2;
-  const TForm* under = Application->Desktop().FormAt(TPoint{event.X, event.Y});
-  if (under != frmMain) {
-    std::string where = std::to_string(event.X) + "," + std::to_string(event.Y);
+// A click at At meant for Target, unless another window covers it there: that click would
+// go to the other window.
+void ClickOn(THeadlessPlatform& Backend, const TForm* Target, TPoint At, const std::string& What,
+             bool& Failed) {
+  const TForm* under = Application->Desktop().FormAt(At);
+  if (under != Target) {
+    std::string where = std::to_string(At.X) + "," + std::to_string(At.Y);
     std::string other = under ? under->Name().Str() + " (" + under->ClassName().Str() + ")"
                               : std::string("no window");
     return ScriptFailed(
-        Failed, "the click on " + name + " at " + where + " would land on " + other + "; left out");
+        Failed, "the click on " + What + " at " + where + " would land on " + other + "; left out");
   }
+  TPlatformEvent event;
+  event.X = At.X;
+  event.Y = At.Y;
   event.Button = 1;
   event.Kind = TEventKind::MouseDown;
   Backend.QueueEvent(event);
   event.Kind = TEventKind::MouseUp;
   Backend.QueueEvent(event);
+}
+
+// A click at the centre of the launcher's button for Kind.
+void ClickLauncherButton(THeadlessPlatform& Backend, char Kind, bool& Failed) {
+  const TButton* button = LauncherButton(Kind);
+  std::string name = std::string("New Form") + Kind;
+  if (!button) return ScriptFailed(Failed, "no launcher to click " + name + " on");
+  TRect r = button->ScreenBounds();
+  ClickOn(Backend, frmMain, TPoint{r.Left + r.Width() / 2, r.Top + r.Height() / 2}, name, Failed);
+}
+
+// The launcher (L) or the newest window of a drawing kind.
+TForm* WindowOfKind(char Kind) { return Kind == 'L' ? frmMain : LatestOfKind(Kind); }
+
+TPoint Centre(const TForm& Form, const TRect& Part) {
+  return TPoint{Form.Left() + Part.Left + Part.Width() / 2,
+                Form.Top() + Part.Top + Part.Height() / 2};
+}
+
+void MinimizeLatest(THeadlessPlatform& Backend, char Kind, bool& Failed) {
+  TForm* form = WindowOfKind(Kind);
+  std::string what = std::string("--minimize ") + Kind;
+  if (!form) return ScriptFailed(Failed, what + ": no such window is open; left out");
+  if (form->WindowState() == wsMinimized)
+    return ScriptFailed(Failed,
+                        what + ": " + form->Name().Str() + " is minimised already; left out");
+  TRect box = Look::CaptionBoxRect(form->Width(), Look::TCaptionBox::Minimize);
+  ClickOn(Backend, form, Centre(*form, box), "the minimise box of " + form->Name().Str(), Failed);
+}
+
+void OpenWindowMenu(THeadlessPlatform& Backend, char Kind, bool& Failed) {
+  TForm* form = WindowOfKind(Kind);
+  if (!form)
+    return ScriptFailed(Failed,
+                        std::string("--menu ") + Kind + ": no such window is open; left out");
+  TRect icon = Look::CaptionIconRect(form->Width());
+  ClickOn(Backend, form, Centre(*form, icon), "the caption icon of " + form->Name().Str(), Failed);
 }
 
 void ResizeLatest(THeadlessPlatform& Backend, const TSnapshotResize& Resize, bool& Failed) {
@@ -141,6 +195,9 @@ int main(int argc, char** argv) {
     headless.QueueAction([&, letter] { ClickLauncherButton(headless, letter, failed); });
   for (const TSnapshotResize& resize : options.Resizes)
     headless.QueueAction([&, resize] { ResizeLatest(headless, resize, failed); });
+  for (char kind : options.Minimize)
+    headless.QueueAction([&, kind] { MinimizeLatest(headless, kind, failed); });
+  if (options.Menu) headless.QueueAction([&] { OpenWindowMenu(headless, options.Menu, failed); });
   headless.QueueAction([&] {
     captured = true;
     written = Capture(headless, options.Output, errors);

@@ -39,12 +39,18 @@ class TFirstFrameBackend final : public IPlatform {
   TNativeWindow CreateWindow(const TRect& Bounds, const std::string& Title) override {
     return FInner->CreateWindow(Bounds, Title);
   }
+  TNativeWindow CreatePopupWindow(const TRect& Bounds) override {
+    return FInner->CreatePopupWindow(Bounds);
+  }
   void DestroyWindow(TNativeWindow Window) override {
     FShown.erase(Window);
     FInner->DestroyWindow(Window);
   }
   void SetWindowBounds(TNativeWindow Window, const TRect& Bounds) override {
     FInner->SetWindowBounds(Window, Bounds);
+  }
+  void SetWindowMinimumSize(TNativeWindow Window, int Width, int Height) override {
+    FInner->SetWindowMinimumSize(Window, Width, Height);
   }
   void SetWindowTitle(TNativeWindow Window, const std::string& Title) override {
     FInner->SetWindowTitle(Window, Title);

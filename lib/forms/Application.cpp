@@ -1,13 +1,12 @@
 #include "forms/Application.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 
 #include "forms/ErrorBox.h"
 #include "forms/Look.h"
 #include "forms/Resources.h"
 #include "imaging/IcoReader.h"
+#include "platform/SystemMemory.h"
 
 TESSERA_PLAIN_CLASS(TApplication)
 
@@ -101,9 +100,9 @@ void TApplication::Dispatch(const TMessage& Message) {
   if (Message.Release) {
     TForm* form = Message.Release;
     Guarded([form] { delete form; });
-    // A window leaves many small blocks behind in the C library's heap; hand the pages they
-    // free back to the system, so that closing windows brings memory back down.
-    malloc_trim(0);
+    // A window leaves many small blocks behind in the heap; give the pages they free back,
+    // so that closing windows brings memory back down.
+    ReturnFreedMemory();
     return;
   }
   if (Message.Event.Kind == TEventKind::Quit) {

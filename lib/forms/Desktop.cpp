@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr int MinimumWidth = 112;
-constexpr int MinimumHeight = Look::CaptionHeight + 2 * Look::BorderWidth;
-
 int BoxIndex(THitArea Area) {
   switch (Area) {
     case THitArea::MinimizeBox:
@@ -45,9 +42,18 @@ TControl* ControlUnder(TWinControl& Parent, TPoint P, TPoint& Local) {
 
 }  // namespace
 
-void TDesktop::Add(TForm* Form) { FZOrder.push_back(Form); }
+int TDesktop::MinimumWidth() { return 112; }
+int TDesktop::MinimumHeight() { return Look::CaptionHeight + 2 * Look::BorderWidth; }
+
+void TDesktop::Add(TForm* Form) {
+  FZOrder.push_back(Form);
+  if (Form->Handle())
+    Platform().SetWindowMinimumSize(Form->Handle(), MinimumWidth(), MinimumHeight());
+}
 
 void TDesktop::Remove(TForm* Form) {
+  FWindowMenu.FormGone(Form);
+  FStrips.Remove(Form);
   FZOrder.erase(std::remove(FZOrder.begin(), FZOrder.end(), Form), FZOrder.end());
   FModal.erase(std::remove(FModal.begin(), FModal.end(), Form), FModal.end());
   if (FPressForm == Form) {
@@ -87,7 +93,7 @@ void TDesktop::Activate(TForm* Form) {
         Form = *it;
         break;
       }
-    if (Form && Form->Handle()) Platform().RaiseWindow(Form->Handle());
+    if (Form) BringToFront(Form);
   }
   if (FActive == Form) return;
   if (FActive) FActive->SetActive(false);
@@ -97,9 +103,7 @@ void TDesktop::Activate(TForm* Form) {
 
 TForm* TDesktop::FormAt(TPoint ScreenPoint) const {
   for (auto it = FZOrder.rbegin(); it != FZOrder.rend(); ++it)
-    if ((*it)->Visible() && (*it)->WindowState() != wsMinimized &&
-        (*it)->BoundsRect().Contains(ScreenPoint))
-      return *it;
+    if ((*it)->Showing() && (*it)->BoundsRect().Contains(ScreenPoint)) return *it;
   return nullptr;
 }
 
@@ -131,22 +135,36 @@ void TDesktop::ControlDestroyed(TControl* Control) {
   if (FPressControl == Control) FPressControl = nullptr;
 }
 
-THitArea TDesktop::HitTest(TNativeWindow Window, TPoint ScreenPoint) {
-  TForm* form = FormOf(Window);
-  if (!form) return THitArea::Nowhere;
-  THitArea area = Look::HitTestFrame(form->Width(), form->Height(), ToWindow(*form, ScreenPoint),
-                                     form->IsDialog());
+THitArea TDesktop::FrameArea(TForm* Form, TPoint ScreenPoint) const {
+  THitArea area = Form->FrameHitTest(ToWindow(*Form, ScreenPoint));
   // A disabled window must not be dragged away from its modal box; a maximised one fills the
   // screen and is neither moved nor sized.
-  if (!form->Enabled() && area != THitArea::Nowhere) return THitArea::Client;
-  if (form->WindowState() == wsMaximized && area != THitArea::Caption && BoxIndex(area) < 0 &&
-      area != THitArea::Nowhere)
+  if (!Form->Enabled() && area != THitArea::Nowhere) return THitArea::Client;
+  if (Form->WindowState() == wsMaximized && area != THitArea::Caption && BoxIndex(area) < 0 &&
+      area != THitArea::Icon && area != THitArea::Nowhere)
     return THitArea::Client;
   return area;
 }
 
+// What the window system should do with a press. A maximised window's caption is the
+// library's alone: the window stays where it is, and a double-click on it restores it.
+THitArea TDesktop::HitTest(TNativeWindow Window, TPoint ScreenPoint) {
+  TForm* form = FormOf(Window);
+  if (!form) return THitArea::Nowhere;
+  THitArea area = FrameArea(form, ScreenPoint);
+  if (area == THitArea::Caption && form->WindowState() == wsMaximized) return THitArea::Client;
+  return area;
+}
+
 void TDesktop::HandleEvent(const TPlatformEvent& Event) {
-  TForm* form = Event.Window ? FormOf(Event.Window) : nullptr;
+  if (FWindowMenu.Intercept(Event)) return;
+  // A press of the button already held means that its release went elsewhere (another
+  // client took the pointer, or the window system lost it): that press is over, and the new
+  // one goes to the window under the pointer, not to the one that held the mouse captured.
+  bool releaseLost =
+      Event.Kind == TEventKind::MouseDown && FPressForm && Event.Button == FPressButton;
+  if (releaseLost) AbandonPress();
+  TForm* form = Event.Window && !releaseLost ? FormOf(Event.Window) : nullptr;
   if (!form && IsMouseEvent(Event.Kind))
     form = FPressForm ? FPressForm : FormAt({Event.X, Event.Y});
   if (!form && !IsMouseEvent(Event.Kind)) form = FActive;
@@ -189,7 +207,7 @@ void TDesktop::HandleEvent(const TPlatformEvent& Event) {
       if (form) form->SetWindowState(wsMinimized);
       break;
     case TEventKind::Restored:
-      if (form && form->WindowState() == wsMinimized) form->SetWindowState(wsNormal);
+      if (form && form->WindowState() == wsMinimized) form->SetWindowState(form->RestoreState());
       break;
     default:
       break;
@@ -204,9 +222,11 @@ void TDesktop::MouseDown(TForm* Form, const TPlatformEvent& Event) {
   }
   if (FActive != Form) BringToFront(Form), Activate(Form);
   TPoint at{Event.X, Event.Y};
-  THitArea area = HitTest(Form->Handle(), at);
+  THitArea area = FrameArea(Form, at);
+  if (area == THitArea::Icon) return FWindowMenu.IconPressed(Form, Event.Clicks);
   FPressForm = Form;
   FPressArea = area;
+  FPressButton = Event.Button;
   FPressPoint = at;
   FPressBounds = Form->BoundsRect();
   if (Form->Handle()) Platform().CaptureMouse(Form->Handle(), true);
@@ -222,7 +242,7 @@ void TDesktop::MouseDown(TForm* Form, const TPlatformEvent& Event) {
   } else if (BoxIndex(area) >= 0) {
     Form->SetFrameBoxState(BoxIndex(area), BoxIndex(area));
   } else if (area == THitArea::Caption && Event.Clicks == 2 && !Form->IsDialog()) {
-    Form->SetWindowState(Form->WindowState() == wsMaximized ? wsNormal : wsMaximized);
+    Form->SetWindowState(Form->WindowState() == wsNormal ? wsMaximized : Form->RestoreState());
     FPressArea = THitArea::Nowhere;
   }
 }
@@ -234,8 +254,7 @@ void TDesktop::MouseMove(const TPlatformEvent& Event) {
     TPoint origin = FPressControl->ScreenOrigin();
     FPressControl->MouseMove(TPoint{at.X - origin.X, at.Y - origin.Y});
   } else if (int box = BoxIndex(FPressArea); box >= 0) {
-    bool over = Look::HitTestFrame(FPressForm->Width(), FPressForm->Height(),
-                                   ToWindow(*FPressForm, at), FPressForm->IsDialog()) == FPressArea;
+    bool over = FPressForm->FrameHitTest(ToWindow(*FPressForm, at)) == FPressArea;
     FPressForm->SetFrameBoxState(over ? box : -1, over ? box : -1);
   } else if (FPressArea != THitArea::Client && FPressArea != THitArea::Nowhere &&
              !Platform().WindowSystemMovesWindows() && FPressForm->WindowState() == wsNormal) {
@@ -253,13 +272,13 @@ void TDesktop::Drag(TPoint At) {
     OffsetRect(&r, dx, dy);
   } else {
     if (has(THitArea::Left, THitArea::TopLeft, THitArea::BottomLeft))
-      r.Left = std::min(r.Left + dx, r.Right - MinimumWidth);
+      r.Left = std::min(r.Left + dx, r.Right - MinimumWidth());
     if (has(THitArea::Right, THitArea::TopRight, THitArea::BottomRight))
-      r.Right = std::max(r.Right + dx, r.Left + MinimumWidth);
+      r.Right = std::max(r.Right + dx, r.Left + MinimumWidth());
     if (has(THitArea::Top, THitArea::TopLeft, THitArea::TopRight))
-      r.Top = std::min(r.Top + dy, r.Bottom - MinimumHeight);
+      r.Top = std::min(r.Top + dy, r.Bottom - MinimumHeight());
     if (has(THitArea::Bottom, THitArea::BottomLeft, THitArea::BottomRight))
-      r.Bottom = std::max(r.Bottom + dy, r.Top + MinimumHeight);
+      r.Bottom = std::max(r.Bottom + dy, r.Top + MinimumHeight());
   }
   FPressForm->SetBoundsRect(r);
 }
@@ -276,16 +295,28 @@ void TDesktop::MouseUp(const TPlatformEvent& Event) {
     control->MouseUp(Event.Button, TPoint{at.X - origin.X, at.Y - origin.Y});
   } else if (BoxIndex(area) >= 0) {
     form->SetFrameBoxState(-1, -1);
-    if (Look::HitTestFrame(form->Width(), form->Height(), ToWindow(*form, at), form->IsDialog()) !=
-        area)
-      return;
+    if (form->FrameHitTest(ToWindow(*form, at)) != area) return;
     if (area == THitArea::CloseBox)
       form->Close();
     else if (area == THitArea::MaximizeBox)
-      form->SetWindowState(form->WindowState() == wsMaximized ? wsNormal : wsMaximized);
+      form->SetWindowState(form->WindowState() == wsNormal ? wsMaximized : form->RestoreState());
     else if (area == THitArea::MinimizeBox)
       form->SetWindowState(wsMinimized);
   }
+}
+
+// Whatever the lost press held lets go without acting: a button pops up without a click (the
+// point given is outside it), a caption box without its command.
+void TDesktop::AbandonPress() {
+  TForm* form = FPressForm;
+  TControl* control = FPressControl;
+  int box = BoxIndex(FPressArea);
+  int button = FPressButton;
+  EndCapture();
+  if (control)
+    control->MouseUp(button, TPoint{-1, -1});
+  else if (box >= 0)
+    form->SetFrameBoxState(-1, -1);
 }
 
 void TDesktop::EndCapture() {
@@ -293,6 +324,7 @@ void TDesktop::EndCapture() {
   FPressForm = nullptr;
   FPressControl = nullptr;
   FPressArea = THitArea::Nowhere;
+  FPressButton = 0;
 }
 
 void TDesktop::KeyEvent(const TPlatformEvent& Event) {

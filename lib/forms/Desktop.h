@@ -5,6 +5,9 @@
 // leave every other form disabled; disabled forms ignore input but keep their picture.
 #include <vector>
 
+#include "forms/Look.h"
+#include "forms/MinimizedStrips.h"
+#include "forms/WindowMenu.h"
 #include "platform/Platform.h"
 
 class TForm;
@@ -12,8 +15,16 @@ class TControl;
 
 class TDesktop : public IPlatformClient {
  public:
+  // The smallest outer size of any window, on every backend and window manager: room for
+  // the caption and the borders.
+  static int MinimumWidth();
+  static int MinimumHeight();
+
+  TDesktop() : FWindowMenu(*this) {}
+
   // Z-order, bottom first.
   const std::vector<TForm*>& ZOrder() const { return FZOrder; }
+  // A new form with its native window, which gets the minimum size.
   void Add(TForm* Form);
   void Remove(TForm* Form);
   void BringToFront(TForm* Form);
@@ -35,13 +46,19 @@ class TDesktop : public IPlatformClient {
   // From here on windows only go away: none is activated or raised in their place.
   void BeginShutdown() { FShuttingDown = true; }
 
+  // A press is going on (on a control, a caption box or the frame) until its release.
+  bool Pressing() const { return FPressForm != nullptr; }
+  TWindowMenu& WindowMenu() { return FWindowMenu; }
+  TMinimizedStrips& Strips() { return FStrips; }
+
  private:
   void MouseDown(TForm* Form, const TPlatformEvent& Event);
   void MouseMove(const TPlatformEvent& Event);
   void MouseUp(const TPlatformEvent& Event);
   void KeyEvent(const TPlatformEvent& Event);
-  void StartDrag(TForm* Form, THitArea Area, TPoint At);
+  THitArea FrameArea(TForm* Form, TPoint ScreenPoint) const;
   void Drag(TPoint At);
+  void AbandonPress();
   void EndCapture();
 
   std::vector<TForm*> FZOrder;
@@ -52,6 +69,9 @@ class TDesktop : public IPlatformClient {
   TForm* FPressForm = nullptr;
   TControl* FPressControl = nullptr;
   THitArea FPressArea = THitArea::Nowhere;
+  int FPressButton = 0;
   TPoint FPressPoint;
   TRect FPressBounds;
+  TWindowMenu FWindowMenu;
+  TMinimizedStrips FStrips;
 };

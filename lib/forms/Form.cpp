@@ -7,7 +7,6 @@
 #include "forms/Look.h"
 #include "forms/PropertyValues.h"
 #include "forms/Screen.h"
-#include "graphics/Raster.h"
 
 TESSERA_PLAIN_CLASS(TForm)
 
@@ -30,8 +29,8 @@ void TForm::CreateNew(TComponent* Owner) {
   FCanvas = new TCanvas;
   FBounds = Bounds(0, 0, 320, 240);
   Screen->AddForm(this);
-  Application->Desktop().Add(this);
   FHandle = Platform().CreateWindow(FBounds, Caption().Str());
+  Application->Desktop().Add(this);
   if (!Application->Icon().IsEmpty()) Platform().SetWindowIcon(FHandle, Application->Icon());
   FInvalidClient = FInvalidFrame = true;
 }
@@ -83,6 +82,7 @@ void TForm::SetVisible(bool Value) {
   TControl::SetVisible(Value);
   if (Value) Invalidate();
   if (FHandle) Platform().ShowWindow(FHandle, Value);
+  if (FStripped && Application) Application->Desktop().Strips().Arrange();
   if (!Value && Application && Application->Desktop().ActiveForm() == this)
     Application->Desktop().Activate(nullptr);
 }
@@ -162,7 +162,7 @@ bool TForm::Overlapped(const TControl* Control) const {
 }
 
 bool TForm::NeedsPaint() const {
-  if (!Visible() || FWindowState == wsMinimized || Destroying()) return false;
+  if (!Showing() || Destroying()) return false;
   return FInvalidClient || FInvalidFrame || !FInvalidControls.empty();
 }
 
@@ -203,11 +203,14 @@ void TForm::PaintWindow() {
     state.Active = FActive;
     state.Maximized = FWindowState == wsMaximized;
     state.Dialog = IsDialog();
+    state.Minimized = FStripped;
     state.HotBox = FHotBox;
     state.PressedBox = FPressedBox;
     Look::PaintFrame(FSurface, Caption().Str(), state);
   }
-  if (client) {
+  if (FStripped) {
+    return;  // a strip is all frame
+  } else if (client) {
     PaintClient();
   } else if (!controls.empty()) {
     PaintControls(&controls);
@@ -216,9 +219,12 @@ void TForm::PaintWindow() {
 
 void TForm::PaintClient() {
   TRect client = Look::ClientRectInWindow(Width(), Height());
-  Raster::FillRect(FSurface, client, client, ColorToPixel(Color()));
+  FCanvas->SetTarget(&FSurface, TPoint{client.Left, client.Top}, client);
   try {
-    FCanvas->SetTarget(&FSurface, TPoint{client.Left, client.Top}, client);
+    // The erase and the program's first fills are mostly covered by what it draws next; the
+    // canvas writes each only where it stays visible, and all of it before the controls.
+    TCanvasFills fills(*FCanvas);
+    FCanvas->FillClip(ColorToPixel(Color()));
     DoPaint();
   } catch (...) {
     PaintControls(nullptr);
@@ -301,30 +307,12 @@ void TForm::SetActive(bool Value) {
   FActive = Value;
   InvalidateFrame();
   InvalidateWindowed(*this);
-}
-
-void TForm::SetWindowState(TWindowState Value) {
-  if (FWindowState == Value) return;
-  TWindowState old = FWindowState;
-  FWindowState = Value;
-  if (Value == wsMaximized) {
-    if (old == wsNormal) FRestoreBounds = FBounds;
-    // The borders lie outside the screen: the caption and the client area fill it.
-    TRect r = Screen->BoundsRect();
-    int border = Look::ScreenMetrics().BorderWidth;
-    SetBoundsRect(TRect{r.Left - border, r.Top - border, r.Right + border, r.Bottom + border});
-  } else if (Value == wsNormal && old == wsMaximized) {
-    SetBoundsRect(FRestoreBounds);
-  } else if (Value == wsMinimized) {
-    if (FHandle) Platform().MinimizeWindow(FHandle);
-    if (Application && Application->Desktop().ActiveForm() == this)
-      Application->Desktop().Activate(nullptr);
-  }
-  if (old == wsMinimized) Invalidate();
-  InvalidateFrame();
+  if (!Value && Application) Application->Desktop().WindowMenu().FormDeactivated(this);
 }
 
 void TForm::KeyDown(int Key, int Shift) {
+  // A minimised window's strip has no controls to reach, only Alt+F4.
+  if (FStripped && !(Key == VK_F4 && (Shift & ssAlt))) return;
   if (Key == VK_TAB && !(Shift & (ssAlt | ssCtrl))) {
     SelectNext(!(Shift & ssShift));
   } else if (Key == VK_F4 && (Shift & ssAlt)) {

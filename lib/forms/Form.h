@@ -55,7 +55,17 @@ class TForm : public TWinControl {
   bool Active() const { return FActive; }
   void SetActive(bool Value);
   TWindowState WindowState() const { return FWindowState; }
+  // Minimising where no window manager runs makes the window a caption strip at the bottom
+  // of the screen (MinimizedStrips.h), its bounds the strip's; leaving the minimised state
+  // puts back the bounds it had. Elsewhere the window manager iconifies it.
   void SetWindowState(TWindowState Value);
+  // The state a restore goes back to: the one before minimising, for a minimised window.
+  TWindowState RestoreState() const;
+  bool MinimizedToStrip() const { return FStripped; }
+  // Visible and on the screen: a window the window manager iconified is not, a strip is.
+  bool Showing() const;
+  // Which part of the window lies under P (window coordinates): of its frame, or its strip.
+  THitArea FrameHitTest(TPoint P) const;
   TBorderStyle BorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TBorderStyle Value);
   // A fixed frame: no sizing, no minimise or maximise.
@@ -94,6 +104,7 @@ class TForm : public TWinControl {
   bool Overlapped(const TControl* Control) const;
   void PaintClient();
   void PaintControls(const std::set<TControl*>* Only);
+  void Minimize(TWindowState From);
 
   TNativeWindow FHandle = 0;
   TSurface FSurface;
@@ -104,7 +115,10 @@ class TForm : public TWinControl {
   bool FInvalidFrame = false;
   bool FActive = false;
   TWindowState FWindowState = wsNormal;
-  TRect FRestoreBounds;
+  TRect FRestoreBounds;  // the normal bounds, while maximised
+  TWindowState FStateBeforeMinimize = wsNormal;
+  TRect FBoundsBeforeMinimize;
+  bool FStripped = false;
   TBorderStyle FBorderStyle = bsSizeable;
   int FPixelsPerInch = 96;
   int FTextHeight = 13;

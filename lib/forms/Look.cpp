@@ -48,10 +48,48 @@ TPixel MixPixels(TPixel A, TPixel B, unsigned Weight) {
 
 TPixel Darken(TPixel Color) { return MixPixels(Color, PixelRGB(0, 0, 0), 64); }
 
+// A square outline of Stroke-wide lines.
+void FrameSquare(TSurface& Surface, const TRect& Clip, const TRect& R, int Stroke, TPixel Color) {
+  for (int k = 0; k < Stroke; ++k) Raster::FrameRect(Surface, Clip, Inset(R, k), Color);
+}
+
 }  // namespace
 
 const TFontFace& CaptionFont(const TMetrics& M) {
   return *TFontFace::Get(TFontSpec{"Liberation Sans", -M.CaptionFontEm, true});
+}
+
+const TFontFace& SmallCaptionFont(const TMetrics& M) {
+  return *TFontFace::Get(TFontSpec{"Liberation Sans", -M.CaptionFontEm, false});
+}
+
+void PaintGlyph(TSurface& Surface, const TRect& Clip, const TRect& Box, TGlyph Glyph,
+                const TMetrics& M, TPixel Color, TPixel Background) {
+  const int n = M.CaptionGlyphSize, stroke = M.GlyphStroke;
+  int x = Box.Left + (Box.Width() - n) / 2;
+  int y = Box.Top + (Box.Height() - n) / 2;
+  switch (Glyph) {
+    case TGlyph::Minimize:
+      Raster::FillRect(Surface, Clip, Bounds(x, y + (n - stroke + 1) / 2, n, stroke), Color);
+      break;
+    case TGlyph::Maximize:
+      FrameSquare(Surface, Clip, Bounds(x, y, n, n), stroke, Color);
+      break;
+    case TGlyph::Restore: {
+      // A square behind another, down and to the left of it.
+      int offset = 2 * stroke;
+      FrameSquare(Surface, Clip, Bounds(x + offset, y, n - offset, n - offset), stroke, Color);
+      Raster::FillRect(Surface, Clip, Bounds(x, y + offset, n - offset, n - offset), Background);
+      FrameSquare(Surface, Clip, Bounds(x, y + offset, n - offset, n - offset), stroke, Color);
+      break;
+    }
+    case TGlyph::Close:
+      for (int k = 0; k < n; ++k) {
+        Raster::FillRect(Surface, Clip, Bounds(x + k, y + k, stroke, 1), Color);
+        Raster::FillRect(Surface, Clip, Bounds(x + n - stroke - k, y + k, stroke, 1), Color);
+      }
+      break;
+  }
 }
 
 namespace {
@@ -63,7 +101,9 @@ void PaintCaptionText(TSurface& Surface, const std::string& Caption, TPixel Colo
   const TFontFace& font = CaptionFont(m);
   TRect bar = CaptionBarRect(Surface.Width(), m);
   int left = bar.Left + m.CaptionTextIndent;
-  TCaptionBox first = State.Dialog ? TCaptionBox::Close : TCaptionBox::Minimize;
+  TCaptionBox first = State.Dialog      ? TCaptionBox::Close
+                      : State.Minimized ? TCaptionBox::Maximize
+                                        : TCaptionBox::Minimize;
   int right = CaptionBoxRect(Surface.Width(), first, m).Left - m.BorderWidth;
   if (right <= left || Caption.empty()) return;
   TRect clip = Intersect(bar, TRect{left, bar.Top, right, bar.Bottom});
@@ -82,32 +122,14 @@ void PaintCaptionText(TSurface& Surface, const std::string& Caption, TPixel Colo
   font.DrawText(Surface, clip, left, top, shown + ellipsis, Color);
 }
 
-// A square outline of Stroke-wide lines.
-void FrameSquare(TSurface& Surface, const TRect& Clip, const TRect& R, int Stroke, TPixel Color) {
-  for (int k = 0; k < Stroke; ++k) Raster::FrameRect(Surface, Clip, Inset(R, k), Color);
-}
-
-void PaintBoxGlyph(TSurface& Surface, const TRect& Clip, const TRect& Box, TCaptionBox Kind,
-                   const TFrameState& State, TPixel Color, TPixel Background) {
-  const TMetrics& m = State.Metrics;
-  const int n = m.CaptionGlyphSize, stroke = m.GlyphStroke;
-  int x = Box.Left + (Box.Width() - n) / 2;
-  int y = Box.Top + (Box.Height() - n) / 2;
-  if (Kind == TCaptionBox::Minimize) {
-    Raster::FillRect(Surface, Clip, Bounds(x, y + (n - stroke + 1) / 2, n, stroke), Color);
-  } else if (Kind == TCaptionBox::Maximize && !State.Maximized) {
-    FrameSquare(Surface, Clip, Bounds(x, y, n, n), stroke, Color);
-  } else if (Kind == TCaptionBox::Maximize) {
-    // Restore: a square behind another, down and to the left of it.
-    int offset = 2 * stroke;
-    FrameSquare(Surface, Clip, Bounds(x + offset, y, n - offset, n - offset), stroke, Color);
-    Raster::FillRect(Surface, Clip, Bounds(x, y + offset, n - offset, n - offset), Background);
-    FrameSquare(Surface, Clip, Bounds(x, y + offset, n - offset, n - offset), stroke, Color);
-  } else {
-    for (int k = 0; k < n; ++k) {
-      Raster::FillRect(Surface, Clip, Bounds(x + k, y + k, stroke, 1), Color);
-      Raster::FillRect(Surface, Clip, Bounds(x + n - stroke - k, y + k, stroke, 1), Color);
-    }
+TGlyph GlyphOf(TCaptionBox Box, const TFrameState& State) {
+  switch (Box) {
+    case TCaptionBox::Minimize:
+      return TGlyph::Minimize;
+    case TCaptionBox::Maximize:
+      return State.Maximized || State.Minimized ? TGlyph::Restore : TGlyph::Maximize;
+    default:
+      return TGlyph::Close;
   }
 }
 
@@ -115,6 +137,7 @@ void PaintCaptionBoxes(TSurface& Surface, const TFrameState& State, TPixel Bar, 
   TRect bar = CaptionBarRect(Surface.Width(), State.Metrics);
   for (TCaptionBox kind : {TCaptionBox::Minimize, TCaptionBox::Maximize, TCaptionBox::Close}) {
     if (State.Dialog && kind != TCaptionBox::Close) continue;
+    if (State.Minimized && kind == TCaptionBox::Minimize) continue;
     TRect box = CaptionBoxRect(Surface.Width(), kind, State.Metrics);
     bool pressed = State.PressedBox == int(kind), hot = !pressed && State.HotBox == int(kind);
     bool close = kind == TCaptionBox::Close;
@@ -126,7 +149,7 @@ void PaintCaptionBoxes(TSurface& Surface, const TFrameState& State, TPixel Bar, 
       background = MixPixels(Bar, Text, pressed ? 96 : 48);
     }
     Raster::FillRect(Surface, bar, box, background);
-    PaintBoxGlyph(Surface, bar, box, kind, State, glyph, background);
+    PaintGlyph(Surface, bar, box, GlyphOf(kind, State), State.Metrics, glyph, background);
   }
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "graphics/FontEngine.h"
-#include "graphics/Surface.h"
+#include "pixels/Surface.h"
 #include "objects/Rect.h"
 #include "platform/Platform.h"
 
@@ -19,6 +19,7 @@ inline constexpr int CaptionBoxWidth = 27;
 inline constexpr int CornerSize = 16;  // how far the corner sizing zones reach along each edge
 inline constexpr int CaptionTextIndent = 20;  // room for a 16 by 16 icon and its gaps
 inline constexpr int StopIconSize = 32;
+inline constexpr int MinimizedWidth = 160;  // a minimised window's caption strip
 
 // The frame's metrics at one density: those above times pixels per inch / 96, rounded.
 struct TMetrics {
@@ -52,6 +53,19 @@ TRect CaptionBarRect(int OuterWidth, const TMetrics& M = ScreenMetrics());
 enum class TCaptionBox { Minimize, Maximize, Close };
 // A box in window coordinates: right-aligned in the caption bar, the close box rightmost.
 TRect CaptionBoxRect(int OuterWidth, TCaptionBox Box, const TMetrics& M = ScreenMetrics());
+// Where the small icon sits, at the left of the caption bar: the place that opens the window
+// menu.
+TRect CaptionIconRect(int OuterWidth, const TMetrics& M = ScreenMetrics());
+
+// The outer size of a minimised window where the library minimises windows itself: a caption
+// bar and its border only, MinimizedWidth pixels wide at 96 pixels per inch.
+TPoint MinimizedSize(const TMetrics& M = ScreenMetrics());
+
+// The glyphs of the caption boxes, which the window menu shows too.
+enum class TGlyph { Minimize, Maximize, Restore, Close };
+// Glyph centred in Box at the metrics' glyph size, over Background, clipped to Clip.
+void PaintGlyph(TSurface& Surface, const TRect& Clip, const TRect& Box, TGlyph Glyph,
+                const TMetrics& M, TPixel Color, TPixel Background);
 
 struct TFrameState {
   bool Active = true;
@@ -61,6 +75,9 @@ struct TFrameState {
   // Drawn at the small icon size before the caption text, scaled when it has another size.
   const TSurface* Icon = nullptr;
   bool Dialog = false;  // a fixed frame with a close box only
+  // A minimised window's caption strip: the maximise box's place holds the restore box and
+  // the minimise box's place is caption.
+  bool Minimized = false;
   TMetrics Metrics = ScreenMetrics();
 };
 
@@ -73,6 +90,10 @@ void PaintFrame(TSurface& Surface, const std::string& Caption, const TFrameState
 // answers Client and the boxes' places Caption.
 THitArea HitTestFrame(int OuterWidth, int OuterHeight, TPoint P, bool Dialog = false,
                       const TMetrics& M = ScreenMetrics());
+// The same for a minimised window's strip: its restore box answers MaximizeBox, and its
+// border, which sizes nothing, Caption.
+THitArea HitTestMinimized(int OuterWidth, int OuterHeight, TPoint P,
+                          const TMetrics& M = ScreenMetrics());
 
 struct TButtonState {
   bool Pressed = false;
@@ -93,5 +114,7 @@ void PaintStopIcon(TSurface& Surface, const TRect& Clip, int X, int Y);
 
 // Liberation Sans, bold, 12-pixel em at 96 pixels per inch: the caption text font.
 const TFontFace& CaptionFont(const TMetrics& M = ScreenMetrics());
+// The same face and size, not bold: the small-caption font, which menus use.
+const TFontFace& SmallCaptionFont(const TMetrics& M = ScreenMetrics());
 
 }  // namespace Look

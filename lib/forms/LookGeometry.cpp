@@ -52,6 +52,15 @@ TRect CaptionBoxRect(int OuterWidth, TCaptionBox Box, const TMetrics& M) {
   return TRect{right - M.CaptionBoxWidth, M.BorderWidth, right, M.BorderWidth + M.CaptionHeight};
 }
 
+TRect CaptionIconRect(int OuterWidth, const TMetrics& M) {
+  TRect bar = CaptionBarRect(OuterWidth, M);
+  return TRect{bar.Left, bar.Top, std::min(bar.Right, bar.Left + M.CaptionTextIndent), bar.Bottom};
+}
+
+TPoint MinimizedSize(const TMetrics& M) {
+  return TPoint{std::max(1, MulDiv(MinimizedWidth, M.PixelsPerInch, 96)), FrameSize(M).Y};
+}
+
 namespace {
 
 // Sizing zones: each border, with the corner zones reaching CornerSize along both edges.
@@ -84,10 +93,19 @@ THitArea HitTestFrame(int OuterWidth, int OuterHeight, TPoint P, bool Dialog, co
     for (TCaptionBox box : {TCaptionBox::Minimize, TCaptionBox::Maximize, TCaptionBox::Close})
       if ((!Dialog || box == TCaptionBox::Close) && CaptionBoxRect(OuterWidth, box, M).Contains(P))
         return boxAreas[int(box)];
-    return THitArea::Caption;
+    return CaptionIconRect(OuterWidth, M).Contains(P) ? THitArea::Icon : THitArea::Caption;
   }
   if (ClientRectInWindow(OuterWidth, OuterHeight, M).Contains(P)) return THitArea::Client;
   return THitArea::Nowhere;
+}
+
+THitArea HitTestMinimized(int OuterWidth, int OuterHeight, TPoint P, const TMetrics& M) {
+  if (!TRect{0, 0, OuterWidth, OuterHeight}.Contains(P)) return THitArea::Nowhere;
+  if (CaptionBoxRect(OuterWidth, TCaptionBox::Close, M).Contains(P)) return THitArea::CloseBox;
+  if (CaptionBoxRect(OuterWidth, TCaptionBox::Maximize, M).Contains(P))
+    return THitArea::MaximizeBox;
+  if (CaptionIconRect(OuterWidth, M).Contains(P)) return THitArea::Icon;
+  return THitArea::Caption;
 }
 
 }  // namespace Look

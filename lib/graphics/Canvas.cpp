@@ -9,6 +9,14 @@
 
 TESSERA_PLAIN_CLASS(TCanvas)
 
+namespace {
+// R with its corners in order, as a stretch covers it.
+TRect Normalized(const TRect& R) {
+  return TRect{std::min(R.Left, R.Right), std::min(R.Top, R.Bottom), std::max(R.Left, R.Right),
+               std::max(R.Top, R.Bottom)};
+}
+}  // namespace
+
 TCanvas::TCanvas() : FPen(new TPen), FBrush(new TBrush), FFont(new TFont) {}
 
 TCanvas::~TCanvas() {
@@ -18,9 +26,24 @@ TCanvas::~TCanvas() {
 }
 
 void TCanvas::SetTarget(TSurface* Surface, TPoint Origin, TRect Clip) {
+  Flush();
   FSurface = Surface;
   FOrigin = Origin;
   FClip = Surface ? Intersect(Clip, Surface->BoundsRect()) : TRect{};
+}
+
+TSurface* TCanvas::Target() {
+  Flush();
+  return FSurface;
+}
+
+void TCanvas::Flush() {
+  if (FSurface) FPending.Flush(*FSurface);
+}
+
+void TCanvas::Cover(const TRect& R) {
+  const TRect box = Intersect(Normalized(R), FClip);
+  if (FSurface) FPending.Cover(*FSurface, box.Left, box.Top, box.Right, box.Bottom);
 }
 
 TRect TCanvas::ToSurface(const TRect& R) const {
@@ -35,11 +58,16 @@ TRect TCanvas::ToSurface(const TRect& R) const {
 
 void TCanvas::FillRect(const TRect& R) {
   if (!FSurface || FBrush->Style() == bsClear) return;
-  Raster::FillRect(*FSurface, FClip, ToSurface(R), FBrush->Pixel());
+  Raster::FillRect(*FSurface, FClip, ToSurface(R), FBrush->Pixel(), Held());
+}
+
+void TCanvas::FillClip(TPixel Color) {
+  if (FSurface) Raster::FillRect(*FSurface, FClip, FClip, Color, Held());
 }
 
 void TCanvas::FrameRect(const TRect& R) {
   if (!FSurface || FBrush->Style() == bsClear) return;
+  Flush();
   Raster::FrameRect(*FSurface, FClip, ToSurface(R), FBrush->Pixel());
 }
 
@@ -58,12 +86,16 @@ Raster::TShapeStyle ShapeStyle(TPen& Pen, TBrush& Brush) {
 
 void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
   if (!FSurface) return;
-  Raster::Rectangle(*FSurface, FClip, ToSurface(TRect{X1, Y1, X2, Y2}), ShapeStyle(*FPen, *FBrush));
+  const Raster::TShapeStyle style = ShapeStyle(*FPen, *FBrush);
+  if (!style.BrushVisible) Flush();
+  Raster::Rectangle(*FSurface, FClip, ToSurface(TRect{X1, Y1, X2, Y2}), style, Held());
 }
 
 void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
   if (!FSurface) return;
-  Raster::Ellipse(*FSurface, FClip, ToSurface(TRect{X1, Y1, X2, Y2}), ShapeStyle(*FPen, *FBrush));
+  const Raster::TShapeStyle style = ShapeStyle(*FPen, *FBrush);
+  if (!style.BrushVisible) Flush();
+  Raster::Ellipse(*FSurface, FClip, ToSurface(TRect{X1, Y1, X2, Y2}), style, Held());
 }
 
 void TCanvas::StretchDraw(const TRect& R, const TGraphic* Graphic) {
@@ -72,21 +104,30 @@ void TCanvas::StretchDraw(const TRect& R, const TGraphic* Graphic) {
 
 void TCanvas::StretchSurface(const TRect& R, const TSurface& Source) {
   if (!FSurface || Source.IsEmpty()) return;
+  // Every pixel of the rectangle takes a source pixel, unless the source is the target, which
+  // must then hold everything drawn before.
+  if (&Source == FSurface)
+    Flush();
+  else
+    Cover(ToSurface(R));
   Raster::StretchCopy(*FSurface, FClip, ToSurface(R), Source);
 }
 
 void TCanvas::StretchRows(const TRect& R, TRowSource& Source) {
   if (!FSurface || Source.Width() == 0 || Source.Height() == 0) return;
+  Cover(ToSurface(R));
   Raster::StretchCopy(*FSurface, FClip, ToSurface(R), Source);
 }
 
 void TCanvas::StretchBlendSurface(const TRect& R, const TSurface& Source) {
   if (!FSurface || Source.IsEmpty()) return;
+  Flush();
   Raster::StretchBlend(*FSurface, FClip, ToSurface(R), Source);
 }
 
 void TCanvas::TextOut(int X, int Y, const AnsiString& Text) {
   if (!FSurface) return;
+  Flush();
   TRect at = ToSurface(TRect{X, Y, X, Y});
   FFont->Face().DrawText(*FSurface, FClip, at.Left, at.Top, Text.View(),
                          ColorToPixel(FFont->Color()));

@@ -3,7 +3,7 @@
 // set names a system colour by its low byte, looked up when a pen or brush is made.
 #include <cstdint>
 
-#include "graphics/Surface.h"
+#include "pixels/Surface.h"
 
 using TColor = int32_t;
 
@@ -59,6 +59,9 @@ inline constexpr TColor clWindow = clSystemColor | COLOR_WINDOW;
 inline constexpr TColor clWindowText = clSystemColor | COLOR_WINDOWTEXT;
 inline constexpr TColor clCaptionText = clSystemColor | COLOR_CAPTIONTEXT;
 inline constexpr TColor clHighlight = clSystemColor | COLOR_HIGHLIGHT;
+inline constexpr TColor clHighlightText = clSystemColor | COLOR_HIGHLIGHTTEXT;
+inline constexpr TColor clMenu = clSystemColor | COLOR_MENU;
+inline constexpr TColor clMenuText = clSystemColor | COLOR_MENUTEXT;
 inline constexpr TColor clBtnFace = clSystemColor | COLOR_BTNFACE;
 inline constexpr TColor clBtnShadow = clSystemColor | COLOR_BTNSHADOW;
 inline constexpr TColor clGrayText = clSystemColor | COLOR_GRAYTEXT;

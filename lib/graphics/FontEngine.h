@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "graphics/Surface.h"
+#include "pixels/Surface.h"
 #include "objects/Rect.h"
 
 class TFontSource;

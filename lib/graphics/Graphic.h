@@ -3,7 +3,7 @@
 // BMP format and holds its pixels as a surface, or as the file until they are needed.
 #include <memory>
 
-#include "graphics/Surface.h"
+#include "pixels/Surface.h"
 #include "objects/Object.h"
 
 class TCanvas;

@@ -5,8 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#include "graphics/EllipseHalfWidths.h"
+#include "graphics/PendingFill.h"
 #include "graphics/RasterBlend.h"
-#include "graphics/SpanFill.h"
+#include "pixels/SpanFill.h"
 
 namespace Raster {
 namespace {
@@ -39,10 +41,6 @@ TBox Intersection(const TBox& A, const TBox& B) {
               std::min(A.Bottom, B.Bottom)};
 }
 
-TSpan Intersection(const TSpan& A, const TSpan& B) {
-  return TSpan{std::max(A.Left, B.Left), std::min(A.Right, B.Right)};
-}
-
 // The only pixels a call may touch: the caller's clip within the surface.
 TBox DrawableArea(const TSurface& Surface, const TRect& Clip) {
   return Intersection(ToBox(Clip), TBox{0, 0, Surface.Width(), Surface.Height()});
@@ -54,10 +52,21 @@ void FillClipped(TPixel* Row, const TBox& Area, int64_t Left, int64_t Right, TPi
   if (Left < Right) FillSpan(Row + Left, size_t(Right - Left), Color);
 }
 
-// One row of a figure: Outer less Inner with the pen, Inner with the brush. Either may be
+// A span of one row clipped to Area's columns; may come out empty.
+TSpan ClippedSpan(const TBox& Area, int64_t Left, int64_t Right) {
+  return TSpan{std::max(Left, Area.Left), std::min(Right, Area.Right)};
+}
+
+// One row Y of a figure: Outer less Inner with the pen, Inner with the brush. Either may be
 // absent (null); an empty Inner gives the whole row to the pen. No pixel is written twice.
-void PaintRow(TPixel* Row, const TBox& Area, const TSpan& Outer, const TSpan& Inner,
-              const TPixel* Pen, const TPixel* Brush) {
+// With a held fill (and a brush) the row uncovers it where the row writes and holds Inner.
+void PaintRow(TPixel* Row, int64_t Y, const TBox& Area, const TSpan& Outer, const TSpan& Inner,
+              const TPixel* Pen, const TPixel* Brush, TPendingFill* Held) {
+  if (Held) {
+    const TSpan& written = Pen ? Outer : Inner;
+    const TSpan clipped = ClippedSpan(Area, written.Left, written.Right);
+    Held->Uncover(Row, Y, clipped.Left, clipped.Right);
+  }
   if (Inner.IsEmpty()) {
     if (Pen) FillClipped(Row, Area, Outer.Left, Outer.Right, *Pen);
     return;
@@ -66,7 +75,12 @@ void PaintRow(TPixel* Row, const TBox& Area, const TSpan& Outer, const TSpan& In
     FillClipped(Row, Area, Outer.Left, Inner.Left, *Pen);
     FillClipped(Row, Area, Inner.Right, Outer.Right, *Pen);
   }
-  if (Brush) FillClipped(Row, Area, Inner.Left, Inner.Right, *Brush);
+  if (Held) {
+    const TSpan clipped = ClippedSpan(Area, Inner.Left, Inner.Right);
+    Held->Hold(Y, clipped.Left, clipped.Right);
+  } else if (Brush) {
+    FillClipped(Row, Area, Inner.Left, Inner.Right, *Brush);
+  }
 }
 
 // Where a figure's paint goes: the pen covers Outer less Inner, the brush covers Inner.
@@ -102,11 +116,6 @@ TFigure FigureBoxes(const TRect& R, const TShapeStyle& Style) {
   return figure;
 }
 
-// A span of one row clipped to Area's columns; may come out empty.
-TSpan ClippedSpan(const TBox& Area, int64_t Left, int64_t Right) {
-  return TSpan{std::max(Left, Area.Left), std::min(Right, Area.Right)};
-}
-
 // Frames and outlines are mostly spans of a pixel or two at the sides of each row, where a
 // call per span would cost more than the stores.
 inline __attribute__((always_inline)) void FillShort(TPixel* Row, const TSpan& Span, TPixel Color) {
@@ -120,9 +129,11 @@ inline __attribute__((always_inline)) void FillShort(TPixel* Row, const TSpan& S
   }
 }
 
-// What PaintRow does on each row of Outer, with the spans clipped once for all rows.
+// What PaintRow does on each row of Outer, with the spans clipped once for all rows. Frames
+// are drawn without a held fill, in a loop of their own that does not ask after one per row.
+template <bool Holding>
 void PaintBoxes(TSurface& Surface, const TBox& Area, const TBox& Outer, const TBox& Inner,
-                const TPixel* Pen, const TPixel* Brush) {
+                const TPixel* Pen, const TPixel* Brush, TPendingFill* Held) {
   if (!Pen && !Brush) return;
   const int64_t top = std::max(Outer.Top, Area.Top);
   const int64_t bottom = std::min(Outer.Bottom, Area.Bottom);
@@ -132,68 +143,54 @@ void PaintBoxes(TSurface& Surface, const TBox& Area, const TBox& Outer, const TB
   const TSpan right = ClippedSpan(Area, Inner.Right, Outer.Right);
   const TSpan middle = ClippedSpan(Area, Inner.Left, Inner.Right);
   if (top >= bottom) return;
+  if constexpr (Holding) Held->BeginFigure(top, bottom, *Brush);
   TPixel* row = Surface.Row(int(top));
   for (int64_t y = top; y < bottom; ++y, row += Surface.Width()) {
     if (!innerColumns || y < Inner.Top || y >= Inner.Bottom) {
+      if (Holding && Pen) Held->Uncover(row, y, whole.Left, whole.Right);
       if (Pen) FillShort(row, whole, *Pen);
       continue;
     }
+    if constexpr (Holding)
+      Held->Uncover(row, y, Pen ? whole.Left : middle.Left, Pen ? whole.Right : middle.Right);
     if (Pen) {
       FillShort(row, left, *Pen);
       FillShort(row, right, *Pen);
     }
-    if (Brush) FillShort(row, middle, *Brush);
+    if constexpr (Holding)
+      Held->Hold(y, middle.Left, middle.Right);
+    else if (Brush)
+      FillShort(row, middle, *Brush);
   }
+  if constexpr (Holding) Held->EndFigure(Surface);
 }
 
-// Largest m >= 0 with m*m*H*H <= W*W*(H*H - A*A), for 0 <= A <= H, tested exactly in TWide;
-// the caller picks a type that holds W*W*H*H. Estimate is within a step or two of it.
-template <typename TWide>
-int64_t LargestOffset(uint64_t W, uint64_t H, uint64_t A, int64_t Estimate) {
-  const TWide limit = TWide(W) * W * ((H - A) * (H + A));
-  const TWide heightSquared = TWide(H) * H;
-  auto inside = [&](uint64_t M) { return TWide(M) * M * heightSquared <= limit; };
-  uint64_t m = uint64_t(std::clamp<int64_t>(Estimate, 0, int64_t(W)));
-  while (m < W && inside(m + 1)) ++m;
-  while (m > 0 && !inside(m)) --m;
-  return int64_t(m);
+// The columns i of a row with |2i+1 - Sum| <= HalfWidth, Sum the sum of the box's left and
+// right edges; empty for a negative half width. The shifts round towards minus infinity, so
+// a larger half width never gives a narrower span, and the span of HalfWidth - 2 is that of
+// HalfWidth less a column at either end.
+TSpan CentredSpan(int64_t Sum, int64_t HalfWidth) {
+  return TSpan{(Sum - HalfWidth) >> 1, ((Sum - 1 + HalfWidth) >> 1) + 1};
 }
 
-// The rows of the filled ellipse inscribed in a box, one span at a time. Each span comes
-// from a square root, corrected with the exact integer test, so the cost per row is fixed.
-class TEllipseRows {
- public:
-  explicit TEllipseRows(const TBox& Box)
-      : FBox(Box), FWidth(Box.Right - Box.Left), FHeight(Box.Bottom - Box.Top) {}
-
-  TSpan Row(int64_t Y) const {
-    if (FBox.IsEmpty() || Y < FBox.Top || Y >= FBox.Bottom) return TSpan{};
-    const int64_t offsetY = 2 * Y + 1 - (FBox.Top + FBox.Bottom);
-    const int64_t m = HalfWidth(uint64_t(offsetY < 0 ? -offsetY : offsetY));
-    // The columns i with |2i+1 - (Left+Right)| <= m; the shifts round towards minus infinity.
-    const int64_t sum = FBox.Left + FBox.Right;
-    return TSpan{(sum - m) >> 1, ((sum - 1 + m) >> 1) + 1};
-  }
-
- private:
-  int64_t HalfWidth(uint64_t A) const {
-    const uint64_t w = uint64_t(FWidth), h = uint64_t(FHeight);
-    if (w <= 0xFFFFFFFFu && h <= 0xFFFFFFFFu) {
-      const double estimate = double(w) * std::sqrt(double(h - A) * double(h + A)) / double(h);
-      if (w <= 0xFFFF && h <= 0xFFFF) return LargestOffset<uint64_t>(w, h, A, int64_t(estimate));
-      return LargestOffset<unsigned __int128>(w, h, A, int64_t(estimate));
-    }
-    // Only a pen wider than 1 on a box spanning the whole coordinate range gets here, where
-    // W*W*H*H outgrows 128 bits; the 80-bit estimate is then as close as it gets.
-    const long double estimate =
-        (long double)w * std::sqrt((long double)(h - A) * (long double)(h + A)) / h;
-    return std::clamp<int64_t>(int64_t(estimate), 0, FWidth);
-  }
-
-  TBox FBox;
-  int64_t FWidth;
-  int64_t FHeight;
+// The rows of the upper half of a figure (Top+Bottom = Sum) that must be worked out for the
+// visible rows [Top, Bottom): the visible ones and the mirrors of those visible below the
+// centre. Both lie next to each other, so they make one range [First, Last].
+struct TUpperRows {
+  int64_t First = 0;
+  int64_t Last = -1;
 };
+
+TUpperRows UpperRows(int64_t Sum, int64_t Top, int64_t Bottom) {
+  const int64_t middle = (Sum - 1) >> 1;  // the last row of the upper half
+  TUpperRows rows{INT64_MAX, INT64_MIN};
+  if (Top <= middle) rows = TUpperRows{Top, std::min(Bottom - 1, middle)};
+  if (Bottom - 1 > middle) {
+    rows.First = std::min(rows.First, Sum - Bottom);
+    rows.Last = std::max(rows.Last, Sum - 1 - std::max(Top, middle + 1));
+  }
+  return rows;
+}
 
 // Source index for each destination position in [First, Last): position p lies at offset
 // p - DestStart in a run of DestSize, mirrored if asked, and takes source offset
@@ -314,9 +311,14 @@ void Stretch(TSurface& Surface, const TRect& Clip, const TRect& Dest, const TSur
 
 }  // namespace
 
-void FillRect(TSurface& Surface, const TRect& Clip, const TRect& R, TPixel Color) {
+void FillRect(TSurface& Surface, const TRect& Clip, const TRect& R, TPixel Color,
+              TPendingFill* Held) {
   const TBox box = Intersection(ToBox(R), DrawableArea(Surface, Clip));
   if (box.IsEmpty()) return;
+  if (Held) {
+    Held->Fill(Surface, box.Left, box.Top, box.Right, box.Bottom, Color);
+    return;
+  }
   for (int64_t y = box.Top; y < box.Bottom; ++y) {
     FillSpan(Surface.Row(int(y)) + box.Left, size_t(box.Right - box.Left), Color);
   }
@@ -326,17 +328,24 @@ void FrameRect(TSurface& Surface, const TRect& Clip, const TRect& R, TPixel Colo
   const TBox box = ToBox(R);
   if (box.IsEmpty()) return;
   const TBox inner{box.Left + 1, box.Top + 1, box.Right - 1, box.Bottom - 1};
-  PaintBoxes(Surface, DrawableArea(Surface, Clip), box, inner, &Color, nullptr);
+  PaintBoxes<false>(Surface, DrawableArea(Surface, Clip), box, inner, &Color, nullptr, nullptr);
 }
 
-void Rectangle(TSurface& Surface, const TRect& Clip, TRect R, const TShapeStyle& Style) {
+void Rectangle(TSurface& Surface, const TRect& Clip, TRect R, const TShapeStyle& Style,
+               TPendingFill* Held) {
   const TFigure figure = FigureBoxes(R, Style);
   if (figure.Outer.IsEmpty()) return;
-  PaintBoxes(Surface, DrawableArea(Surface, Clip), figure.Outer, figure.Inner,
-             figure.HasPen ? &Style.Pen : nullptr, Style.BrushVisible ? &Style.Brush : nullptr);
+  const TBox area = DrawableArea(Surface, Clip);
+  const TPixel* pen = figure.HasPen ? &Style.Pen : nullptr;
+  const TPixel* brush = Style.BrushVisible ? &Style.Brush : nullptr;
+  if (Held && brush)
+    PaintBoxes<true>(Surface, area, figure.Outer, figure.Inner, pen, brush, Held);
+  else
+    PaintBoxes<false>(Surface, area, figure.Outer, figure.Inner, pen, brush, nullptr);
 }
 
-void Ellipse(TSurface& Surface, const TRect& Clip, TRect R, const TShapeStyle& Style) {
+void Ellipse(TSurface& Surface, const TRect& Clip, TRect R, const TShapeStyle& Style,
+             TPendingFill* Held) {
   const TFigure figure = FigureBoxes(R, Style);
   const TPixel* pen = figure.HasPen ? &Style.Pen : nullptr;
   const TPixel* brush = Style.BrushVisible ? &Style.Brush : nullptr;
@@ -344,28 +353,52 @@ void Ellipse(TSurface& Surface, const TRect& Clip, TRect R, const TShapeStyle& S
   const TBox area = DrawableArea(Surface, Clip);
   const int64_t top = std::max(figure.Outer.Top, area.Top);
   const int64_t bottom = std::min(figure.Outer.Bottom, area.Bottom);
-  const TEllipseRows outer(figure.Outer);
+  if (top >= bottom) return;
+  if (!brush) Held = nullptr;
+  if (Held) Held->BeginFigure(top, bottom, *brush);
+  // The stroke's outer and inner boxes share their centre, so row y and row sum-1-y have
+  // the same spans in both, and the interior rule below is symmetric too: each pair of rows
+  // is worked out once, from the top down to the centre.
+  const int64_t sum = figure.Outer.Top + figure.Outer.Bottom;
+  const TUpperRows rows = UpperRows(sum, top, bottom);
+  auto paint = [&](int64_t Y, const TSpan& Outer, const TSpan& Inner) {
+    if (Y >= top && Y < bottom)
+      PaintRow(Surface.Row(int(Y)), Y, area, Outer, Inner, pen, brush, Held);
+    const int64_t mirrored = sum - 1 - Y;
+    if (mirrored != Y && mirrored >= top && mirrored < bottom)
+      PaintRow(Surface.Row(int(mirrored)), mirrored, area, Outer, Inner, pen, brush, Held);
+  };
+  // Both boxes share their horizontal centre too, so every span is a CentredSpan about the
+  // same sum, and the intersection of such spans is the span of the smallest half width.
+  const int64_t sumX = figure.Outer.Left + figure.Outer.Right;
+  TEllipseHalfWidths outer(figure.Outer.Right - figure.Outer.Left,
+                           figure.Outer.Bottom - figure.Outer.Top);
   if (!pen) {
-    for (int64_t y = top; y < bottom; ++y) {
-      const TSpan span = outer.Row(y);
-      PaintRow(Surface.Row(int(y)), area, span, span, nullptr, brush);
+    for (int64_t y = rows.First; y <= rows.Last; ++y) {
+      const TSpan span = CentredSpan(sumX, outer.At(uint64_t(sum - 1 - 2 * y)));
+      paint(y, span, span);
     }
+    if (Held) Held->EndFigure(Surface);
     return;
   }
-  const TEllipseRows inner(figure.Inner);
-  TSpan above = outer.Row(top - 1);
-  TSpan here = outer.Row(top);
-  for (int64_t y = top; y < bottom; ++y) {
-    const TSpan below = outer.Row(y + 1);
-    TSpan interior = inner.Row(y);
-    if (!interior.IsEmpty()) {
-      const TSpan besideInside{here.Left + 1, here.Right - 1};
-      interior = Intersection(Intersection(interior, besideInside), Intersection(above, below));
-    }
-    PaintRow(Surface.Row(int(y)), area, here, interior, pen, brush);
-    above = here;
-    here = below;
+  TEllipseHalfWidths inner(figure.Inner.Right - figure.Inner.Left,
+                           figure.Inner.Bottom - figure.Inner.Top);
+  // Offsets of the upper rows shrink by two per row; the row nearer the centre than the
+  // centre row itself is its mirror (offset 0 or 1 has 2 or 1 beside it).
+  const uint64_t first = uint64_t(sum - 1 - 2 * rows.First);
+  int64_t farther = outer.At(first + 2);
+  int64_t here = outer.At(first);
+  for (int64_t y = rows.First; y <= rows.Last; ++y) {
+    const uint64_t offset = uint64_t(sum - 1 - 2 * y);
+    const int64_t nearer = offset >= 2 ? outer.At(offset - 2) : offset == 1 ? here : farther;
+    // An interior pixel lies in the inner ellipse, not at either end of its own row of the
+    // outer one, and within the outer rows above and below.
+    const int64_t interior = std::min({inner.At(offset), here - 2, farther, nearer});
+    paint(y, CentredSpan(sumX, here), CentredSpan(sumX, interior));
+    farther = here;
+    here = nearer;
   }
+  if (Held) Held->EndFigure(Surface);
 }
 
 void StretchCopy(TSurface& Surface, const TRect& Clip, const TRect& Dest, const TSurface& Source) {

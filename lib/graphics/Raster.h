@@ -5,13 +5,21 @@
 // Coordinates may be anything a TRect holds; the arithmetic is 64-bit, so edges at the ends
 // of the 32-bit range neither overflow nor make a loop run longer than the visible area.
 #include "graphics/RowSource.h"
-#include "graphics/Surface.h"
 #include "objects/Rect.h"
+#include "pixels/Surface.h"
 
 namespace Raster {
 
+class TPendingFill;
+
+// FillRect, Rectangle and Ellipse take an optional held fill (see PendingFill.h). With one, an
+// opaque figure (one with a visible brush) writes the held fill only where the figure does not
+// cover it and holds its own brush fill back in turn; the picture, once the held fill is
+// flushed, is the same as without. A figure without a visible brush must not be given one.
+
 // Fills [Left,Right) x [Top,Bottom). An empty or inverted R draws nothing.
-void FillRect(TSurface& Surface, const TRect& Clip, const TRect& R, TPixel Color);
+void FillRect(TSurface& Surface, const TRect& Clip, const TRect& R, TPixel Color,
+              TPendingFill* Held = nullptr);
 
 // The 1-pixel ring just inside R: columns Left and Right-1, rows Top and Bottom-1; the
 // interior is left alone. Zero or negative width or height draws nothing.
@@ -36,7 +44,8 @@ struct TShapeStyle {
 // Outline with the pen, interior with the brush. Swapped corners are put in order first; a
 // zero width or height draws nothing. With a 1-pixel pen the outline is the FrameRect ring
 // and the brush fills [Left+1, Right-1) x [Top+1, Bottom-1).
-void Rectangle(TSurface& Surface, const TRect& Clip, TRect R, const TShapeStyle& Style);
+void Rectangle(TSurface& Surface, const TRect& Clip, TRect R, const TShapeStyle& Style,
+               TPendingFill* Held = nullptr);
 
 // The ellipse inscribed in R, with the same pen geometry as Rectangle: the outline is the
 // filled ellipse of the stroke's outer box less that of its inner box, row by row, and the
@@ -47,7 +56,8 @@ void Rectangle(TSurface& Surface, const TRect& Clip, TRect R, const TShapeStyle&
 // the interior gives way: an interior pixel must have all four side neighbours inside the
 // outer ellipse, which keeps a 1-pixel outline 8-connected and the interior sealed. Swapped
 // corners are put in order; a zero width or height draws nothing.
-void Ellipse(TSurface& Surface, const TRect& Clip, TRect R, const TShapeStyle& Style);
+void Ellipse(TSurface& Surface, const TRect& Clip, TRect R, const TShapeStyle& Style,
+             TPendingFill* Held = nullptr);
 
 // Copies Source scaled to fill Dest exactly, nearest neighbour: destination offset dx from
 // the left of Dest takes source column floor(dx * srcW / dstW), rows alike; proportions are

@@ -3,7 +3,7 @@
 // pixel is composed over the pixel already there instead of replacing it.
 #include <cstdint>
 
-#include "graphics/Surface.h"
+#include "pixels/Surface.h"
 #include "objects/Rect.h"
 
 namespace Raster {

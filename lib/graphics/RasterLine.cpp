@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "graphics/SpanFill.h"
+#include "pixels/SpanFill.h"
 
 namespace Raster {
 namespace {

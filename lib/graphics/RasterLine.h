@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "graphics/Surface.h"
+#include "pixels/Surface.h"
 #include "objects/Rect.h"
 
 namespace Raster {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "graphics/Geometry.h"
-#include "graphics/Surface.h"
+#include "pixels/Surface.h"
 #include "objects/Rect.h"
 
 namespace Raster {

@@ -1,13 +1,15 @@
 #pragma once
 // A picture that a stretch reads one row at a time: a surface, or a bitmap whose rows are
 // decoded only when a drawing samples them.
-#include "graphics/Surface.h"
+#include "pixels/Surface.h"
 
 class TRowSource {
  public:
   virtual int Width() const = 0;
   virtual int Height() const = 0;
-  // Row Y, top row first, as Width() pixels; valid until the next call.
+  // Row Y, top row first, as Width() pixels; valid until the next call. Never throws: a
+  // source is checked whole before it is drawn, so a stretch never stops half-way (the canvas
+  // counts on that when it lets a stretch cover a fill it holds back).
   virtual const TPixel* Row(int Y) = 0;
 
  protected:

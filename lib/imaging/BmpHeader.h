@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "graphics/Surface.h"
+#include "pixels/Surface.h"
 
 enum class TBmpCompression : uint32_t {
   Rgb = 0,

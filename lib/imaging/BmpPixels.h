@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "graphics/Surface.h"
+#include "pixels/Surface.h"
 #include "imaging/BmpHeader.h"
 #include "imaging/BmpRowKernels.h"
 

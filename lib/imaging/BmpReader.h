@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "graphics/Surface.h"
+#include "pixels/Surface.h"
 #include "imaging/BmpHeader.h"
 
 struct TDibOptions {

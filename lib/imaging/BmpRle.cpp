@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "graphics/SpanFill.h"
+#include "pixels/SpanFill.h"
 #include "imaging/BmpRowKernels.h"
 #include "imaging/ByteReader.h"
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "graphics/Surface.h"
+#include "pixels/Surface.h"
 
 namespace BmpRows {
 

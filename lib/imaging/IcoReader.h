@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "graphics/Surface.h"
+#include "pixels/Surface.h"
 
 struct TIconImage {
   int Width = 0;

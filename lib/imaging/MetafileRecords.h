@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "graphics/Surface.h"
+#include "pixels/Surface.h"
 
 enum class TMetafileKind { Wmf, PlaceableWmf, Emf };
 

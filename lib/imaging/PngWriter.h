@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/Surface.h"
+#include "pixels/Surface.h"
 
 // The PNG file of Surface, as bytes. Throws EInvalidOperation for an empty surface.
 std::vector<uint8_t> EncodePng(const TSurface& Surface);

@@ -7,48 +7,15 @@
 #include <memory>
 #include <string>
 
-#include "graphics/Surface.h"
 #include "objects/Rect.h"
+#include "pixels/Surface.h"
+#include "platform/Input.h"
 
 using TNativeWindow = uintptr_t;  // 0 is no window
 
-// Where a screen point falls on a window, as the library's frame defines it.
-enum class THitArea {
-  Nowhere,
-  Client,
-  Caption,
-  MinimizeBox,
-  MaximizeBox,
-  CloseBox,
-  Left,
-  Right,
-  Top,
-  Bottom,
-  TopLeft,
-  TopRight,
-  BottomLeft,
-  BottomRight
-};
-
-// Key codes the library understands; backends translate theirs into these.
-enum TKey : int {
-  VK_NONE = 0,
-  VK_BACK = 8,
-  VK_TAB = 9,
-  VK_RETURN = 13,
-  VK_ESCAPE = 27,
-  VK_SPACE = 32,
-  VK_LEFT = 37,
-  VK_UP = 38,
-  VK_RIGHT = 39,
-  VK_DOWN = 40,
-  VK_F4 = 0x73
-};
-enum TShiftBits : int { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
-
 enum class TEventKind {
   None,
-  MouseDown,     // Button, Clicks (2 for a double click), X/Y
+  MouseDown,     // Button, Clicks (2 for a double click, on a frame too), X/Y
   MouseUp,       // Button, X/Y
   MouseMove,     // X/Y
   KeyDown,       // Key, Shift
@@ -94,8 +61,16 @@ class IPlatform {
 
   // A new native window, hidden, with outer bounds in screen coordinates.
   virtual TNativeWindow CreateWindow(const TRect& Bounds, const std::string& Title) = 0;
+  // A new native window, hidden, for a menu of the library's: once shown it lies above every
+  // other window, and neither it nor showing it takes the keyboard focus; a window manager
+  // neither frames, places nor lists it. DestroyWindow ends it like any other.
+  virtual TNativeWindow CreatePopupWindow(const TRect& Bounds) = 0;
   virtual void DestroyWindow(TNativeWindow Window) = 0;
   virtual void SetWindowBounds(TNativeWindow Window, const TRect& Bounds) = 0;
+  // The smallest outer size the window system may give Window when the user sizes it: the
+  // library's own minimum, so that every backend and window manager keeps the same one.
+  // Bounds the library sets itself are shown as they are, even smaller ones.
+  virtual void SetWindowMinimumSize(TNativeWindow Window, int Width, int Height) = 0;
   virtual void SetWindowTitle(TNativeWindow Window, const std::string& Title) = 0;
   virtual void SetWindowIcon(TNativeWindow Window, const TSurface& Icon) = 0;
   virtual void ShowWindow(TNativeWindow Window, bool Visible) = 0;
@@ -106,6 +81,11 @@ class IPlatform {
 
   // True when a window manager carries out moves and sizes started on the frame (the
   // backend answers its hit tests through the client); otherwise the library drags itself.
+  // It changes when a window manager starts or stops while the program runs, so the library
+  // asks at every press and move. A press the window manager takes over is not reported;
+  // every other press is, with its release. A release that went to another client is
+  // reported once the backend notices (the library ends the press at the next press of that
+  // button in any case).
   virtual bool WindowSystemMovesWindows() = 0;
   // Mouse capture: while on, every mouse event goes to Window, wherever the pointer is.
   virtual void CaptureMouse(TNativeWindow Window, bool On) = 0;

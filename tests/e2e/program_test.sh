@@ -7,8 +7,9 @@
 # Both run in a folder holding the program's shipped BACK1.BMP, so windows C and D show it.
 # One session by mouse (the four buttons, then the launcher's close box with A to D open),
 # one by keyboard (the four buttons again, then closing A by its close box, sizing A by its
-# corner, and the launcher's close box). Screenshots and the headless pictures stay in
-# OUTPUT-DIR; every difference is named there.
+# corner and by its left border to the minimum, and the launcher's close box), and one that
+# loses its X server. Screenshots and the headless pictures stay in OUTPUT-DIR; every
+# difference is named there.
 set -u
 TESSERA=$1
 SNAPSHOT=$2
@@ -82,6 +83,9 @@ for DISPLAY_SETTING in unset ":65000"; do
   grep -q '^tessera: .' "$OUT/no-display.err" ||
     fail "with DISPLAY $DISPLAY_SETTING the message was: $(cat "$OUT/no-display.err")"
 done
+# The unreachable display is named, in the program's words alone.
+[ "$(cat "$OUT/no-display.err")" = "tessera: cannot open the display :65000" ] ||
+  fail "with DISPLAY :65000 the message was: $(cat "$OUT/no-display.err")"
 
 start_xvfb || exit 1
 screenshot "$OUT/desktop.png"  # the bare screen: what a closed window must uncover
@@ -155,7 +159,59 @@ headless resized --open BA --resize A=400x350
 windows_match "$OUT/resized.png" "$OUT/headless-resized.png" "$OUT/headless-resized.json" ||
   fail "A sized by its corner differs from the headless picture of the same size"
 
+# --- sizing A by its left border to the minimum, released far away -----------------------
+# The drag stops at the minimum width while the pointer goes on to the right, and the
+# release there ends it. Then the same with the release lost: another client hides A and
+# shows it again while the button is held, which ends the X server's pointer grab, so the
+# release far away reaches no client. Either way the pointer passing over the launcher must
+# not drag A further, and a click on "New FormB" must open a B.
+drag_left_border_far_right() {  # drag_left_border_far_right [break]
+  local left top width height x y step
+  read -r left top width height < <(window_geometry '^TfrmFuncA$')
+  x=$((left + 1))
+  y=$((top + height / 2))
+  screen_mark
+  xdotool mousemove $x $y sleep 0.1 mousedown 1
+  for step in 1 2 3 4 5 6; do
+    xdotool mousemove $((x + step * 150)) $y sleep 0.05
+  done
+  wait_for_screen_change 2
+  settle_screen "" 5
+  if [ -n "${1:-}" ]; then
+    local window
+    window=$(xdotool search --name '^TfrmFuncA$' | head -n 1)
+    xdotool windowunmap --sync "$window" windowmap --sync "$window"
+  fi
+  xdotool mouseup 1
+  NARROW="$((left + width - 112)) $top 112 $height"
+}
+for LOST in "" lost; do
+  drag_left_border_far_right $LOST
+  wait_for_geometry '^TfrmFuncA$' "$NARROW" 2
+  BEFORE=$(window_count '^TfrmFuncB$')
+  read -r X Y < <(control_centre "$OUT/headless-launcher.json" btnNewFormB)
+  xdotool mousemove 600 500 sleep 0.05 mousemove $((X + 40)) $((Y - 30)) sleep 0.05
+  click_and_settle "$X" "$Y"
+  wait_for_window_count '^TfrmFuncB$' $((BEFORE + 1))
+  GEOMETRY=$(window_geometry '^TfrmFuncA$')
+  [ "$GEOMETRY" = "$NARROW" ] || fail "${LOST:-released} drag: the pointer and click after it made A $GEOMETRY"
+done
+
 close_launcher_and_expect_exit
+
+# --- losing the X server ------------------------------------------------------------------
+# One line of the program's own, and status 1.
+start_program "$TESSERA" "$OUT/lost.log" || exit 1
+LOST_DISPLAY=$DISPLAY
+stop_xvfb
+if wait_for_exit "$PROGRAM_PID" 5; then
+  PROGRAM_PID=""
+  [ "$EXIT_STATUS" -eq 1 ] || fail "losing the X server ended the program with $EXIT_STATUS"
+  [ "$(cat "$OUT/lost.log.err")" = "tessera: lost the connection to the display $LOST_DISPLAY" ] ||
+    fail "losing the X server, stderr was: $(cat -A "$OUT/lost.log.err")"
+else
+  fail "the program still runs 5 s after its X server went"
+fi
 
 if [ "$E2E_FAILURES" -ne 0 ]; then
   note "$E2E_FAILURES checks failed; screenshots and headless pictures are in $OUT"

@@ -1,7 +1,9 @@
 #!/bin/bash
 # The real program under a window manager (openbox): its windows must appear where the
-# program puts them, with the headless picture's pixels, and a drag of a caption must move
-# the window through the window manager.
+# program puts them, with the headless picture's pixels; a drag of a caption must move the
+# window through the window manager, which keeps to the library's minimum size; a
+# double-click on a caption maximises and restores; and a click that arrives whole (press
+# and release at once, as tools send it) starts no move that outlives it.
 #
 #   program_wm_test.sh PATH/TO/tessera PATH/TO/tessera-snapshot OUTPUT-DIR
 set -u
@@ -17,20 +19,6 @@ begin_test "$OUT"
 (cd "$OUT" && "$SNAPSHOT" headless-launcher.png >headless-launcher.json &&
   "$SNAPSHOT" --open A headless-A.png >headless-A.json) ||
   { fail "tessera-snapshot did not run"; exit 1; }
-
-# wait_for_geometry PATTERN "LEFT TOP WIDTH HEIGHT" SECONDS: the window manager places and
-# moves windows in its own time.
-wait_for_geometry() {
-  local waited=0 limit=$(($3 * 50))
-  while [ "$(window_geometry "$1")" != "$2" ]; do
-    if [ $waited -ge $limit ]; then
-      fail "the window titled like $1 is at $(window_geometry "$1"), not at $2"
-      return 1
-    fi
-    sleep 0.02
-    waited=$((waited + 1))
-  done
-}
 
 start_xvfb || exit 1
 start_window_manager || exit 1
@@ -71,6 +59,39 @@ region_matches "$OUT/moved.png" $((LEFT + 200)) $((TOP + 150)) "$OUT/A.ppm" ||
   fail "A is not shown where the drag left it"
 region_equal "$OUT/moved.png" "$OUT/desktop.png" "200x150+${LEFT}+${TOP}" left-behind ||
   fail "A left something where it was"
+
+# A double-click on A's caption, its presses held a little as a hand holds them (the window
+# manager takes each press), maximises A; one sent whole by xdotool restores it.
+MOVED="$((LEFT + 200)) $((TOP + 150)) $WIDTH $HEIGHT"
+CAPTION_X=$((LEFT + 200 + 100))
+CAPTION_Y=$((TOP + 150 + 12))
+xdotool mousemove $CAPTION_X $CAPTION_Y sleep 0.1 mousedown 1 sleep 0.05 mouseup 1 \
+  sleep 0.05 mousedown 1 sleep 0.05 mouseup 1
+wait_for_geometry '^TfrmFuncA$' "0 0 1024 768" 5
+xdotool mousemove 300 10 click --repeat 2 --delay 80 1
+wait_for_geometry '^TfrmFuncA$' "$MOVED" 5
+
+# Sized by its bottom-right corner far up and left, A stops at the library's minimum size.
+read -r LEFT TOP WIDTH HEIGHT < <(window_geometry '^TfrmFuncA$')
+CORNER_X=$((LEFT + WIDTH - 2))
+CORNER_Y=$((TOP + HEIGHT - 2))
+xdotool mousemove $CORNER_X $CORNER_Y sleep 0.2 mousedown 1 sleep 0.2
+for STEP in 1 2 3 4; do
+  xdotool mousemove $((CORNER_X - STEP * 100)) $((CORNER_Y - STEP * 100)) sleep 0.1
+done
+xdotool sleep 0.2 mouseup 1
+wait_for_geometry '^TfrmFuncA$' "$LEFT $TOP 112 27" 5
+
+# A click sent whole on the launcher's caption: the pointer moving on afterwards takes no
+# window along, and the keyboard still reaches the program (space on the launcher's focused
+# button "New FormA" opens a second A).
+read -r LEFT TOP WIDTH HEIGHT < <(window_geometry '^frmMain$')
+xdotool mousemove $((LEFT + 150)) $((TOP + 12)) click 1
+xdotool sleep 0.1 mousemove 500 300 sleep 0.1 mousemove 600 200
+settle_screen "" 5
+wait_for_geometry '^frmMain$' "$LEFT $TOP $WIDTH $HEIGHT" 1
+xdotool key space
+wait_for_window_count '^TfrmFuncA$' 2 5
 
 read -r LEFT TOP WIDTH HEIGHT < <(window_geometry '^frmMain$')
 read -r X Y < <(close_box_centre "$LEFT" "$TOP" "$WIDTH")

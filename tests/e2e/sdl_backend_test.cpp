@@ -1,6 +1,6 @@
 // The SDL backend's own logic that needs no display: which window-system reports are news
-// to the library, the Xft.dpi setting, SDL's key and click names, and the error when there
-// is no display to open.
+// to the library, the Xft.dpi setting, SDL's key and click names, double clicks on captions
+// the window manager moves, and the error when there is no display to open.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +9,7 @@
 
 #include "objects/Exception.h"
 #include "platform/sdl/BoundsTracker.h"
+#include "platform/sdl/CaptionClicks.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/SdlTranslate.h"
 #include "platform/sdl/X11Settings.h"
@@ -193,9 +194,52 @@ TEST(SdlTranslate, FrameAreasForTheWindowManager) {
       {THitArea::CloseBox, SDL_HITTEST_NORMAL},
       {THitArea::MinimizeBox, SDL_HITTEST_NORMAL},
       {THitArea::MaximizeBox, SDL_HITTEST_NORMAL},
+      {THitArea::Icon, SDL_HITTEST_NORMAL},
       {THitArea::Client, SDL_HITTEST_NORMAL},
       {THitArea::Nowhere, SDL_HITTEST_NORMAL}};
   for (auto [Area, Expected] : Areas) EXPECT_EQ(HitAreaToSdl(Area), Expected) << int(Area);
+}
+
+// Presses on captions the window manager moves, paired into double clicks by the backend.
+TEST(CaptionClicks, PairsPressesCloseInTimeAndPlaceOnOneWindow) {
+  struct TPress {
+    TNativeWindow Window;
+    TPoint At;
+    unsigned long Time;
+    bool Second;
+  };
+  struct {
+    const char* Name;
+    std::vector<TPress> Presses;
+  } Rows[] = {
+      {"a double click", {{1, {100, 20}, 1000, false}, {1, {101, 18}, 1500, true}}},
+      {"too slow", {{1, {100, 20}, 1000, false}, {1, {100, 20}, 1501, false}}},
+      {"too far", {{1, {100, 20}, 1000, false}, {1, {103, 20}, 1100, false}}},
+      {"another window", {{1, {100, 20}, 1000, false}, {2, {100, 20}, 1100, false}}},
+      {"a third press starts a new pair",
+       {{1, {100, 20}, 1000, false},
+        {1, {100, 20}, 1100, true},
+        {1, {100, 20}, 1200, false},
+        {1, {100, 20}, 1300, true}}},
+      {"a slow first pair, then a quick one",
+       {{1, {100, 20}, 1000, false}, {1, {100, 20}, 2000, false}, {1, {100, 20}, 2100, true}}},
+      {"across the wrap of the server's clock",
+       {{1, {100, 20}, 0xFFFFFF00ul, false}, {1, {100, 20}, 0x10ul, true}}}};
+  for (const auto& Row : Rows) {
+    TCaptionClicks Clicks;
+    int Index = 0;
+    for (const TPress& Press : Row.Presses)
+      EXPECT_EQ(Clicks.Press(Press.Window, Press.At, Press.Time), Press.Second)
+          << Row.Name << ", press " << Index++;
+  }
+}
+
+TEST(CaptionClicks, APressElsewhereBreaksThePair) {
+  TCaptionClicks Clicks;
+  EXPECT_FALSE(Clicks.Press(1, {100, 20}, 1000));
+  Clicks.Forget();
+  EXPECT_FALSE(Clicks.Press(1, {100, 20}, 1100));
+  EXPECT_TRUE(Clicks.Press(1, {100, 20}, 1200));
 }
 
 // Runs Body with DISPLAY set to Display (unset for nullptr), restoring it afterwards.
@@ -234,11 +278,7 @@ TEST(SdlPlatform, NoDisplayIsOneClearError) {
 }
 
 TEST(SdlPlatform, UnreachableDisplayIsNamed) {
-  WithDisplay(":4711", [] {
-    std::string Message = OpenError();
-    EXPECT_EQ(Message.rfind("tessera: cannot open the display :4711", 0), 0u) << Message;
-    EXPECT_EQ(Message.find('\n'), std::string::npos) << Message;
-  });
+  WithDisplay(":4711", [] { EXPECT_EQ(OpenError(), "tessera: cannot open the display :4711"); });
 }
 
 }  // namespace

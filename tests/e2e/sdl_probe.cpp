@@ -15,7 +15,7 @@
 #include <cstring>
 #include <string>
 
-#include "graphics/Surface.h"
+#include "pixels/Surface.h"
 #include "objects/Exception.h"
 #include "platform/sdl/SdlPlatform.h"
 

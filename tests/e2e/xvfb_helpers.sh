@@ -349,6 +349,21 @@ windows_match() {
   return $status
 }
 
+# wait_for_windows_match SHOT HEADLESS.png JSON [SECONDS]: as windows_match, for a screen
+# that is still on its way there (a window manager that has just taken the windows over
+# shows them again in its own time); fails, naming the differences, at the time limit.
+wait_for_windows_match() {
+  local limit=$((${4:-5} * 10)) waited=0
+  while :; do
+    settle_screen "$1" 5 || return 1
+    windows_match "$1" "$2" "$3" 2>/dev/null && return 0
+    [ $waited -ge $limit ] && break
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+  windows_match "$1" "$2" "$3"
+}
+
 # rss_kb PID: the resident set size of PID in kB.
 rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
 
@@ -364,6 +379,21 @@ window_geometry() {
   [ -n "$id" ] || return 1
   xdotool getwindowgeometry --shell "$id" |
     awk -F= '{v[$1] = $2} END {print v["X"], v["Y"], v["WIDTH"], v["HEIGHT"]}'
+}
+
+# wait_for_geometry PATTERN "LEFT TOP WIDTH HEIGHT" SECONDS: waits until the one window
+# titled like PATTERN has those bounds (a window manager places and moves windows in its own
+# time).
+wait_for_geometry() {
+  local waited=0 limit=$(($3 * 50))
+  while [ "$(window_geometry "$1")" != "$2" ]; do
+    if [ $waited -ge $limit ]; then
+      fail "the window titled like $1 is at $(window_geometry "$1"), not at $2"
+      return 1
+    fi
+    sleep 0.02
+    waited=$((waited + 1))
+  done
 }
 
 # begin_test OUT: the usual start of a test script: program and server stopped on every exit,

@@ -139,7 +139,9 @@ TEST(LookGeometry, HitTestFindsEveryPartOfTheFrame) {
                                     {{284, 196}, H::BottomRight},
                                     {{299, 184}, H::BottomRight},
                                     {{296, 183}, H::Right},
-                                    {{4, 4}, H::Caption},
+                                    {{4, 4}, H::Icon},
+                                    {{23, 22}, H::Icon},
+                                    {{24, 4}, H::Caption},
                                     {{150, 22}, H::Caption},
                                     {{214, 10}, H::Caption},
                                     {{215, 4}, H::MinimizeBox},
@@ -167,7 +169,8 @@ TEST(LookGeometry, HitTestFindsEveryPartOfTheFrame) {
       {{150, 6}, H::Caption},      {{150, 34}, H::Caption},     {{150, 35}, H::Client},
       {{253, 10}, H::CloseBox},    {{293, 34}, H::CloseBox},    {{252, 10}, H::MaximizeBox},
       {{212, 10}, H::MaximizeBox}, {{211, 10}, H::MinimizeBox}, {{171, 10}, H::MinimizeBox},
-      {{170, 10}, H::Caption},     {{150, 194}, H::Bottom},     {{299, 199}, H::BottomRight}};
+      {{170, 10}, H::Caption},     {{150, 194}, H::Bottom},     {{299, 199}, H::BottomRight},
+      {{6, 6}, H::Icon},           {{35, 34}, H::Icon},         {{36, 10}, H::Caption}};
   for (const TCase& c : scaled)
     EXPECT_EQ(Look::HitTestFrame(300, 200, c.P, false, Look::MetricsFor(144)), c.Expected)
         << "144 ppi at " << c.P.X << "," << c.P.Y;
@@ -187,11 +190,12 @@ TEST(LookGeometry, HitTestOfATinyWindowIsAlwaysAFramePart) {
 }
 
 TEST_F(LookTest, FramePaintsEveryNonClientPixelAndNoClientPixel) {
-  std::vector<Look::TFrameState> states(5);
+  std::vector<Look::TFrameState> states(6);
   states[1].Active = false;
   states[2] = {true, true, 2, 0};
   states[3] = {false, false, 1, 2};
   states[4].Dialog = true;
+  states[5].Minimized = true;
   const std::string longCaption(500, 'W');
   for (int ppi : {96, 144, 192}) {
     for (Look::TFrameState state : states) {

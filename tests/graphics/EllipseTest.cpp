@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <utility>
@@ -39,27 +40,43 @@ bool InEllipse(int64_t I, int64_t J, int64_t X0, int64_t Y0, int64_t X1, int64_t
   return ax * ax * h * h + ay * ay * w * w <= w * w * h * h;
 }
 
-// What Ellipse must paint for Box with a centred pen of width Pen (black, brush white),
-// pixel by pixel: the outer ellipse, its interior where the inner ellipse and all four side
-// neighbours inside the outer one allow it.
-TSurface ExpectedEllipse(int Width, int Height, const TRect& Box, int Pen) {
-  const int64_t ox0 = int64_t(Box.Left) - Pen / 2, oy0 = int64_t(Box.Top) - Pen / 2;
-  const int64_t ox1 = int64_t(Box.Right) - 1 - Pen / 2 + Pen;
-  const int64_t oy1 = int64_t(Box.Bottom) - 1 - Pen / 2 + Pen;
-  const int64_t ix0 = ox0 + Pen, iy0 = oy0 + Pen;
-  const int64_t ix1 = int64_t(Box.Right) - 1 - Pen / 2, iy1 = int64_t(Box.Bottom) - 1 - Pen / 2;
+// The boxes of a figure's stroke: its outer ellipse and the inner one that bounds the brush.
+struct TStrokeBoxes {
+  int64_t Outer[4];  // left, top, right, bottom
+  int64_t Inner[4];
+};
+
+// A pen of width Pen centred on Box's outermost pixels, or with InsideFrame kept inside Box.
+TStrokeBoxes StrokeBoxes(const TRect& Box, int Pen, bool InsideFrame = false) {
+  const int64_t l = Box.Left, t = Box.Top, r = Box.Right, b = Box.Bottom;
+  if (InsideFrame && Pen > 1) return {{l, t, r, b}, {l + Pen, t + Pen, r - Pen, b - Pen}};
+  const int64_t before = Pen / 2, after = Pen - Pen / 2;
+  return {{l - before, t - before, r - 1 + after, b - 1 + after},
+          {l + after, t + after, r - 1 - before, b - 1 - before}};
+}
+
+// What Ellipse must paint for Stroke (black, brush white) inside Clip, pixel by pixel: the
+// outer ellipse, its interior where the inner ellipse and all four side neighbours inside
+// the outer one allow it.
+TSurface ExpectedFigure(int Width, int Height, const TStrokeBoxes& Stroke,
+                        const TRect& Clip = Everything) {
+  const int64_t* o = Stroke.Outer;
+  const int64_t* i = Stroke.Inner;
+  auto outer = [&](int64_t X, int64_t Y) { return InEllipse(X, Y, o[0], o[1], o[2], o[3]); };
   TSurface expected(Width, Height, Back);
-  for (int y = 0; y < Height; ++y) {
-    for (int x = 0; x < Width; ++x) {
-      if (!InEllipse(x, y, ox0, oy0, ox1, oy1)) continue;
-      const bool interior =
-          InEllipse(x, y, ix0, iy0, ix1, iy1) && InEllipse(x - 1, y, ox0, oy0, ox1, oy1) &&
-          InEllipse(x + 1, y, ox0, oy0, ox1, oy1) && InEllipse(x, y - 1, ox0, oy0, ox1, oy1) &&
-          InEllipse(x, y + 1, ox0, oy0, ox1, oy1);
+  for (int y = std::max(0, Clip.Top); y < std::min(Height, Clip.Bottom); ++y) {
+    for (int x = std::max(0, Clip.Left); x < std::min(Width, Clip.Right); ++x) {
+      if (!outer(x, y)) continue;
+      const bool interior = InEllipse(x, y, i[0], i[1], i[2], i[3]) && outer(x - 1, y) &&
+                            outer(x + 1, y) && outer(x, y - 1) && outer(x, y + 1);
       expected.At(x, y) = interior ? White : Black;
     }
   }
   return expected;
+}
+
+TSurface ExpectedEllipse(int Width, int Height, const TRect& Box, int Pen) {
+  return ExpectedFigure(Width, Height, StrokeBoxes(Box, Pen));
 }
 
 struct TEllipseCase {
@@ -149,6 +166,95 @@ TEST(Ellipse, FollowsTheIntegerRuleIsSymmetricAndClosed) {
       EXPECT_TRUE(IsSymmetric(actual, ox0 + ox1, oy0 + oy1)) << PictureOf(actual, Palette);
       EXPECT_TRUE(PenIsConnected(actual, Black)) << PictureOf(actual, Palette);
       EXPECT_TRUE(InteriorIsSealed(actual, White)) << PictureOf(actual, Palette);
+    }
+  }
+}
+
+// Every box up to 34 by 34 (rows and columns of one pixel among them) and some long, thin
+// ones, with centred and inside-frame pens, whole and through clips that leave the upper
+// half, the lower half, a band off the centre or a single row: the rows are worked out in
+// mirrored pairs, so a clip that shows one row of a pair and not the other matters.
+TEST(Ellipse, EveryBoxSizeFollowsTheIntegerRuleWholeAndClipped) {
+  std::vector<std::pair<int, int>> sizes;
+  for (int w = 1; w <= 34; ++w) {
+    for (int h = 1; h <= 34; ++h) sizes.push_back({w, h});
+  }
+  for (const auto& size : std::vector<std::pair<int, int>>{
+           {1, 200}, {200, 1}, {2, 151}, {150, 2}, {400, 37}, {37, 400}, {2000, 30}, {30, 2000}})
+    sizes.push_back(size);
+  constexpr int Margin = 4;
+  struct TPen {
+    int Width;
+    bool InsideFrame;
+  };
+  for (const auto& [width, height] : sizes) {
+    const TRect box = Bounds(Margin, Margin, width, height);
+    const int centre = Margin + height / 2;
+    const TRect clips[] = {Everything,
+                           Rect(INT32_MIN, INT32_MIN, INT32_MAX, centre),
+                           Rect(INT32_MIN, centre + 1, INT32_MAX, INT32_MAX),
+                           Rect(INT32_MIN, centre - 2, INT32_MAX, centre + 1),
+                           Rect(INT32_MIN, Margin + height / 3, INT32_MAX, Margin + height / 3 + 1),
+                           Rect(Margin + width / 2, Margin + 1, INT32_MAX, Margin + height)};
+    for (const TPen& pen : {TPen{1, false}, TPen{2, false}, TPen{3, false}, TPen{3, true}}) {
+      Raster::TShapeStyle style = Style(pen.Width, Black, White);
+      style.InsideFrame = pen.InsideFrame;
+      const TStrokeBoxes stroke = StrokeBoxes(box, pen.Width, pen.InsideFrame);
+      for (const TRect& clip : clips) {
+        SCOPED_TRACE(testing::Message() << width << "x" << height << " pen " << pen.Width
+                                        << (pen.InsideFrame ? " inside" : "") << " clip rows "
+                                        << clip.Top << ".." << clip.Bottom);
+        TSurface actual(width + 2 * Margin, height + 2 * Margin, Back);
+        Raster::Ellipse(actual, clip, box, style);
+        const TSurface expected = ExpectedFigure(actual.Width(), actual.Height(), stroke, clip);
+        ASSERT_TRUE(SurfacesEqual(expected, actual, "ellipse-sizes"));
+      }
+    }
+  }
+}
+
+// The rightmost pixel of row Y of the filled ellipse of box [X0,X1) x [Y0,Y1); the middle
+// column when the row has none (the top row of a narrow ellipse may be empty).
+int64_t RightEdge(int64_t Y, int64_t X0, int64_t Y0, int64_t X1, int64_t Y1) {
+  int64_t inside = X0 + (X1 - X0 - 1) / 2, outside = X1;
+  while (outside - inside > 1) {
+    const int64_t middle = inside + (outside - inside) / 2;
+    (InEllipse(middle, Y, X0, Y0, X1, Y1) ? inside : outside) = middle;
+  }
+  return inside;
+}
+
+// Boxes too large to show whole, seen through a 24 by 24 surface centred on the right end of
+// one of their rows: near the top, where the half width changes by hundreds from one row
+// to the next, in between, at the centre and below it; boxes just within and beyond 64-bit
+// products; the surface whole and cut to rows whose mirrors lie off it.
+TEST(Ellipse, LargeBoxesSeenThroughASmallSurfaceFollowTheIntegerRule) {
+  const TRect boxes[] = {
+      Rect(0, 0, 60000, 60000),     Rect(0, 0, 65530, 65533), Rect(0, 0, 80000, 70000),
+      Rect(0, 0, 20, 60000),        Rect(0, 0, 60000, 38),    Rect(0, 0, 200000, 90),
+      Rect(0, 0, 65535, 65535),     Rect(0, 0, 65536, 65536), Rect(0, 0, 4030, 7006),
+      Rect(0, 0, 2000000, 2000020),
+  };
+  for (const TRect& box : boxes) {
+    const int height = box.Height();
+    for (int row : {0, 1, 3, 20, height / 5, height / 2 - 1, height / 2, height / 2 + 5}) {
+      for (int pen : {1, 2, 5}) {
+        const TStrokeBoxes original = StrokeBoxes(box, pen);
+        const int64_t* o = original.Outer;
+        const int64_t edge = RightEdge(row, o[0], o[1], o[2], o[3]);
+        // Moved so that the row's last pixel lands in the middle of the surface.
+        const TRect moved = Rect(box.Left + 12 - int(edge), box.Top + 12 - row,
+                                 box.Right + 12 - int(edge), box.Bottom + 12 - row);
+        SCOPED_TRACE(testing::Message()
+                     << box.Width() << "x" << height << " row " << row << " pen " << pen);
+        for (const TRect& clip : {Everything, Rect(3, 10, 21, 13)}) {
+          TSurface actual(24, 24, Back);
+          Raster::Ellipse(actual, clip, moved, Style(pen));
+          ASSERT_TRUE(SurfacesEqual(ExpectedFigure(24, 24, StrokeBoxes(moved, pen), clip), actual,
+                                    "ellipse-large"))
+              << PictureOf(actual, Palette);
+        }
+      }
     }
   }
 }

@@ -6,7 +6,7 @@
 
 #include "graphics/Raster.h"
 #include "graphics/RasterCases.h"
-#include "graphics/SpanFill.h"
+#include "pixels/SpanFill.h"
 #include "support/PixelCompare.h"
 
 namespace {

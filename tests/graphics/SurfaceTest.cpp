@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "graphics/Surface.h"
+#include "pixels/Surface.h"
 #include "support/PixelCompare.h"
 
 namespace {

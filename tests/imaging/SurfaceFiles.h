@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "graphics/Surface.h"
+#include "pixels/Surface.h"
 #include "imaging/IcoTestWriter.h"
 
 // A 24-bit bitmap file of Pixels; the alpha bytes are dropped.

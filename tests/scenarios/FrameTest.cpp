@@ -78,7 +78,7 @@ TEST_F(FrameTest, MaximiseRestoreAndMinimiseBoxes) {
 
   Click(CaptionBoxOf(a, Look::TCaptionBox::Minimize));
   EXPECT_EQ(a->WindowState(), wsMinimized);
-  EXPECT_TRUE(Backend->Window(a->Handle())->Minimized);
+  EXPECT_TRUE(a->MinimizedToStrip());  // no window manager: the library's own strip
   EXPECT_NE(Application->Desktop().ActiveForm(), a);
   // A click where it was reaches what lies below now.
   EXPECT_EQ(Application->Desktop().FormAt(TPoint{100, 100}), nullptr);
@@ -110,6 +110,73 @@ TEST_F(FrameTest, AltF4ClosesTheActiveWindowAndCloseRequestsToo) {
   EXPECT_FALSE(Application->Terminated());
   Key(VK_F4, ssAlt);  // the launcher is active again: the run ends
   EXPECT_TRUE(Application->Terminated());
+}
+
+// A release that never arrives (another client took the pointer from under the window
+// system) must not leave the press going: the next press of that button ends it without its
+// action, and is a press of its own.
+TEST_F(FrameTest, APressWhoseReleaseWasLostEndsAtTheNextPress) {
+  StartProgram();
+  TRect box = Look::CaptionBoxRect(300, Look::TCaptionBox::Close);  // A's, at 10,10
+  TPoint closeA{10 + box.Left + box.Width() / 2, 10 + box.Top + box.Height() / 2};
+  TPoint buttonA = CentreOf(frmMain->btnNewFormA);
+  struct {
+    const char* What;
+    TPoint From;
+    TPoint To;
+    TRect A;
+  } rows[] = {{"left border to the minimum", {10, 150}, {900, 150}, Bounds(198, 10, 112, 300)},
+              {"caption", {100, 20}, {150, 40}, Bounds(60, 30, 300, 300)},
+              {"close box", closeA, {500, 500}, Bounds(10, 10, 300, 300)},
+              {"button New FormA", buttonA, {500, 500}, Bounds(10, 10, 300, 300)}};
+  for (const auto& row : rows) {
+    TForm* a = OpenA();
+    Press(row.From);
+    Move(row.To);
+    Settle();
+    Click(frmMain->btnNewFormB);
+    ASSERT_EQ(Screen->FormCount(), 3) << row.What;
+    TForm* b = Screen->Forms(2);
+    EXPECT_EQ(b->ClassName().Str(), "TfrmFuncB") << row.What;
+    EXPECT_EQ(a->BoundsRect(), row.A) << row.What;
+    EXPECT_TRUE(a->Visible()) << row.What;
+    EXPECT_FALSE(Backend->MouseCaptured()) << row.What;
+    ClickCloseBox(b);
+    ClickCloseBox(a);
+    ASSERT_EQ(Screen->FormCount(), 1) << row.What;
+  }
+}
+
+TEST_F(FrameTest, EveryWindowGetsTheLibrarysMinimumSize) {
+  StartProgram();
+  TForm* a = OpenA();
+  for (const TForm* form : {static_cast<const TForm*>(frmMain), static_cast<const TForm*>(a)}) {
+    const THeadlessPlatform::TWindow* native = Backend->Window(form->Handle());
+    EXPECT_EQ(native->MinimumWidth, TDesktop::MinimumWidth()) << form->Name().Str();
+    EXPECT_EQ(native->MinimumHeight, TDesktop::MinimumHeight()) << form->Name().Str();
+  }
+  Drag(TPoint{309, 309}, TPoint{0, 0});  // the library's own sizing keeps to it as well
+  EXPECT_EQ(a->BoundsRect(), Bounds(10, 10, TDesktop::MinimumWidth(), TDesktop::MinimumHeight()));
+}
+
+// A window manager moves what the hit test calls a caption; a maximised window stays put,
+// and its caption still restores it on a double-click, which the library answers.
+TEST_F(FrameTest, AMaximisedWindowsCaptionIsNotHandedToTheWindowSystem) {
+  StartProgram();
+  TForm* a = OpenA();
+  TDesktop& desktop = Application->Desktop();
+  EXPECT_EQ(desktop.HitTest(a->Handle(), TPoint{100, 20}), THitArea::Caption);
+  a->SetWindowState(wsMaximized);
+  EXPECT_EQ(desktop.HitTest(a->Handle(), TPoint{100, 10}), THitArea::Client);
+  EXPECT_EQ(desktop.HitTest(a->Handle(), CaptionBoxOf(a, Look::TCaptionBox::Maximize)),
+            THitArea::MaximizeBox);
+  Press(TPoint{100, 10}, 1);
+  Release(TPoint{100, 10});
+  Press(TPoint{100, 10}, 2);
+  Release(TPoint{100, 10});
+  Settle();
+  EXPECT_EQ(a->WindowState(), wsNormal);
+  EXPECT_EQ(a->BoundsRect(), Bounds(10, 10, 300, 300));
 }
 
 TEST_F(FrameTest, ClickingAWindowBringsItToTheFrontAndActivatesIt) {

@@ -2,7 +2,7 @@
 // Pictures committed under tests/data, read with the library's own PNG reader.
 #include <string>
 
-#include "graphics/Surface.h"
+#include "pixels/Surface.h"
 #include "imaging/PngWriter.h"
 #include "objects/Exception.h"
 

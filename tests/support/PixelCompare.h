@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "graphics/Surface.h"
+#include "pixels/Surface.h"
 
 // Passes when both surfaces have the same size and pixels. A failure names the size or the
 // number of differing pixels and the first of them in reading order (x, y, expected,

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "graphics/Surface.h"
+#include "pixels/Surface.h"
 
 // The smallest rectangle holding every pixel (x, y) of a Width by Height area for which
 // Test(x, y) holds; empty when none does.

@@ -36,6 +36,11 @@ done <<'CASES'
 --open A --open B x.png|--open given twice (put every letter in one: --open ABC)
 --open A --resize B=10x10 x.png|--resize B=10x10: no window of kind B is open; --open A opens none
 --resize A=10x10 x.png|--resize A=10x10: no window of kind A is open; nothing is opened
+--minimize AE x.png|--minimize wants kinds A to D or L, got AE
+--open A --minimize A --minimize L x.png|--minimize given twice (put every kind in one)
+--minimize LA x.png|no window of kind A is open to minimise; nothing is opened
+--menu AB x.png|--menu wants one kind, A to D or L, got AB
+--open A --menu B x.png|no window of kind B is open to open its menu; --open A opens none
 --bogus x.png|unknown option --bogus
 a.png b.png|one OUT.png only, got a.png and b.png
 CASES
@@ -60,6 +65,29 @@ assert doc["errors"] == []
 png = open(sys.argv[2], "rb").read(24)
 assert png[:8] == b"\x89PNG\r\n\x1a\n" and struct.unpack(">II", png[16:24]) == (800, 600)
 PY
+
+# Minimised without a window manager: strips along the bottom, in order; the window menu of
+# A is open below its icon.
+"$SNAPSHOT" --screen 800x600 --dir "$out" --open AB --minimize BL --menu A "$out/menu.png" >"$out/menu.json"
+python3 - "$out/menu.json" <<'PY'
+import json, sys
+doc = json.load(open(sys.argv[1]))
+windows = {w["class"]: w for w in doc["windows"]}
+assert windows["TfrmFuncB"]["bounds"] == {"left": 0, "top": 573, "width": 160, "height": 27}
+assert windows["TfrmMain"]["bounds"] == {"left": 160, "top": 573, "width": 160, "height": 27}
+assert [windows[c]["state"] for c in ("TfrmFuncA", "TfrmFuncB", "TfrmMain")] == [
+    "normal", "minimized", "minimized"]
+menu = doc["menu"]
+assert menu["owner"] == "frmFunc" and menu["bounds"]["left"] == 14 and menu["bounds"]["top"] == 33, menu
+items = menu["items"]
+assert [i["caption"] for i in items] == ["Restore", "Move", "Size", "Minimise", "Maximise", "",
+                                         "Close"], items
+assert [i["enabled"] for i in items] == [False, True, True, True, True, False, True], items
+assert items[0]["bounds"] == {"left": 17, "top": 36, "width": menu["bounds"]["width"] - 6,
+                              "height": 22}, items[0]
+assert items[6]["bounds"]["top"] + 22 + 3 == menu["bounds"]["top"] + menu["bounds"]["height"]
+PY
+"$SNAPSHOT" --dir "$out" "$out/plain.png" | grep -q '"menu": null' || fail "a menu where none was opened"
 
 # A click that would land on another window is left out and reported: status 1, the picture
 # and description still written. On a 400 by 300 screen window A covers the launcher.

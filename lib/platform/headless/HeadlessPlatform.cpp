@@ -31,6 +31,12 @@ TNativeWindow THeadlessPlatform::CreateWindow(const TRect& Bounds, const std::st
   return handle;
 }
 
+TNativeWindow THeadlessPlatform::CreatePopupWindow(const TRect& Bounds) {
+  TNativeWindow handle = CreateWindow(Bounds, "");
+  FWindows[handle].Popup = true;
+  return handle;
+}
+
 void THeadlessPlatform::DestroyWindow(TNativeWindow Window) {
   FWindows.erase(Window);
   FZOrder.erase(std::remove(FZOrder.begin(), FZOrder.end(), Window), FZOrder.end());
@@ -39,6 +45,13 @@ void THeadlessPlatform::DestroyWindow(TNativeWindow Window) {
 
 void THeadlessPlatform::SetWindowBounds(TNativeWindow Window, const TRect& Bounds) {
   if (TWindow* w = Find(Window)) w->Bounds = Bounds;
+}
+
+void THeadlessPlatform::SetWindowMinimumSize(TNativeWindow Window, int Width, int Height) {
+  if (TWindow* w = Find(Window)) {
+    w->MinimumWidth = Width;
+    w->MinimumHeight = Height;
+  }
 }
 
 void THeadlessPlatform::SetWindowTitle(TNativeWindow Window, const std::string& Title) {
@@ -70,7 +83,14 @@ void THeadlessPlatform::RaiseWindow(TNativeWindow Window) {
 
 void THeadlessPlatform::Present(TNativeWindow Window, const TSurface& Pixels) {
   if (TWindow* w = Find(Window)) {
-    w->Pixels = Pixels.Clone();
+    // A window presented again at the same size is copied into the pixels it showed: new
+    // memory for each present costs more than the copy.
+    if (w->Pixels.Width() == Pixels.Width() && w->Pixels.Height() == Pixels.Height() &&
+        w->Pixels.Memory() == Pixels.Memory())
+      std::copy_n(Pixels.Data(), size_t(Pixels.Width()) * size_t(Pixels.Height()),
+                  w->Pixels.Data());
+    else
+      w->Pixels = Pixels.Clone();
     ++w->PresentCount;
   }
 }

@@ -21,11 +21,16 @@ class THeadlessPlatform : public IPlatform {
     TSurface Pixels;  // as last presented
     TSurface Icon;
     int PresentCount = 0;
+    // The smallest size the user may give it, as the library last asked (0 by 0 until then).
+    int MinimumWidth = 0;
+    int MinimumHeight = 0;
+    bool Popup = false;  // made by CreatePopupWindow
   };
 
   explicit THeadlessPlatform(TRect Screen = TRect{0, 0, 1024, 768}, int PixelsPerInch = 96);
 
-  // Script.
+  // Script. Events go to the library as they are: a Resized event below a window's minimum
+  // size is a window system that ignores it.
   void QueueEvent(const TPlatformEvent& Event) { FEvents.push_back(Event); }
   void QueueAction(std::function<void()> Action) { FActions.push_back(std::move(Action)); }
   bool ScriptFinished() const { return FEvents.empty() && FActions.empty(); }
@@ -40,21 +45,26 @@ class THeadlessPlatform : public IPlatform {
 
   void SetScreen(TRect Screen) { FScreen = Screen; }
   void SetPixelsPerInch(int Value) { FPixelsPerInch = Value; }
+  // As if a window manager ran: it would move, size and iconify the windows (no headless
+  // window moves by itself, though).
+  void SetWindowManager(bool Runs) { FWindowManager = Runs; }
 
   // IPlatform
   void SetClient(IPlatformClient* Client) override { FClient = Client; }
   TRect ScreenRect() override { return FScreen; }
   int PixelsPerInch() override { return FPixelsPerInch; }
   TNativeWindow CreateWindow(const TRect& Bounds, const std::string& Title) override;
+  TNativeWindow CreatePopupWindow(const TRect& Bounds) override;
   void DestroyWindow(TNativeWindow Window) override;
   void SetWindowBounds(TNativeWindow Window, const TRect& Bounds) override;
+  void SetWindowMinimumSize(TNativeWindow Window, int Width, int Height) override;
   void SetWindowTitle(TNativeWindow Window, const std::string& Title) override;
   void SetWindowIcon(TNativeWindow Window, const TSurface& Icon) override;
   void ShowWindow(TNativeWindow Window, bool Visible) override;
   void MinimizeWindow(TNativeWindow Window) override;
   void RaiseWindow(TNativeWindow Window) override;
   void Present(TNativeWindow Window, const TSurface& Pixels) override;
-  bool WindowSystemMovesWindows() override { return false; }
+  bool WindowSystemMovesWindows() override { return FWindowManager; }
   void CaptureMouse(TNativeWindow Window, bool On) override { FCapture = On ? Window : 0; }
   bool NextEvent(TPlatformEvent& Event, bool Block) override;
 
@@ -68,6 +78,7 @@ class THeadlessPlatform : public IPlatform {
   std::vector<TNativeWindow> FZOrder;
   TNativeWindow FNextHandle = 1;
   TNativeWindow FCapture = 0;
+  bool FWindowManager = false;
   std::deque<TPlatformEvent> FEvents;
   std::deque<std::function<void()>> FActions;
 };

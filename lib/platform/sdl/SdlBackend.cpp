@@ -10,10 +10,14 @@ namespace {
 
 bool BackendExists = false;
 
+// SDL's words for a display it cannot open ("x11 not available") say nothing to the user;
+// SDL's own reason is kept only when the display itself opens.
 std::string CannotOpenDisplay() {
   const char* Display = std::getenv("DISPLAY");
   if (!Display || !*Display) return "tessera: cannot open the display (DISPLAY is not set)";
-  return std::string("tessera: cannot open the display ") + Display + " (" + SDL_GetError() + ")";
+  std::string Message = std::string("tessera: cannot open the display ") + Display;
+  if (!X11DisplayOpens()) return Message;
+  return Message + " (" + SDL_GetError() + ")";
 }
 
 }  // namespace
@@ -25,8 +29,12 @@ void TSdlBackend::ApplyHints() {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // The only capture is the one the library asks for.
   SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
-  // SDL's 32 pixels suit touch screens; a mouse double click stays within a few pixels.
-  SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "2");
+  // SDL's 32 pixels suit touch screens; a mouse double click stays within a few pixels. The
+  // backend pairs the presses the window manager takes by the same limits.
+  SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS,
+              std::to_string(TCaptionClicks::DoubleClickRadius).c_str());
+  SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME,
+              std::to_string(TCaptionClicks::DoubleClickMilliseconds).c_str());
   // A desktop program: let the compositor and the screen saver do their work.
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -48,7 +56,8 @@ TSdlBackend::TSdlBackend() {
   }
   BackendExists = true;
   const char* Driver = SDL_GetCurrentVideoDriver();
-  if (Driver && std::string(Driver) == "x11") {
+  FOnX11 = Driver && std::string(Driver) == "x11";
+  if (FOnX11) {
     FSettings = ReadX11Settings();
   } else {
     FSettings.HasWindowManager = true;  // other window systems always have a compositor
@@ -88,7 +97,16 @@ TSdlWindow* TSdlBackend::FindByXWindow(unsigned long XWindow) const {
 
 TNativeWindow TSdlBackend::CreateWindow(const TRect& Bounds, const std::string& Title) {
   auto Window = std::make_unique<TSdlWindow>(Bounds, Title);
-  if (FSettings.HasWindowManager) SDL_SetWindowHitTest(Window->Native(), AnswerHitTest, this);
+  TSdlWindow& Made = *Window;
+  FWindows[Made.Handle()] = std::move(Window);
+  WatchWindowManager(Made);
+  InstallHitTest(Made);
+  return Made.Handle();
+}
+
+// No hit test: the window manager has nothing to move in a popup.
+TNativeWindow TSdlBackend::CreatePopupWindow(const TRect& Bounds) {
+  auto Window = std::make_unique<TSdlWindow>(Bounds, "", true);
   TNativeWindow Handle = Window->Handle();
   FWindows[Handle] = std::move(Window);
   return Handle;
@@ -101,6 +119,10 @@ void TSdlBackend::DestroyWindow(TNativeWindow Window) {
 
 void TSdlBackend::SetWindowBounds(TNativeWindow Window, const TRect& Bounds) {
   if (TSdlWindow* Found = Find(Window)) Found->SetBounds(Bounds);
+}
+
+void TSdlBackend::SetWindowMinimumSize(TNativeWindow Window, int Width, int Height) {
+  if (TSdlWindow* Found = Find(Window)) Found->SetMinimumSize(Width, Height);
 }
 
 void TSdlBackend::SetWindowTitle(TNativeWindow Window, const std::string& Title) {

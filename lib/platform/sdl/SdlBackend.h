@@ -1,15 +1,21 @@
 #pragma once
 // IPlatform on SDL2's video subsystem, software surfaces only. Windows and pixels are in
-// SdlWindow.cpp, events, hit tests and mouse capture in SdlEvents.cpp.
+// SdlWindow.cpp, events and mouse capture in SdlEvents.cpp, presses and releases that go
+// astray in SdlLostButtons.cpp, and what concerns the window manager (hit tests, moves it
+// must drop, double clicks on its captions, a manager that comes or goes) in
+// SdlWindowManager.cpp.
 #include <SDL.h>
 
+#include <deque>
 #include <map>
 #include <memory>
 
 #include "platform/Platform.h"
+#include "platform/sdl/CaptionClicks.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/X11Native.h"
 #include "platform/sdl/X11Settings.h"
+#include "platform/sdl/X11WindowManager.h"
 
 class TSdlBackend final : public IPlatform {
  public:
@@ -21,8 +27,10 @@ class TSdlBackend final : public IPlatform {
   int PixelsPerInch() override { return FSettings.PixelsPerInch; }
 
   TNativeWindow CreateWindow(const TRect& Bounds, const std::string& Title) override;
+  TNativeWindow CreatePopupWindow(const TRect& Bounds) override;
   void DestroyWindow(TNativeWindow Window) override;
   void SetWindowBounds(TNativeWindow Window, const TRect& Bounds) override;
+  void SetWindowMinimumSize(TNativeWindow Window, int Width, int Height) override;
   void SetWindowTitle(TNativeWindow Window, const std::string& Title) override;
   void SetWindowIcon(TNativeWindow Window, const TSurface& Icon) override;
   void ShowWindow(TNativeWindow Window, bool Visible) override;
@@ -39,6 +47,11 @@ class TSdlBackend final : public IPlatform {
   static SDL_HitTestResult SDLCALL AnswerHitTest(SDL_Window* Window, const SDL_Point* Area,
                                                  void* Backend);
   static int SDLCALL FilterEvent(void* Backend, SDL_Event* Event);
+  bool HandOverPress(SDL_Window* Native, TPoint At, SDL_HitTestResult Result);
+  void NoteRawButton(const TX11Pointer& Pointer);
+  void WatchWindowManager(TSdlWindow& First);
+  void SetWindowManager(bool Runs);
+  void InstallHitTest(TSdlWindow& Window);
 
   TSdlWindow* Find(TNativeWindow Window) const;
   TSdlWindow* FindByXWindow(unsigned long XWindow) const;
@@ -55,6 +68,11 @@ class TSdlBackend final : public IPlatform {
   bool CopiesRawPointer(TSdlWindow* Window, TPoint Local) const;
   TPoint ButtonOnScreen(TSdlWindow* Window, TPoint Local);
   bool TranslateRawPointer(const TX11Pointer& Pointer, TPlatformEvent& To);
+  void NoteStalePress(const TX11Pointer& Pointer);
+  bool ReportLostRelease(TSdlWindow* Window, TPoint Screen, TPlatformEvent& To);
+  bool ReportStalePress(const TX11Pointer& Pointer, TPlatformEvent& To);
+  bool ReleasePending();
+  void NoteButton(const TPlatformEvent& Reported);
   void FocusForCapture(TSdlWindow* Window);
 
   IPlatformClient* FClient = nullptr;
@@ -65,4 +83,21 @@ class TSdlBackend final : public IPlatform {
   // it tells where the SDL mouse events that follow it really happened.
   TX11PointerKind FLastRaw = TX11PointerKind::NotPointer;
   TPoint FRawPointer;
+  // The buttons reported pressed and not yet released, as X11ButtonsHeld numbers them.
+  unsigned FHeldButtons = 0;
+  // Raw presses (by serial) that SDL drops because it still believes their button held: it
+  // missed the release. The backend reports them from the raw event instead.
+  std::deque<unsigned long> FStalePresses;
+
+  // The window manager's part. The watch starts with the first window, on SDL's connection.
+  bool FOnX11 = false;
+  bool FWatching = false;
+  TX11WindowManagerWatch FWatch;
+  // The raw left-button press SDL handles now, as the event filter saw it go by.
+  TX11Pointer FLastPress;
+  // The window whose press the manager took to move or size it, until that press's release.
+  TNativeWindow FHandedOver = 0;
+  TCaptionClicks FCaptionClicks;
+  // The next press there is the second of a double click on its caption.
+  TNativeWindow FDoubleClick = 0;
 };

@@ -5,20 +5,18 @@
 #include "platform/sdl/SdlTranslate.h"
 #include "platform/sdl/X11Native.h"
 
-// Raw X events are turned on only for pointer positions and windows other clients destroy;
-// the rest are dropped before they queue up.
-int SDLCALL TSdlBackend::FilterEvent(void*, SDL_Event* Event) {
-  return Event->type != SDL_SYSWMEVENT || IsX11EventOfInterest(*Event);
-}
-
-SDL_HitTestResult SDLCALL TSdlBackend::AnswerHitTest(SDL_Window* Native, const SDL_Point* Area,
-                                                     void* Data) {
+// Raw X events are turned on only for pointer positions, windows other clients destroy and
+// a window manager that comes or goes; the rest are dropped before they queue up. SDL calls
+// the filter as it reads each event, so presses are noted here, before their hit tests.
+int SDLCALL TSdlBackend::FilterEvent(void* Data, SDL_Event* Event) {
+  if (Event->type != SDL_SYSWMEVENT) return 1;
   auto* Backend = static_cast<TSdlBackend*>(Data);
-  if (!Backend->FClient || !Backend->FSettings.HasWindowManager) return SDL_HITTEST_NORMAL;
-  int X = 0, Y = 0;
-  SDL_GetWindowPosition(Native, &X, &Y);
-  TPoint OnScreen{X + Area->x, Y + Area->y};
-  return HitAreaToSdl(Backend->FClient->HitTest(SDL_GetWindowID(Native), OnScreen));
+  TX11Pointer Pointer = X11PointerOf(*Event);
+  if (Pointer.Kind == TX11PointerKind::Button) {
+    Backend->NoteStalePress(Pointer);
+    Backend->NoteRawButton(Pointer);
+  }
+  return IsX11EventOfInterest(*Event) || Backend->FWatch.Concerns(*Event);
 }
 
 bool TSdlBackend::NextEvent(TPlatformEvent& Event, bool Block) {
@@ -68,6 +66,10 @@ bool TSdlBackend::Translate(const SDL_Event& From, TPlatformEvent& To) {
 }
 
 bool TSdlBackend::TranslateRawEvent(const SDL_Event& From, TPlatformEvent& To) {
+  if (FWatch.Concerns(From)) {
+    SetWindowManager(FWatch.Runs());
+    return false;
+  }
   TX11Pointer Pointer = X11PointerOf(From);
   if (Pointer.Kind != TX11PointerKind::NotPointer) return TranslateRawPointer(Pointer, To);
   // Another client destroyed the window (xdotool windowclose, xkill): the library should
@@ -87,13 +89,16 @@ bool TSdlBackend::TranslateRawEvent(const SDL_Event& From, TPlatformEvent& To) {
 bool TSdlBackend::TranslateRawPointer(const TX11Pointer& Pointer, TPlatformEvent& To) {
   FLastRaw = Pointer.Kind;
   FRawPointer = TPoint{Pointer.ScreenX, Pointer.ScreenY};
+  if (Pointer.Kind == TX11PointerKind::Button) return ReportStalePress(Pointer, To);
   if (Pointer.Kind != TX11PointerKind::Motion) return false;
   TSdlWindow* Window = FCapture ? Find(FCapture) : FindByXWindow(Pointer.XWindow);
   if (!Window || Window->IsLost()) return false;
+  TPoint Screen{Pointer.ScreenX, Pointer.ScreenY};
+  if (ReportLostRelease(Window, Screen, To)) return true;
   To.Kind = TEventKind::MouseMove;
   To.Window = Window->Handle();
-  To.X = Pointer.ScreenX;
-  To.Y = Pointer.ScreenY;
+  To.X = Screen.X;
+  To.Y = Screen.Y;
   To.Shift = TranslateSdlModifiers(SDL_GetModState());
   return true;
 }
@@ -163,6 +168,7 @@ bool TSdlBackend::TranslateMouse(const SDL_Event& From, TPlatformEvent& To) {
   TPoint Screen;
   if (IsMotion) {
     if (!MotionOnScreen(Window, TPoint{From.motion.x, From.motion.y}, Screen)) return false;
+    if (ReportLostRelease(Window, Screen, To)) return true;
     To.Kind = TEventKind::MouseMove;
   } else {
     To.Button = TranslateSdlButton(From.button.button);
@@ -170,6 +176,12 @@ bool TSdlBackend::TranslateMouse(const SDL_Event& From, TPlatformEvent& To) {
     if (To.Button == 0) return false;
     To.Kind = From.type == SDL_MOUSEBUTTONDOWN ? TEventKind::MouseDown : TEventKind::MouseUp;
     To.Clicks = From.type == SDL_MOUSEBUTTONDOWN ? TranslateSdlClicks(From.button.clicks) : 1;
+    if (To.Kind == TEventKind::MouseDown) {
+      // The first press of this double click went to the window manager; SDL counted one.
+      if (To.Button == 1 && Window && FDoubleClick == Window->Handle()) To.Clicks = 2;
+      FDoubleClick = 0;
+    }
+    NoteButton(To);
   }
   To.Window = Window ? Window->Handle() : 0;
   To.X = Screen.X;
@@ -218,6 +230,10 @@ bool TSdlBackend::TranslateWindowEvent(const SDL_WindowEvent& From, TPlatformEve
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_RESTORED: {
       bool Minimized = From.event == SDL_WINDOWEVENT_MINIMIZED;
+      // SDL takes every unmap it cannot pair with a reparent at once for an iconify; a
+      // window manager that takes the window over unmaps it too, or another client does.
+      // Only the manager's own word (ICCCM's WM_STATE) makes a window minimised.
+      if (Minimized && FOnX11 && !X11WindowIconic(Window->Native())) return false;
       if (!Window->NoteMinimized(Minimized)) return false;
       To.Kind = Minimized ? TEventKind::Minimized : TEventKind::Restored;
       return true;

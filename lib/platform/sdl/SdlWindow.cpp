@@ -40,8 +40,11 @@ void CopyPicture(const TSurface& Picture, SDL_Surface* Target) {
 
 }  // namespace
 
-TSdlWindow::TSdlWindow(const TRect& Bounds, const std::string& Title) : FTracker(Bounds) {
-  Uint32 Flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
+TSdlWindow::TSdlWindow(const TRect& Bounds, const std::string& Title, bool Popup)
+    : FTracker(Bounds), FPopup(Popup) {
+  // On X11 a popup menu is an override-redirect window: no manager frames or moves it.
+  Uint32 Flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN |
+                 (Popup ? SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR : SDL_WINDOW_RESIZABLE);
   FWindow = SDL_CreateWindow(Title.c_str(), Bounds.Left, Bounds.Top, std::max(1, Bounds.Width()),
                              std::max(1, Bounds.Height()), Flags);
   if (!FWindow)
@@ -49,6 +52,7 @@ TSdlWindow::TSdlWindow(const TRect& Bounds, const std::string& Title) : FTracker
   FHandle = SDL_GetWindowID(FWindow);
   FXWindow = X11WindowOf(FWindow);
   ForgiveX11ErrorsAbout(FWindow);
+  RequestNoX11Frame(FWindow);
 }
 
 TSdlWindow::~TSdlWindow() { SDL_DestroyWindow(FWindow); }
@@ -63,7 +67,19 @@ void TSdlWindow::SetBounds(const TRect& Bounds) {
   SDL_GetWindowSize(FWindow, &Width, &Height);
   if (X != Bounds.Left || Y != Bounds.Top) SDL_SetWindowPosition(FWindow, Bounds.Left, Bounds.Top);
   int NewWidth = std::max(1, Bounds.Width()), NewHeight = std::max(1, Bounds.Height());
-  if (Width != NewWidth || Height != NewHeight) SDL_SetWindowSize(FWindow, NewWidth, NewHeight);
+  if (Width == NewWidth && Height == NewHeight) return;
+  // SDL would make a size below the minimum up to it; the library's own size is shown as it
+  // is, so the minimum comes down to it.
+  int MinimumWidth = 0, MinimumHeight = 0;
+  SDL_GetWindowMinimumSize(FWindow, &MinimumWidth, &MinimumHeight);
+  if (NewWidth < MinimumWidth || NewHeight < MinimumHeight)
+    SDL_SetWindowMinimumSize(FWindow, std::min(NewWidth, MinimumWidth),
+                             std::min(NewHeight, MinimumHeight));
+  SDL_SetWindowSize(FWindow, NewWidth, NewHeight);
+}
+
+void TSdlWindow::SetMinimumSize(int Width, int Height) {
+  if (!FLost) SDL_SetWindowMinimumSize(FWindow, std::max(1, Width), std::max(1, Height));
 }
 
 void TSdlWindow::SetTitle(const std::string& Title) {
@@ -119,9 +135,36 @@ bool TSdlWindow::MapIfPainted() {
 void TSdlWindow::Map() {
   FShowPending = false;
   SDL_GetWindowSurface(FWindow);
+  SDL_Window* Focused = FPopup ? SDL_GetKeyboardFocus() : nullptr;
   SDL_ShowWindow(FWindow);
+  if (FPopup) GiveFocusBack(Focused);
   if (FillWindowSurface()) SDL_UpdateWindowSurface(FWindow);
   ApplyPendingRaise();
+}
+
+namespace {
+// The focus events of a popup's map: its own, and those of the window that had the focus.
+int SDLCALL DropFocusEvents(void* Windows, SDL_Event* Event) {
+  if (Event->type != SDL_WINDOWEVENT) return 1;
+  if (Event->window.event != SDL_WINDOWEVENT_FOCUS_GAINED &&
+      Event->window.event != SDL_WINDOWEVENT_FOCUS_LOST)
+    return 1;
+  auto* ids = static_cast<const Uint32*>(Windows);
+  return Event->window.windowID != ids[0] && Event->window.windowID != ids[1];
+}
+}  // namespace
+
+// Where no window manager runs, SDL gives the keyboard focus to every window it maps. A menu
+// must leave it with the window it belongs to: the focus goes straight back, and the library
+// hears of neither change.
+void TSdlWindow::GiveFocusBack(SDL_Window* Focused) {
+  if (Focused && Focused != FWindow) {
+    SDL_SetWindowInputFocus(Focused);
+    SyncX11(Focused);
+  }
+  SDL_PumpEvents();
+  Uint32 ids[2] = {SDL_GetWindowID(FWindow), Focused ? SDL_GetWindowID(Focused) : 0};
+  SDL_FilterEvents(DropFocusEvents, ids);
 }
 
 SDL_Surface* TSdlWindow::FillWindowSurface() {
@@ -138,7 +181,7 @@ void TSdlWindow::Raise(bool Focus) {
     return;
   }
   SDL_RaiseWindow(FWindow);
-  if (Focus) SDL_SetWindowInputFocus(FWindow);
+  if (Focus && !FPopup) SDL_SetWindowInputFocus(FWindow);
 }
 
 void TSdlWindow::ApplyPendingRaise() {

@@ -7,14 +7,15 @@
 
 #include <string>
 
-#include "graphics/Surface.h"
+#include "pixels/Surface.h"
 #include "platform/Platform.h"
 #include "platform/sdl/BoundsTracker.h"
 
 class TSdlWindow {
  public:
-  // Throws EPlatformError when SDL cannot make the window.
-  TSdlWindow(const TRect& Bounds, const std::string& Title);
+  // Throws EPlatformError when SDL cannot make the window. A popup (a menu) is left alone by
+  // the window manager and never keeps the keyboard focus.
+  TSdlWindow(const TRect& Bounds, const std::string& Title, bool Popup = false);
   ~TSdlWindow();
   TSdlWindow(const TSdlWindow&) = delete;
   TSdlWindow& operator=(const TSdlWindow&) = delete;
@@ -25,6 +26,8 @@ class TSdlWindow {
   TBoundsTracker& Tracker() { return FTracker; }
 
   void SetBounds(const TRect& Bounds);
+  // The window manager's size hint; SDL keeps the window's own sizes to it as well.
+  void SetMinimumSize(int Width, int Height);
   void SetTitle(const std::string& Title);
   void SetIcon(const TSurface& Icon);
   // Showing only marks the window; it is mapped by the next Present or MapIfPainted.
@@ -51,6 +54,7 @@ class TSdlWindow {
   // Copies the kept picture into the window's SDL surface; the surface, or null.
   SDL_Surface* FillWindowSurface();
   void ApplyPendingRaise();
+  void GiveFocusBack(SDL_Window* Focused);
 
   SDL_Window* FWindow = nullptr;
   TNativeWindow FHandle = 0;
@@ -62,4 +66,5 @@ class TSdlWindow {
   bool FFocusPending = false;
   bool FMinimized = false;
   bool FLost = false;
+  bool FPopup = false;
 };

@@ -1,14 +1,27 @@
 #include "platform/sdl/X11Native.h"
 
 #include <SDL_syswm.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <set>
 
 namespace {
 
 std::set<unsigned long> ForgivenWindows;
 int (*PreviousHandler)(Display*, XErrorEvent*) = nullptr;
+int (*PreviousIOHandler)(Display*) = nullptr;
 bool FilterInstalled = false;
+
+// Xlib's own handler prints for every connection that breaks and exits, and the exit runs
+// destructors that talk to the dead server again. One line, then out at once.
+int LostConnection(Display* Connection) {
+  std::fprintf(stderr, "tessera: lost the connection to the display %s\n",
+               DisplayString(Connection));
+  std::fflush(stderr);
+  _exit(1);
+}
 
 int FilterX11Error(Display* Connection, XErrorEvent* Error) {
   bool AboutWindow = Error->error_code == BadWindow || Error->error_code == BadDrawable ||
@@ -23,6 +36,13 @@ bool WindowInfo(SDL_Window* Window, SDL_SysWMinfo& Info) {
 }
 
 }  // namespace
+
+bool X11DisplayOpens() {
+  Display* Connection = XOpenDisplay(nullptr);
+  if (!Connection) return false;
+  XCloseDisplay(Connection);
+  return true;
+}
 
 unsigned long X11WindowOf(SDL_Window* Window) {
   SDL_SysWMinfo Info;
@@ -43,15 +63,88 @@ void ForgiveX11ErrorsAbout(SDL_Window* Window) {
 void InstallX11ErrorFilter() {
   if (FilterInstalled) return;
   PreviousHandler = XSetErrorHandler(FilterX11Error);
+  PreviousIOHandler = XSetIOErrorHandler(LostConnection);
   FilterInstalled = true;
 }
 
 void RemoveX11ErrorFilter() {
   if (!FilterInstalled) return;
   XSetErrorHandler(PreviousHandler);
+  XSetIOErrorHandler(PreviousIOHandler);
   PreviousHandler = nullptr;
+  PreviousIOHandler = nullptr;
   FilterInstalled = false;
   ForgivenWindows.clear();
+}
+
+unsigned X11ButtonsHeld(SDL_Window* Window) {
+  SDL_SysWMinfo Info;
+  if (!WindowInfo(Window, Info)) return 0;
+  Display* Connection = Info.info.x11.display;
+  ::Window Root = 0, Child = 0;
+  int RootX = 0, RootY = 0, X = 0, Y = 0;
+  unsigned Mask = 0;
+  if (!XQueryPointer(Connection, DefaultRootWindow(Connection), &Root, &Child, &RootX, &RootY, &X,
+                     &Y, &Mask))
+    return 0;
+  return (Mask & Button1Mask ? 1u : 0u) | (Mask & Button2Mask ? 2u : 0u) |
+         (Mask & Button3Mask ? 4u : 0u);
+}
+
+namespace {
+
+// A client message about Window to the root, where the window manager listens.
+void SendToWindowManager(const SDL_SysWMinfo& Info, const char* Type, const long (&Data)[5]) {
+  Display* Connection = Info.info.x11.display;
+  XEvent Message{};
+  Message.xclient.type = ClientMessage;
+  Message.xclient.window = Info.info.x11.window;
+  Message.xclient.message_type = XInternAtom(Connection, Type, False);
+  Message.xclient.format = 32;
+  for (int I = 0; I < 5; ++I) Message.xclient.data.l[I] = Data[I];
+  XSendEvent(Connection, DefaultRootWindow(Connection), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &Message);
+  XFlush(Connection);
+}
+
+}  // namespace
+
+void CancelX11MoveResize(SDL_Window* Window) {
+  SDL_SysWMinfo Info;
+  if (!WindowInfo(Window, Info)) return;
+  constexpr long Cancel = 11;  // _NET_WM_MOVERESIZE_CANCEL
+  SendToWindowManager(Info, "_NET_WM_MOVERESIZE", {0, 0, Cancel, Button1, 1});
+}
+
+bool X11WindowIconic(SDL_Window* Window) {
+  SDL_SysWMinfo Info;
+  if (!WindowInfo(Window, Info)) return false;
+  Display* Connection = Info.info.x11.display;
+  Atom State = XInternAtom(Connection, "WM_STATE", True);
+  if (State == None) return false;
+  Atom Type = None;
+  int Format = 0;
+  unsigned long Count = 0, After = 0;
+  unsigned char* Data = nullptr;
+  bool Iconic = XGetWindowProperty(Connection, Info.info.x11.window, State, 0, 1, False, State,
+                                   &Type, &Format, &Count, &After, &Data) == Success &&
+                Type == State && Format == 32 && Count == 1 &&
+                *reinterpret_cast<long*>(Data) == IconicState;
+  if (Data) XFree(Data);
+  return Iconic;
+}
+
+void RequestNoX11Frame(SDL_Window* Window) {
+  SDL_SysWMinfo Info;
+  if (!WindowInfo(Window, Info)) return;
+  Display* Connection = Info.info.x11.display;
+  // The Motif hints every window manager reads: flags say decorations are given, and none.
+  constexpr long Decorations = 1L << 1;
+  long Hints[5] = {Decorations, 0, 0, 0, 0};
+  Atom Type = XInternAtom(Connection, "_MOTIF_WM_HINTS", False);
+  XChangeProperty(Connection, Info.info.x11.window, Type, Type, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(Hints), 5);
+  XFlush(Connection);
 }
 
 namespace {
@@ -75,8 +168,9 @@ TX11Pointer X11PointerOf(const SDL_Event& Event) {
   switch (Raw->type) {
     case ButtonPress:
     case ButtonRelease:
-      return {TX11PointerKind::Button, Raw->xbutton.x_root, Raw->xbutton.y_root,
-              Raw->xbutton.window};
+      return {TX11PointerKind::Button, Raw->xbutton.x_root,      Raw->xbutton.y_root,
+              Raw->xbutton.window,     Raw->type == ButtonPress, Raw->xbutton.button,
+              Raw->xbutton.time,       Raw->xbutton.serial};
     case MotionNotify:
       return {TX11PointerKind::Motion, Raw->xmotion.x_root, Raw->xmotion.y_root,
               Raw->xmotion.window};

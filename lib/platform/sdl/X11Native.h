@@ -3,6 +3,9 @@
 // macros (None, Bool, Status) that clash with ordinary names elsewhere.
 #include <SDL.h>
 
+// True when the display DISPLAY names opens (and closes it again).
+bool X11DisplayOpens();
+
 // The X window behind an SDL window; 0 when SDL does not run on X11.
 unsigned long X11WindowOf(SDL_Window* Window);
 
@@ -15,9 +18,26 @@ void ForgiveX11ErrorsAbout(SDL_Window* Window);
 // Installs and removes the handler that does so; other errors go on to the handler before.
 // Install it before SDL_Init and remove it after SDL_Quit: SDL's own handler passes errors
 // on to the one it found, and SDL closes its connections (reading the last errors, such as
-// wake-ups it sent to a window that is gone) after putting that one back.
+// wake-ups it sent to a window that is gone) after putting that one back. While installed,
+// a connection to the X server that breaks ends the process with status 1 and one line of
+// ours on stderr, instead of Xlib's message once per connection.
 void InstallX11ErrorFilter();
 void RemoveX11ErrorFilter();
+
+// The mouse buttons held now, as the library numbers them (bit 0 the left button, 1 the
+// middle, 2 the right). A round trip: every event the server sent before it has arrived.
+unsigned X11ButtonsHeld(SDL_Window* Window);
+
+// Ends a move or size the window manager started for Window on a press whose release it will
+// never see (the release came before the manager took the pointer).
+void CancelX11MoveResize(SDL_Window* Window);
+
+// True when the window manager has iconified Window: its WM_STATE says IconicState.
+bool X11WindowIconic(SDL_Window* Window);
+
+// Asks for no frame around Window from any window manager, one running now or one that
+// starts later. SDL asks only when a window manager runs as the window is made.
+void RequestNoX11Frame(SDL_Window* Window);
 
 // The X window an SDL_SYSWMEVENT reports destroyed, 0 for every other event.
 unsigned long X11DestroyedWindow(const SDL_Event& Event);
@@ -31,6 +51,12 @@ struct TX11Pointer {
   int ScreenX = 0;
   int ScreenY = 0;
   unsigned long XWindow = 0;
+  // Button events: which X button, pressed or released, the server's time in ms, and the
+  // event's serial number on the connection.
+  bool Pressed = false;
+  unsigned Button = 0;
+  unsigned long Time = 0;
+  unsigned long Serial = 0;
 };
 TX11Pointer X11PointerOf(const SDL_Event& Event);
 // True for the raw window-system events the backend reads itself.

@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/sdl/X11WindowManager.h"
+
 namespace {
 
 constexpr int DefaultPixelsPerInch = 96;
@@ -28,38 +30,6 @@ bool ReadDpiLine(std::string_view Line, double& Value) {
   std::string_view Text = Trim(Line.substr(Colon + 1));
   auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
   return Error == std::errc() && End == Text.data() + Text.size();
-}
-
-int XErrorIgnored(Display*, XErrorEvent*) { return 0; }
-
-// The window a window manager names on the root, when that window names itself too: a
-// manager that died leaves the root's property behind, pointing at a window that is gone.
-Window SupportingWindow(Display* Connection, Atom Check, Window Of) {
-  Atom Type = None;
-  int Format = 0;
-  unsigned long Count = 0, After = 0;
-  unsigned char* Data = nullptr;
-  Window Result = None;
-  if (XGetWindowProperty(Connection, Of, Check, 0, 1, False, XA_WINDOW, &Type, &Format, &Count,
-                         &After, &Data) == Success &&
-      Type == XA_WINDOW && Format == 32 && Count == 1)
-    Result = *reinterpret_cast<Window*>(Data);
-  if (Data) XFree(Data);
-  return Result;
-}
-
-bool WindowManagerRuns(Display* Connection) {
-  Atom Check = XInternAtom(Connection, "_NET_SUPPORTING_WM_CHECK", True);
-  if (Check == None) return false;
-  Window Supporting = SupportingWindow(Connection, Check, DefaultRootWindow(Connection));
-  if (Supporting == None) return false;
-  // The named window may no longer exist; that is an X error, not a reason to exit.
-  XSync(Connection, False);
-  auto Previous = XSetErrorHandler(XErrorIgnored);
-  bool Runs = SupportingWindow(Connection, Check, Supporting) == Supporting;
-  XSync(Connection, False);
-  XSetErrorHandler(Previous);
-  return Runs;
 }
 
 }  // namespace
@@ -88,7 +58,7 @@ TX11Settings ReadX11Settings() {
   if (!Connection) return Settings;
   if (const char* Resources = XResourceManagerString(Connection))
     Settings.PixelsPerInch = ParseXftDpi(Resources);
-  Settings.HasWindowManager = WindowManagerRuns(Connection);
+  Settings.HasWindowManager = X11WindowManagerRuns(Connection);
   XCloseDisplay(Connection);
   return Settings;
 }

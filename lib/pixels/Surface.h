@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "graphics/PixelAllocator.h"
+#include "pixels/PixelAllocator.h"
 #include "objects/Rect.h"
 
 using TPixel = uint32_t;

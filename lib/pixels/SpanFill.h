@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "graphics/Surface.h"
+#include "pixels/Surface.h"
 
 namespace Raster {
 

@@ -1,0 +1,5 @@
+#include "platform/SystemMemory.h"
+
+#include <malloc.h>
+
+void ReturnFreedMemory() { malloc_trim(0); }

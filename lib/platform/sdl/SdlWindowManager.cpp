@@ -1,0 +1,84 @@
+// What concerns the window manager: the hit tests through which it moves and sizes windows,
+// the moves it must drop again, double clicks on the captions it moves, and a manager that
+// starts or stops while the program runs.
+#include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlTranslate.h"
+
+SDL_HitTestResult SDLCALL TSdlBackend::AnswerHitTest(SDL_Window* Native, const SDL_Point* Area,
+                                                     void* Data) {
+  auto* Backend = static_cast<TSdlBackend*>(Data);
+  if (!Backend->FClient || !Backend->FSettings.HasWindowManager) return SDL_HITTEST_NORMAL;
+  int X = 0, Y = 0;
+  SDL_GetWindowPosition(Native, &X, &Y);
+  TPoint OnScreen{X + Area->x, Y + Area->y};
+  SDL_HitTestResult Result =
+      HitAreaToSdl(Backend->FClient->HitTest(SDL_GetWindowID(Native), OnScreen));
+  if (Result == SDL_HITTEST_NORMAL) {
+    Backend->FCaptionClicks.Forget();
+    return Result;
+  }
+  return Backend->HandOverPress(Native, OnScreen, Result) ? Result : SDL_HITTEST_NORMAL;
+}
+
+// SDL asks while it handles a press of the left button on a part of the frame the manager
+// would move or size. The press goes to the library instead when it is the second of a double
+// click on the caption (the library maximises or restores), or when the button is up already:
+// a press and release that arrived together (a click sent by a tool) would start a move
+// whose release the manager never sees, and the window would follow the pointer for good.
+bool TSdlBackend::HandOverPress(SDL_Window* Native, TPoint At, SDL_HitTestResult Result) {
+  TNativeWindow Handle = SDL_GetWindowID(Native);
+  if (Result == SDL_HITTEST_DRAGGABLE) {
+    if (FCaptionClicks.Press(Handle, At, FLastPress.Time)) {
+      FDoubleClick = Handle;
+      return false;
+    }
+  } else {
+    FCaptionClicks.Forget();
+  }
+  if (!(X11ButtonsHeld(Native) & 1)) return false;
+  FHandedOver = Handle;
+  // The manager has this press; SDL does not report it, stale or not.
+  if (!FStalePresses.empty() && FStalePresses.back() == FLastPress.Serial) FStalePresses.pop_back();
+  return true;
+}
+
+// Called from the event filter, so in the order SDL reads the events: a press comes by just
+// before SDL asks the hit test about it. A release that comes here after the manager took
+// its press never reached the manager (it came before the manager took the pointer), so
+// the manager is told to drop the move.
+void TSdlBackend::NoteRawButton(const TX11Pointer& Pointer) {
+  if (Pointer.Button != 1) return;
+  if (Pointer.Pressed) {
+    FLastPress = Pointer;
+    FHandedOver = 0;
+    return;
+  }
+  if (!FHandedOver) return;
+  if (TSdlWindow* Window = Find(FHandedOver); Window && !Window->IsLost())
+    CancelX11MoveResize(Window->Native());
+  FHandedOver = 0;
+}
+
+void TSdlBackend::InstallHitTest(TSdlWindow& Window) {
+  if (Window.IsLost()) return;
+  if (FSettings.HasWindowManager)
+    SDL_SetWindowHitTest(Window.Native(), AnswerHitTest, this);
+  else
+    SDL_SetWindowHitTest(Window.Native(), nullptr, nullptr);
+}
+
+void TSdlBackend::WatchWindowManager(TSdlWindow& First) {
+  if (FWatching || !FOnX11) return;
+  FWatching = true;
+  SetWindowManager(FWatch.Start(First.Native()));
+}
+
+// A manager that arrives takes the moves over (every window answers its hit tests from now
+// on; they asked for no frame when they were made), and one that leaves gives them back to
+// the library, which asks at every press.
+void TSdlBackend::SetWindowManager(bool Runs) {
+  if (Runs == FSettings.HasWindowManager) return;
+  FSettings.HasWindowManager = Runs;
+  FHandedOver = 0;
+  for (auto& [Handle, Window] : FWindows) InstallHitTest(*Window);
+}

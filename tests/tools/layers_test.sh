@@ -1,0 +1,33 @@
+#!/bin/sh
+# The layers as the build sees them: a file of each layer may include its own headers and
+# those of the layers below, and an include that reaches a layer above does not compile.
+#   layers_test.sh C++-COMPILER BUILD-DIR
+set -u
+CXX=$1
+VIEWS=$2/layers
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+# compiles LAYER-TARGET HEADER: true when a file of that layer including HEADER compiles.
+compiles() {
+  printf '#include "%s"\n' "$2" >"$work/probe.cpp"
+  "$CXX" -std=c++20 -fsyntax-only -I "$VIEWS/$1" "$work/probe.cpp" 2>/dev/null
+}
+
+# layer target, a header it may include, a header of a layer above it
+while read -r layer allowed above; do
+  compiles "$layer" "$allowed" || { echo "FAIL: $layer cannot include $allowed"; failures=$((failures + 1)); }
+  if compiles "$layer" "$above"; then
+    echo "FAIL: $layer can include $above"
+    failures=$((failures + 1))
+  fi
+done <<'TABLE'
+tessera_objects objects/Rect.h pixels/Surface.h
+tessera_pixels pixels/Surface.h imaging/BmpReader.h
+tessera_imaging imaging/BmpReader.h graphics/Canvas.h
+tessera_graphics graphics/Canvas.h platform/Platform.h
+tessera_platform platform/Platform.h forms/Form.h
+TABLE
+[ "$failures" -eq 0 ] || exit 1
+echo "layers: ok"
