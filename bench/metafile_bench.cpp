@@ -1,10 +1,14 @@
-// Playing an EMF of 10,000 records onto a full-HD surface, the way vector editors write them:
-// filled and outlined Bézier paths, polygons and polylines under a one-pixel pen, with
-// brushes changing as it goes. Beside it, cairo draws the same figures without antialiasing.
+// Playing metafiles of 10,000 records onto a full-HD surface, the way vector editors write
+// them: an EMF of filled and outlined Bézier paths, polygons and polylines under a one-pixel
+// pen, with brushes changing as it goes, and a WMF of polygons and polylines. Beside each,
+// cairo draws the same figures without antialiasing. The EMF's parts are timed on their own
+// too (metafile/emf/paths, /polygons, /polylines), so a change shows where it counts.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "graphics/Canvas.h"
@@ -27,26 +31,70 @@ struct TFigure {
   uint32_t Color = 0;          // brushes: 0x00BBGGRR
 };
 
-// 1,250 paths of six records each, 1,250 polygons, 750 polylines and 250 brush changes of two
-// records: 10,000 records, figures 20 to 80 pixels across.
-std::vector<TFigure> Figures() {
-  std::mt19937 random(11);
-  std::uniform_int_distribution<int> x(40, Width - 40), y(40, Height - 40), offset(-40, 40);
-  std::vector<TFigure> figures;
-  auto around = [&](int Count) {
-    const TPoint centre{x(random), y(random)};
+// Points 20 to 80 pixels across around a random centre.
+class TScatter {
+ public:
+  explicit TScatter(unsigned Seed) : FRandom(Seed) {}
+  std::vector<TPoint> Around(int Count) {
+    const TPoint centre{FX(FRandom), FY(FRandom)};
     std::vector<TPoint> points;
     for (int i = 0; i < Count; ++i)
-      points.push_back({centre.X + offset(random), centre.Y + offset(random)});
+      points.push_back({centre.X + FOffset(FRandom), centre.Y + FOffset(FRandom)});
     return points;
-  };
+  }
+  uint32_t Color() { return uint32_t(FRandom()) & 0xFFFFFF; }
+
+ private:
+  std::mt19937 FRandom;
+  std::uniform_int_distribution<int> FX{40, Width - 40}, FY{40, Height - 40}, FOffset{-40, 40};
+};
+
+// The EMF: 1,250 paths of six records each, 1,250 polygons, 750 polylines and 250 brush
+// changes of two records: 10,000 records.
+std::vector<TFigure> EmfFigures() {
+  TScatter scatter(11);
+  std::vector<TFigure> figures;
   for (int i = 0; i < 1250; ++i) {
-    if (i % 5 == 0) figures.push_back({TKind::Brush, {}, uint32_t(random()) & 0xFFFFFF});
-    figures.push_back({TKind::Path, around(10)});
-    figures.push_back({TKind::Polygon, around(6)});
-    if (i % 5 < 3) figures.push_back({TKind::Polyline, around(6)});
+    if (i % 5 == 0) figures.push_back({TKind::Brush, {}, scatter.Color()});
+    figures.push_back({TKind::Path, scatter.Around(10)});
+    figures.push_back({TKind::Polygon, scatter.Around(6)});
+    if (i % 5 < 3) figures.push_back({TKind::Polyline, scatter.Around(6)});
   }
   return figures;
+}
+
+// The WMF: 4,750 polygons, 4,500 polylines and 250 brush changes of three records (create,
+// select, delete the one before): 10,000 records.
+std::vector<TFigure> WmfFigures() {
+  TScatter scatter(13);
+  std::vector<TFigure> figures;
+  for (int i = 0; i < 2500; ++i) {
+    if (i % 10 == 0) {
+      figures.push_back({TKind::Brush, {}, scatter.Color()});
+      figures.push_back({TKind::Polygon, scatter.Around(6)});
+      continue;
+    }
+    figures.push_back({TKind::Polygon, scatter.Around(6)});
+    figures.push_back({TKind::Polyline, scatter.Around(6)});
+    figures.push_back({TKind::Polygon, scatter.Around(10)});
+    figures.push_back({TKind::Polyline, scatter.Around(4)});
+  }
+  return figures;
+}
+
+// Only the figures of one kind, with the brushes that colour them.
+std::vector<TFigure> OnlyOf(const std::vector<TFigure>& Figures, TKind Kind) {
+  std::vector<TFigure> kept;
+  for (const TFigure& f : Figures)
+    if (f.Kind == Kind || (f.Kind == TKind::Brush && Kind != TKind::Polyline)) kept.push_back(f);
+  return kept;
+}
+
+std::vector<uint8_t> LittleEndian(const std::vector<uint32_t>& Words, int Bytes) {
+  std::vector<uint8_t> out;
+  for (uint32_t w : Words)
+    for (int i = 0; i < Bytes; ++i) out.push_back(uint8_t(w >> (8 * i)));
+  return out;
 }
 
 class TEmfBytes {
@@ -73,10 +121,7 @@ class TEmfBytes {
     words[12] = uint32_t(4 * (words.size() + FWords.size() + 5));
     words.insert(words.end(), FWords.begin(), FWords.end());
     words.insert(words.end(), {14, 20, 0, 16, 20});
-    std::vector<uint8_t> bytes;
-    for (uint32_t w : words)
-      for (int i = 0; i < 4; ++i) bytes.push_back(uint8_t(w >> (8 * i)));
-    return bytes;
+    return LittleEndian(words, 4);
   }
 
  private:
@@ -117,10 +162,47 @@ std::vector<uint8_t> EmfOf(const std::vector<TFigure>& Figures, int& Records) {
   return emf.Bytes();
 }
 
-void RunTessera(benchmark::State& State) {
-  int records = 0;
+// A placeable WMF whose box is the picture in pixels at 96 per inch, so that drawn into a
+// Width x Height rectangle its units are pixels.
+std::vector<uint8_t> WmfOf(const std::vector<TFigure>& Figures, int& Records) {
+  constexpr uint32_t Polygon = 0x0324, Polyline = 0x0325, CreateBrush = 0x02FC,
+                     SelectObject = 0x012D, DeleteObject = 0x01F0;
+  std::vector<uint32_t> body;
+  Records = 0;
+  auto record = [&](uint32_t Function, const std::vector<uint32_t>& Words) {
+    const uint32_t size = uint32_t(Words.size() + 3);
+    body.insert(body.end(), {size & 0xFFFF, size >> 16, Function});
+    body.insert(body.end(), Words.begin(), Words.end());
+    ++Records;
+  };
+  uint32_t slot = 0;  // the slot the next brush lands in: the lowest free one
+  for (const TFigure& f : Figures) {
+    if (f.Kind == TKind::Brush) {
+      record(CreateBrush, {0, f.Color & 0xFFFF, f.Color >> 16, 0});
+      record(SelectObject, {slot});
+      record(DeleteObject, {1 - slot});
+      slot = 1 - slot;
+      continue;
+    }
+    std::vector<uint32_t> words{uint32_t(f.Points.size())};
+    for (const TPoint& p : f.Points) words.insert(words.end(), {uint32_t(p.X), uint32_t(p.Y)});
+    record(f.Kind == TKind::Polygon ? Polygon : Polyline, words);
+  }
+  body.insert(body.end(), {3, 0, 0});
+  std::vector<uint32_t> words{0xCDD7, 0x9AC6, 0, 0, 0, Width, Height, 96, 0, 0};
+  uint32_t checksum = 0;
+  for (uint32_t w : words) checksum ^= w;
+  words.push_back(checksum);
+  const size_t total = 9 + body.size();
+  words.insert(words.end(),
+               {2, 9, 0x0300, uint32_t(total & 0xFFFF), uint32_t(total >> 16), 2, 0, 0, 0});
+  words.insert(words.end(), body.begin(), body.end());
+  return LittleEndian(words, 2);
+}
+
+void RunTessera(benchmark::State& State, const std::vector<uint8_t>& Bytes, int Records) {
   TMetafile picture;
-  picture.LoadFromBytes(EmfOf(Figures(), records));
+  picture.LoadFromBytes(Bytes);
   TSurface surface(Width, Height, PixelRGB(255, 255, 255));
   TCanvas canvas;
   canvas.SetTarget(&surface, TPoint{0, 0}, surface.BoundsRect());
@@ -129,12 +211,11 @@ void RunTessera(benchmark::State& State) {
     benchmark::DoNotOptimize(surface.Data());
     benchmark::ClobberMemory();
   }
-  State.counters["records"] = records;
+  State.counters["records"] = Records;
 }
 
 #ifdef METAFILE_BENCH_CAIRO
-void RunCairo(benchmark::State& State) {
-  const std::vector<TFigure> figures = Figures();
+void RunCairo(benchmark::State& State, const std::vector<TFigure>& Figures) {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, Width, Height);
   cairo_t* cairo = cairo_create(surface);
   cairo_set_antialias(cairo, CAIRO_ANTIALIAS_NONE);
@@ -153,7 +234,7 @@ void RunCairo(benchmark::State& State) {
   };
   for (auto _ : State) {
     double r = 1, g = 1, b = 1;
-    for (const TFigure& f : figures) {
+    for (const TFigure& f : Figures) {
       if (f.Kind == TKind::Brush) {
         r = (f.Color & 0xFF) / 255.0, g = ((f.Color >> 8) & 0xFF) / 255.0,
         b = (f.Color >> 16) / 255.0;
@@ -177,13 +258,27 @@ void RunCairo(benchmark::State& State) {
 }
 #endif
 
-bool RegisterMetafileBenchmarks() {
-  benchmark::RegisterBenchmark("metafile/10000-records/1920x1080/tessera", RunTessera)
-      ->Unit(benchmark::kMillisecond);
+// A picture under metafile/NAME/, played by tessera and drawn by cairo.
+void Register(const std::string& Name, const std::vector<TFigure>& Figures, bool Emf) {
+  int records = 0;
+  const std::vector<uint8_t> bytes = Emf ? EmfOf(Figures, records) : WmfOf(Figures, records);
+  benchmark::RegisterBenchmark(("metafile/" + Name + "/tessera").c_str(), [=](benchmark::State& S) {
+    RunTessera(S, bytes, records);
+  })->Unit(benchmark::kMillisecond);
 #ifdef METAFILE_BENCH_CAIRO
-  benchmark::RegisterBenchmark("metafile/10000-records/1920x1080/cairo", RunCairo)
-      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(("metafile/" + Name + "/cairo").c_str(), [=](benchmark::State& S) {
+    RunCairo(S, Figures);
+  })->Unit(benchmark::kMillisecond);
 #endif
+}
+
+bool RegisterMetafileBenchmarks() {
+  const std::vector<TFigure> emf = EmfFigures();
+  Register("emf/10000", emf, true);
+  Register("emf/paths", OnlyOf(emf, TKind::Path), true);
+  Register("emf/polygons", OnlyOf(emf, TKind::Polygon), true);
+  Register("emf/polylines", OnlyOf(emf, TKind::Polyline), true);
+  Register("wmf/10000", WmfFigures(), false);
   return true;
 }
 

@@ -134,14 +134,32 @@ void TMetafilePlayer::StrokeLine(std::span<const TPointF> Points, bool Closed) {
     // Far-off ends are cut to a box around the clip first, so the arithmetic stays small.
     TRect box = s.Clip.Bounds();
     InflateRect(&box, 4, 4);
+    // Each vertex rounded once, as the end of one segment and the start of the next, unless
+    // the segment reaches that far.
+    const double far = 1 << 24;
+    auto near = [&](TPointF P) { return std::fabs(P.X) <= far && std::fabs(P.Y) <= far; };
     const size_t segments = Closed ? Points.size() : Points.size() - 1;
+    // Round64 without its guards, which a near coordinate does not need.
+    auto roundNear = [](double V) {
+      const double shifted = V + 0.5;
+      const int64_t whole = int64_t(shifted);
+      return whole - (double(whole) > shifted);
+    };
+    TPointF a = Points[0];
+    bool aNear = near(a);
+    int64_t ax = aNear ? roundNear(a.X) : 0, ay = aNear ? roundNear(a.Y) : 0;
     for (size_t i = 0; i < segments; ++i) {
-      TPointF a = Points[i], b = Points[(i + 1) % Points.size()];
-      const double far = 1 << 24;
-      if (std::max({std::fabs(a.X), std::fabs(a.Y), std::fabs(b.X), std::fabs(b.Y)}) > far &&
-          !ClipSegment(a, b, box))
-        continue;
-      line.Segment(Round64(a.X), Round64(a.Y), Round64(b.X), Round64(b.Y));
+      const TPointF b = Points[i + 1 == Points.size() ? 0 : i + 1];
+      const bool bNear = near(b);
+      const int64_t bx = bNear ? roundNear(b.X) : 0, by = bNear ? roundNear(b.Y) : 0;
+      TPointF from = a, to = b;
+      if (aNear && bNear)
+        line.Segment(ax, ay, bx, by);
+      else if (!(std::max({std::fabs(a.X), std::fabs(a.Y), std::fabs(b.X), std::fabs(b.Y)}) >
+                 far) ||
+               ClipSegment(from, to, box))
+        line.Segment(Round64(from.X), Round64(from.Y), Round64(to.X), Round64(to.Y));
+      a = b, aNear = bNear, ax = bx, ay = by;
     }
     return;
   }

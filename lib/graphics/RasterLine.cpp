@@ -39,6 +39,33 @@ void StepRange(int64_t Start, int Sign, int64_t Count, int64_t Low, int64_t High
   End = std::min(End, Count);
 }
 
+// The first step whose minor offset floor((2 i Minor + Major - 1) / (2 Major)) reaches K;
+// INT64_MAX when none does.
+int64_t FirstStepReaching(int64_t K, int64_t Major, int64_t Minor) {
+  const int64_t needed = 2 * Major * K - Major + 1;  // 2 i Minor must reach this
+  if (needed <= 0) return 0;
+  if (Minor == 0) return INT64_MAX;
+  return (needed + 2 * Minor - 1) / (2 * Minor);
+}
+
+bool Inside(const TRect& R, int64_t X, int64_t Y) {
+  return X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom;
+}
+
+// Writes Count pixels of a solid line from Data[Address]: a step along the major axis each,
+// and one along the minor axis too whenever Error, growing by Rise, reaches 0. A branch
+// measured faster here than selects or masks: the moves of a line follow a pattern the
+// processor learns.
+void WriteSteps(TPixel* Data, int64_t Address, TPixel Color, int64_t MajorStep, int64_t MinorStep,
+                int64_t Count, int64_t Error, int64_t Rise, int64_t Denominator) {
+  for (; Count > 0; --Count) {
+    Data[Address] = Color;
+    Address += MajorStep;
+    Error += Rise;
+    if (Error >= 0) Address += MinorStep, Error -= Denominator;
+  }
+}
+
 }  // namespace
 
 TCosmeticLine::TCosmeticLine(TSurface& Surface, std::span<const TRect> Clip,
@@ -86,68 +113,103 @@ void TCosmeticLine::Segment(int64_t X0, int64_t Y0, int64_t X1, int64_t Y1) {
   X1 = std::clamp(X1, -Farthest, Farthest), Y1 = std::clamp(Y1, -Farthest, Farthest);
   const int64_t dx = X1 - X0, dy = Y1 - Y0;
   const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
-  const int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
   const int64_t count = std::max(adx, ady);
   if (count == 0 || FBounds.IsEmpty()) return;
-  if (dy == 0 && FPattern.empty()) {
+  const bool solid = FPattern.empty();
+  if (dy == 0 && solid) {
     Horizontal(X0, X1, Y0);
-    FPosition += uint64_t(count);
-    return;
-  }
-  const bool xMajor = adx >= ady;
-  const int64_t major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
-  int64_t first = 0, end = 0;
-  if (xMajor)
-    StepRange(X0, sx, count, FBounds.Left, FBounds.Right, first, end);
-  else
-    StepRange(Y0, sy, count, FBounds.Top, FBounds.Bottom, first, end);
-  // Minor offset at step i: floor((2 i minor + major - 1) / (2 major)), kept as a quotient and
-  // a remainder so each step is an addition.
-  const int64_t denominator = 2 * major;
-  const int64_t numerator = 2 * first * minor + major - 1;
-  int64_t offset = 0, remainder = numerator;
-  if (first != 0) offset = numerator / denominator, remainder = numerator % denominator;
-  if (!FPattern.empty() || FClip.size() > 1) {
-    for (int64_t i = first; i < end; ++i) {
-      if (xMajor)
-        Plot(X0 + sx * i, Y0 + sy * offset, uint64_t(i));
-      else
-        Plot(X0 + sx * offset, Y0 + sy * i, uint64_t(i));
-      remainder += 2 * minor;
-      if (remainder >= denominator) remainder -= denominator, ++offset;
+  } else if (solid && FClip.size() == 1 && Inside(FClip[0], X0, Y0) && Inside(FClip[0], X1, Y1)) {
+    // Inside a single rectangle from end to end, as most segments are: every step is drawn.
+    const int64_t stride = FSurface.Width();
+    const int64_t xStep = dx < 0 ? -1 : 1, yStep = dy < 0 ? -stride : stride;
+    const bool xMajor = adx >= ady;
+    WriteSteps(FSurface.Data(), Y0 * stride + X0, FColor, xMajor ? xStep : yStep,
+               xMajor ? yStep : xStep, count, -count - 1, 2 * std::min(adx, ady), 2 * count);
+  } else {
+    const TLine line{.X0 = X0,
+                     .Y0 = Y0,
+                     .X1 = X1,
+                     .Y1 = Y1,
+                     .Sx = dx < 0 ? -1 : 1,
+                     .Sy = dy < 0 ? -1 : 1,
+                     .XMajor = adx >= ady,
+                     .Count = count,
+                     .Major = count,
+                     .Minor = std::min(adx, ady)};
+    if (!FPattern.empty()) {
+      Dashed(line);
+    } else {
+      // The rectangles are disjoint, so each pixel is drawn in at most one of them.
+      for (const TRect& clip : FClip) SolidIn(line, clip);
     }
-    FPosition += uint64_t(count);
-    return;
   }
   FPosition += uint64_t(count);
-  if (first < end)
-    SolidRun(TRun{X0, Y0, sx, sy, xMajor, first, end, offset, remainder, minor, denominator});
 }
 
-// A solid line in one rectangle: the major coordinate stays inside by the step range, so only
-// the minor one is checked, and the pixel address moves by fixed steps.
-void TCosmeticLine::SolidRun(TRun Run) {
-  const int64_t stride = FSurface.Width();
-  int64_t x = Run.XMajor ? Run.X0 + Run.Sx * Run.First : Run.X0 + Run.Sx * Run.Offset;
-  int64_t y = Run.XMajor ? Run.Y0 + Run.Sy * Run.Offset : Run.Y0 + Run.Sy * Run.First;
-  const int64_t minorLow = Run.XMajor ? FBounds.Top : FBounds.Left;
-  const int64_t minorHigh = Run.XMajor ? FBounds.Bottom : FBounds.Right;
-  int64_t minorAt = Run.XMajor ? y : x;
-  const int64_t minorSign = Run.XMajor ? Run.Sy : Run.Sx;
-  const int64_t majorStep = Run.XMajor ? Run.Sx : Run.Sy * stride,
-                minorStep = Run.XMajor ? Run.Sy * stride : Run.Sx;
-  TPixel* const data = FSurface.Data();
-  int64_t address = y * stride + x;
-  for (int64_t i = Run.First; i < Run.End; ++i) {
-    if (minorAt >= minorLow && minorAt < minorHigh) data[address] = FColor;
-    address += majorStep;
-    Run.Remainder += 2 * Run.Minor;
-    // Without a branch: whether the minor coordinate moves is as good as random.
-    const int64_t carry = Run.Remainder >= Run.Denominator;
-    Run.Remainder -= carry * Run.Denominator;
-    address += carry * minorStep;
-    minorAt += carry * minorSign;
+void TCosmeticLine::Dashed(const TLine& Line) {
+  int64_t first = 0, end = 0;
+  if (Line.XMajor)
+    StepRange(Line.X0, Line.Sx, Line.Count, FBounds.Left, FBounds.Right, first, end);
+  else
+    StepRange(Line.Y0, Line.Sy, Line.Count, FBounds.Top, FBounds.Bottom, first, end);
+  // The minor offset at step i, kept as a quotient and a remainder so each step is an addition.
+  const int64_t denominator = 2 * Line.Major;
+  const int64_t numerator = 2 * first * Line.Minor + Line.Major - 1;
+  int64_t offset = 0, remainder = numerator;
+  if (first != 0) offset = numerator / denominator, remainder = numerator % denominator;
+  for (int64_t i = first; i < end; ++i) {
+    if (Line.XMajor)
+      Plot(Line.X0 + Line.Sx * i, Line.Y0 + Line.Sy * offset, uint64_t(i));
+    else
+      Plot(Line.X0 + Line.Sx * offset, Line.Y0 + Line.Sy * i, uint64_t(i));
+    remainder += 2 * Line.Minor;
+    if (remainder >= denominator) remainder -= denominator, ++offset;
   }
+}
+
+// The steps of Line that stay inside Clip on both axes, narrowed from [First, End).
+bool TCosmeticLine::StepsWithin(const TLine& Line, const TRect& Clip, int64_t& First,
+                                int64_t& End) {
+  if (Line.XMajor)
+    StepRange(Line.X0, Line.Sx, Line.Count, Clip.Left, Clip.Right, First, End);
+  else
+    StepRange(Line.Y0, Line.Sy, Line.Count, Clip.Top, Clip.Bottom, First, End);
+  if (First >= End) return false;
+  // The minor offsets run from 0 to at most Minor; [inside, outside) keeps the minor
+  // coordinate within the rectangle, and only a line that leaves it needs a division.
+  const int64_t minorStart = Line.XMajor ? Line.Y0 : Line.X0;
+  const int minorSign = Line.XMajor ? Line.Sy : Line.Sx;
+  const int64_t low = Line.XMajor ? Clip.Top : Clip.Left;
+  const int64_t high = Line.XMajor ? Clip.Bottom : Clip.Right;
+  const int64_t inside = minorSign > 0 ? low - minorStart : minorStart - high + 1;
+  const int64_t outside = minorSign > 0 ? high - minorStart : minorStart - low + 1;
+  if (inside > 0) First = std::max(First, FirstStepReaching(inside, Line.Major, Line.Minor));
+  if (outside <= Line.Minor)
+    End = std::min(End, FirstStepReaching(outside, Line.Major, Line.Minor));
+  return First < End;
+}
+
+// A solid line inside one rectangle: the steps that stay inside are worked out first (all of
+// them when both ends are inside, as for most segments), so the loop writes pixels without a
+// check, the address moving by fixed steps.
+void TCosmeticLine::SolidIn(const TLine& Line, const TRect& Clip) {
+  int64_t first = 0, end = Line.Count;
+  if (!(Inside(Clip, Line.X0, Line.Y0) && Inside(Clip, Line.X1, Line.Y1)) &&
+      !StepsWithin(Line, Clip, first, end))
+    return;
+  const int64_t denominator = 2 * Line.Major, rise = 2 * Line.Minor;
+  int64_t offset = 0, remainder = Line.Major - 1;
+  if (first != 0) {
+    const int64_t numerator = rise * first + Line.Major - 1;
+    offset = numerator / denominator, remainder = numerator % denominator;
+  }
+  const int64_t stride = FSurface.Width();
+  const int64_t x = Line.X0 + Line.Sx * (Line.XMajor ? first : offset);
+  const int64_t y = Line.Y0 + Line.Sy * (Line.XMajor ? offset : first);
+  const int64_t majorStep = Line.XMajor ? Line.Sx : Line.Sy * stride;
+  const int64_t minorStep = Line.XMajor ? Line.Sy * stride : Line.Sx;
+  WriteSteps(FSurface.Data(), y * stride + x, FColor, majorStep, minorStep, end - first,
+             remainder - denominator, rise, denominator);
 }
 
 }  // namespace Raster

@@ -31,15 +31,17 @@ class TCosmeticLine {
  private:
   void Plot(int64_t X, int64_t Y, uint64_t Step);
   void Horizontal(int64_t X0, int64_t X1, int64_t Y);
-  // Steps [First, End) of a line from (X0, Y0), the minor offset at First being Offset with
-  // Remainder towards the next, out of Denominator.
-  struct TRun {
-    int64_t X0, Y0;
+  // A line from (X0, Y0) towards (X1, Y1) of Count steps along the major axis; step i moves
+  // the minor coordinate by floor((2 i Minor + Major - 1) / (2 Major)).
+  struct TLine {
+    int64_t X0, Y0, X1, Y1;
     int Sx, Sy;
     bool XMajor;
-    int64_t First, End, Offset, Remainder, Minor, Denominator;
+    int64_t Count, Major, Minor;
   };
-  void SolidRun(TRun Run);
+  void Dashed(const TLine& Line);
+  static bool StepsWithin(const TLine& Line, const TRect& Clip, int64_t& First, int64_t& End);
+  void SolidIn(const TLine& Line, const TRect& Clip);
 
   TSurface& FSurface;
   std::span<const TRect> FClip;

@@ -9,8 +9,10 @@ namespace Raster {
 namespace {
 
 constexpr int64_t Steps = 16;  // subpixel positions per pixel
-// Vertices further out than this many pixels are pulled in; it keeps every product of the
-// edge arithmetic inside 64 bits (and 128 bits where noted).
+// Vertices further out than this many pixels are pulled in, so every coordinate in sixteenths
+// lies within 2^30 and every difference within 2^31. A crossing is only worked out at a row
+// within its edge's rows, so both products of N = X0 (Y1 - Y0) + (16 row - Y0) (X1 - X0) stay
+// below 2^62 and N fits 64 bits.
 constexpr double FarthestPixel = double(int64_t(1) << 26);
 
 // Rounded to the nearest sixteenth, halves upwards.
@@ -21,15 +23,13 @@ int64_t ToFixed(double V) {
   return whole - (double(whole) > scaled);
 }
 
-int64_t FloorDiv(int64_t A, int64_t B) { return A / B - ((A % B != 0) && ((A < 0) != (B < 0))); }
-int64_t CeilDiv(int64_t A, int64_t B) { return -FloorDiv(-A, B); }
+// The first row whose centre lies at or below Y (sixteenths).
+int64_t RowAtOrBelow(int64_t Y) { return (Y + Steps - 1) >> 4; }
 
-template <typename TWide>
-void FloorDivMod(TWide N, int64_t D, int64_t& Q, int64_t& R) {
-  TWide q = N / D, r = N % D;
-  if (r < 0) r += D, q -= 1;
-  Q = int64_t(q);
-  R = int64_t(r);
+void FloorDivMod(int64_t N, int64_t D, int64_t& Q, int64_t& R) {
+  Q = N / D;
+  R = N % D;
+  if (R < 0) R += D, Q -= 1;
 }
 
 void PaintTile(TPixel* Row, int Y, int64_t Left, int64_t Right, const TPaint& Paint) {
@@ -45,6 +45,110 @@ void PaintTile(TPixel* Row, int Y, int64_t Left, int64_t Right, const TPaint& Pa
     if (pixel >> 24) Row[x] = pixel;
     if (++column == width) column = 0;
   }
+}
+
+// Painters of a fill's spans, row by row: Row(Y), then Span(Left, Right) for each of its spans.
+
+// One colour inside one rectangle, whose rows the fill keeps to: only the columns need clipping.
+class TSolidInRect {
+ public:
+  TSolidInRect(TSurface& Surface, const TRect& Clip, TPixel Color)
+      : FData(Surface.Data()),
+        FStride(Surface.Width()),
+        FLeft(Clip.Left),
+        FRight(Clip.Right),
+        FColor(Color) {}
+  void Row(int64_t Y) { FRow = FData + Y * FStride; }
+  void Span(int64_t Left, int64_t Right) const {
+    Left = std::max(Left, FLeft);
+    Right = std::min(Right, FRight);
+    if (Left < Right) FillSpan(FRow + Left, size_t(Right - Left), FColor);
+  }
+
+ private:
+  TPixel* FData;
+  TPixel* FRow = nullptr;
+  int64_t FStride, FLeft, FRight;
+  TPixel FColor;
+};
+
+// Any paint inside any clip.
+class TAnyPaint {
+ public:
+  TAnyPaint(TSurface& Surface, std::span<const TRect> Clip, const TPaint& Paint)
+      : FSurface(Surface), FClip(Clip), FPaint(Paint) {}
+  void Row(int64_t Y) { FY = int(Y); }
+  void Span(int64_t Left, int64_t Right) const {
+    PaintSpan(FSurface, FClip, FY, Left, Right, FPaint);
+  }
+
+ private:
+  TSurface& FSurface;
+  std::span<const TRect> FClip;
+  const TPaint& FPaint;
+  int FY = 0;
+};
+
+// A crossing as one sortable number: its pixel column, doubled, plus 1 when the outline runs
+// down through it.
+int64_t CrossingKey(int64_t X, int64_t Down) { return X * 2 + Down; }
+
+void CompareSwap(int64_t& A, int64_t& B) {
+  const int64_t low = std::min(A, B), high = std::max(A, B);
+  A = low, B = high;
+}
+
+// A row holds a few crossings: four, the most common after two, by a network without
+// branches; up to 16 by insertion; more by the library's sort.
+void SortCrossings(int64_t* Keys, size_t Count) {
+  if (Count == 4) {
+    CompareSwap(Keys[0], Keys[1]);
+    CompareSwap(Keys[2], Keys[3]);
+    CompareSwap(Keys[0], Keys[2]);
+    CompareSwap(Keys[1], Keys[3]);
+    CompareSwap(Keys[1], Keys[2]);
+    return;
+  }
+  if (Count > 16) return std::sort(Keys, Keys + Count);
+  for (size_t i = 1; i < Count; ++i) {
+    const int64_t key = Keys[i];
+    size_t j = i;
+    for (; j > 0 && Keys[j - 1] > key; --j) Keys[j] = Keys[j - 1];
+    Keys[j] = key;
+  }
+}
+
+// Paints one row from its crossings in order.
+template <typename TPainter>
+void PaintSorted(TPainter& Painter, const int64_t* Keys, size_t Count, TFillRule Rule) {
+  // The directions of a row's crossings add up to zero, so a row crossed twice is one span
+  // under either rule.
+  if (Rule == TFillRule::Alternate || Count == 2) {
+    // Inside between the first and second crossing, the third and fourth, and so on.
+    for (size_t i = 0; i + 1 < Count; i += 2) Painter.Span(Keys[i] >> 1, Keys[i + 1] >> 1);
+    return;
+  }
+  int winding = 0;
+  int64_t spanStart = 0;
+  for (size_t i = 0; i < Count; ++i) {
+    const int64_t key = Keys[i];
+    const bool wasInside = winding != 0;
+    winding += (key & 1) ? 1 : -1;
+    if (!wasInside) spanStart = key >> 1;
+    if (wasInside && winding == 0) Painter.Span(spanStart, key >> 1);
+  }
+}
+
+// Paints one row from its crossings, which it sorts.
+template <typename TPainter>
+void PaintCrossings(TPainter& Painter, int64_t* Keys, size_t Count, TFillRule Rule) {
+  if (Count == 2) {
+    const int64_t a = Keys[0], b = Keys[1];
+    return Painter.Span(std::min(a, b) >> 1, std::max(a, b) >> 1);
+  }
+  if (Count < 2) return;
+  SortCrossings(Keys, Count);
+  PaintSorted(Painter, Keys, Count, Rule);
 }
 
 }  // namespace
@@ -66,204 +170,201 @@ void PaintSpan(TSurface& Surface, std::span<const TRect> Clip, int Y, int64_t Le
   }
 }
 
-void TPolygonFill::TEdge::Start(int64_t Row) {
-  D = Steps * (Y1 - Y0);
-  // Within a million pixels or so every product fits 64 bits; beyond, 128-bit arithmetic.
-  constexpr int64_t Small = int64_t(1) << 24;
-  const bool small = std::max({std::abs(X0), std::abs(X1), std::abs(Y0), std::abs(Y1),
-                               std::abs(Steps * Row)}) < Small;
+void TPolygonFill::TCrossing::Start(const TEdge& Edge, int64_t Row, bool Steps) {
+  const int64_t dy = Edge.Y1 - Edge.Y0, dx = Edge.X1 - Edge.X0;
+  D = Raster::Steps * dy;
+  int64_t q = 0, r = 0;
+  FloorDivMod(Edge.X0 * dy + (Raster::Steps * Row - Edge.Y0) * dx, D, q, r);
+  X = q + (r > 0);
+  Short = r > 0 ? D - r : 0;
   // An edge of a single row, as most pieces of a flattened curve are, never steps.
-  const bool steps = EndRow - Row > 1;
   StepQ = StepR = 0;
-  if (small) {
-    FloorDivMod<int64_t>(X0 * (Y1 - Y0) + (Steps * Row - Y0) * (X1 - X0), D, Q, R);
-    if (steps) FloorDivMod<int64_t>(Steps * (X1 - X0), D, StepQ, StepR);
-  } else {
-    FloorDivMod<__int128>(__int128(X0) * (Y1 - Y0) + __int128(Steps * Row - Y0) * (X1 - X0), D, Q,
-                          R);
-    FloorDivMod<__int128>(__int128(Steps) * (X1 - X0), D, StepQ, StepR);
-  }
-  X = Q + (R > 0);
+  if (Steps) FloorDivMod(Raster::Steps * dx, D, StepQ, StepR);
 }
 
-void TPolygonFill::AddEdges(std::span<const TPointF> Points, std::span<const uint32_t> Counts) {
+void TPolygonFill::AddEdge(int64_t X0, int64_t Y0, int64_t X1, int64_t Y1, int64_t Top,
+                           int64_t Bottom) {
+  if (Y0 == Y1) return;
+  const int64_t down = Y0 < Y1;
+  if (!down) {
+    std::swap(X0, X1);
+    std::swap(Y0, Y1);
+  }
+  const int64_t first = RowAtOrBelow(Y0), end = RowAtOrBelow(Y1);
+  if (first >= end) return;
+  FEdges.push_back(TEdge{X0, Y0, X1, Y1, first, end, down});
+  FFirstRow = std::min(FFirstRow, first);
+  FEndRow = std::max(FEndRow, end);
+  FCrossings += uint64_t(std::max<int64_t>(0, std::min(end, Bottom) - std::max(first, Top)));
+}
+
+void TPolygonFill::AddEdges(std::span<const TPointF> Points, std::span<const uint32_t> Counts,
+                            int64_t Top, int64_t Bottom) {
   FEdges.clear();
+  FFirstRow = INT64_MAX, FEndRow = INT64_MIN;
+  FCrossings = 0;
   size_t start = 0;
   for (uint32_t count : Counts) {
     if (count > Points.size() - start) count = uint32_t(Points.size() - start);
-    for (uint32_t i = 0; i < count; ++i) {
-      const TPointF& a = Points[start + i];
-      const TPointF& b = Points[start + (i + 1 == count ? 0 : i + 1)];
-      TEdge edge{};
-      edge.X0 = ToFixed(a.X), edge.Y0 = ToFixed(a.Y), edge.X1 = ToFixed(b.X),
-      edge.Y1 = ToFixed(b.Y);
-      edge.Direction = 1;
-      if (edge.Y0 == edge.Y1) continue;
-      if (edge.Y0 > edge.Y1) {
-        std::swap(edge.X0, edge.X1);
-        std::swap(edge.Y0, edge.Y1);
-        edge.Direction = -1;
-      }
-      // Rows whose centre y satisfies Y0 <= y < Y1.
-      edge.FirstRow = CeilDiv(edge.Y0, Steps);
-      edge.EndRow = CeilDiv(edge.Y1, Steps);
-      if (edge.FirstRow < edge.EndRow) FEdges.push_back(edge);
+    if (count == 0) continue;
+    // Each vertex rounded once, as the end of one edge and the start of the next.
+    const int64_t firstX = ToFixed(Points[start].X), firstY = ToFixed(Points[start].Y);
+    int64_t x = firstX, y = firstY;
+    for (uint32_t i = 1; i < count; ++i) {
+      const int64_t nextX = ToFixed(Points[start + i].X), nextY = ToFixed(Points[start + i].Y);
+      AddEdge(x, y, nextX, nextY, Top, Bottom);
+      x = nextX, y = nextY;
     }
+    AddEdge(x, y, firstX, firstY, Top, Bottom);
     start += count;
   }
 }
 
-namespace {
-
-// A crossing as one sortable number: its pixel column, doubled, plus 1 when the outline runs
-// down through it.
-int64_t CrossingKey(int64_t X, int Direction) { return X * 2 + (Direction > 0); }
-
-void SortCrossings(std::span<int64_t> Keys) {
-  if (Keys.size() == 2) {
-    if (Keys[0] > Keys[1]) std::swap(Keys[0], Keys[1]);
-    return;
-  }
-  if (Keys.size() > 16) return std::sort(Keys.begin(), Keys.end());
-  for (size_t i = 1; i < Keys.size(); ++i) {
-    const int64_t key = Keys[i];
-    size_t j = i;
-    for (; j > 0 && Keys[j - 1] > key; --j) Keys[j] = Keys[j - 1];
-    Keys[j] = key;
-  }
-}
-
-}  // namespace
-
-void TPolygonFill::PaintRow(TSurface& Surface, std::span<const TRect> Clip, int Y,
-                            std::span<int64_t> Keys, TFillRule Rule, const TPaint& Paint) {
-  if (Keys.size() < 2) return;
-  SortCrossings(Keys);
-  const bool oneRect = Clip.size() == 1 && !Paint.Tile;
-  // One rectangle, whose rows the caller keeps to: only the columns need clipping.
-  auto paint = [&](int64_t Left, int64_t Right) {
-    if (!oneRect) return PaintSpan(Surface, Clip, Y, Left, Right, Paint);
-    Left = std::max<int64_t>(Left, Clip[0].Left);
-    Right = std::min<int64_t>(Right, Clip[0].Right);
-    if (Left < Right) FillSpan(Surface.Row(Y) + Left, size_t(Right - Left), Paint.Color);
-  };
-  // The directions of a row's crossings add up to zero, so a row crossed twice is one span
-  // under either rule.
-  if (Rule == TFillRule::Alternate || Keys.size() == 2) {
-    // Inside between the first and second crossing, the third and fourth, and so on.
-    for (size_t i = 0; i + 1 < Keys.size(); i += 2) paint(Keys[i] >> 1, Keys[i + 1] >> 1);
-    return;
-  }
-  int winding = 0;
-  int64_t spanStart = 0;
-  for (int64_t key : Keys) {
-    const bool wasInside = winding != 0;
-    winding += (key & 1) ? 1 : -1;
-    if (!wasInside) spanStart = key >> 1;
-    if (wasInside && winding == 0) paint(spanStart, key >> 1);
-  }
-}
-
 // Every edge writes its crossings straight into its rows' slots of one array, laid out by a
-// count per row first; then each row is sorted and painted.
-void TPolygonFill::FillByRows(TSurface& Surface, std::span<const TRect> Clip, int64_t Top,
-                              int64_t Bottom, size_t Crossings, TFillRule Rule,
-                              const TPaint& Paint) {
+// count per row first.
+void TPolygonFill::CrossingsByRows(int64_t Top, int64_t Bottom) {
   const size_t rows = size_t(Bottom - Top);
-  FRowStart.assign(rows + 1, 0);
+  // Counts per row from differences; then each row's start, which moves on to the row's end
+  // as its crossings are written.
+  FRowEnd.assign(rows + 1, 0);
   for (const TEdge& edge : FEdges) {
     const int64_t first = std::max(edge.FirstRow, Top), end = std::min(edge.EndRow, Bottom);
     if (first >= end) continue;
-    ++FRowStart[size_t(first - Top)];
-    --FRowStart[size_t(end - Top)];
+    ++FRowEnd[size_t(first - Top)];
+    --FRowEnd[size_t(end - Top)];
   }
-  // Counts per row from the differences, then each row's first slot.
-  int32_t count = 0, slot = 0;
+  uint32_t count = 0, slot = 0;
   for (size_t r = 0; r < rows; ++r) {
-    count += FRowStart[r];
-    FRowStart[r] = slot;
+    count += FRowEnd[r];
+    FRowEnd[r] = slot;
     slot += count;
   }
-  FRowStart[rows] = slot;
-  FCursor.assign(FRowStart.begin(), FRowStart.end() - 1);
-  FKeys.resize(Crossings);
-  for (TEdge& edge : FEdges) {
+  FKeys.resize(FCrossings);
+  int64_t* const keys = FKeys.data();
+  for (const TEdge& edge : FEdges) {
     const int64_t first = std::max(edge.FirstRow, Top), end = std::min(edge.EndRow, Bottom);
     if (first >= end) continue;
-    edge.Start(first);
-    for (int64_t y = first;;) {
-      FKeys[size_t(FCursor[size_t(y - Top)]++)] = CrossingKey(edge.X, edge.Direction);
-      if (++y == end) break;
-      edge.Advance();
+    TCrossing crossing;
+    crossing.Start(edge, first, end - first > 1);
+    const int64_t down = edge.Down;
+    uint32_t* cursor = FRowEnd.data() + (first - Top);
+    keys[(*cursor++)++] = CrossingKey(crossing.X, down);
+    for (int64_t y = first + 1; y < end; ++y) {
+      crossing.Advance();
+      keys[(*cursor++)++] = CrossingKey(crossing.X, down);
     }
-  }
-  for (size_t r = 0; r < rows; ++r) {
-    std::span<int64_t> keys(FKeys.data() + FRowStart[r], size_t(FRowStart[r + 1] - FRowStart[r]));
-    PaintRow(Surface, Clip, int(Top + int64_t(r)), keys, Rule, Paint);
   }
 }
 
-// Row by row with a list of the edges that cross it.
-void TPolygonFill::FillByActiveEdges(TSurface& Surface, std::span<const TRect> Clip, int64_t Top,
-                                     int64_t Bottom, TFillRule Rule, const TPaint& Paint) {
-  FOrder.resize(FEdges.size());
-  for (uint32_t i = 0; i < FOrder.size(); ++i) FOrder[i] = i;
-  std::sort(FOrder.begin(), FOrder.end(),
-            [&](uint32_t A, uint32_t B) { return FEdges[A].FirstRow < FEdges[B].FirstRow; });
-  FActive.clear();
-  size_t next = 0;
+template <typename TPainter>
+void TPolygonFill::PaintByRows(TPainter& Painter, int64_t Top, int64_t Bottom, TFillRule Rule) {
+  CrossingsByRows(Top, Bottom);
+  uint32_t begin = 0;
   for (int64_t y = Top; y < Bottom; ++y) {
-    for (; next < FOrder.size() && FEdges[FOrder[next]].FirstRow <= y; ++next) {
-      TEdge& edge = FEdges[FOrder[next]];
-      if (edge.EndRow <= y) continue;
-      edge.Start(y);
-      FActive.push_back(&edge);
+    const uint32_t end = FRowEnd[size_t(y - Top)];
+    const int64_t* keys = FKeys.data() + begin;
+    if (end - begin == 2) {
+      // The common row, one span, painted here rather than through a call.
+      Painter.Row(y);
+      Painter.Span(std::min(keys[0], keys[1]) >> 1, std::max(keys[0], keys[1]) >> 1);
+    } else if (end - begin > 2) {
+      Painter.Row(y);
+      PaintCrossings(Painter, FKeys.data() + begin, end - begin, Rule);
+    }
+    begin = end;
+  }
+}
+
+// Row by row with a list of the edges that cross the row, kept in the order of their
+// crossings: from one row to the next that order rarely changes, so restoring it costs about
+// one comparison per edge, and the crossings need no sorting.
+template <typename TPainter>
+void TPolygonFill::FillByActiveEdges(TPainter& Painter, int64_t Top, int64_t Bottom,
+                                     TFillRule Rule) {
+  // The edges by the row they start at, counted per row first; row r's are FOrder[FRowEnd[r
+  // - 1]] up to FOrder[FRowEnd[r]].
+  const size_t rows = size_t(Bottom - Top);
+  FRowEnd.assign(rows + 1, 0);
+  for (const TEdge& edge : FEdges) {
+    const int64_t first = std::max(edge.FirstRow, Top);
+    if (first < std::min(edge.EndRow, Bottom)) ++FRowEnd[size_t(first - Top) + 1];
+  }
+  for (size_t r = 1; r <= rows; ++r) FRowEnd[r] += FRowEnd[r - 1];
+  FOrder.resize(FRowEnd[rows]);
+  for (uint32_t i = 0; i < FEdges.size(); ++i) {
+    const TEdge& edge = FEdges[i];
+    const int64_t first = std::max(edge.FirstRow, Top);
+    if (first < std::min(edge.EndRow, Bottom)) FOrder[FRowEnd[size_t(first - Top)]++] = i;
+  }
+  // Puts the entry at FActive[At], which is free, among FActive[0, At) by its key.
+  auto place = [&](const TActiveEdge& Entry, size_t At) {
+    for (; At > 0 && FActive[At - 1].Key > Entry.Key; --At) FActive[At] = FActive[At - 1];
+    FActive[At] = Entry;
+  };
+  FActive.clear();
+  uint32_t next = 0;
+  for (int64_t y = Top; y < Bottom; ++y) {
+    for (const uint32_t starting = FRowEnd[size_t(y - Top)]; next < starting; ++next) {
+      const TEdge& edge = FEdges[FOrder[next]];
+      TActiveEdge entry{{}, 0, edge.EndRow, edge.Down};
+      entry.Crossing.Start(edge, y, edge.EndRow - y > 1);
+      entry.Key = CrossingKey(entry.Crossing.X, edge.Down);
+      FActive.emplace_back();
+      place(entry, FActive.size() - 1);
     }
     if (FActive.empty()) {
-      // Straight on to the next edge's first row.
+      // Straight on to the row where the next edge starts.
       if (next == FOrder.size()) break;
-      y = std::max(y, FEdges[FOrder[next]].FirstRow - 1);
+      y = std::max(FEdges[FOrder[next]].FirstRow, Top) - 1;
       continue;
     }
-    FKeys.clear();
-    for (const TEdge* edge : FActive) FKeys.push_back(CrossingKey(edge->X, edge->Direction));
-    PaintRow(Surface, Clip, int(y), FKeys, Rule, Paint);
-    // On to the next row, dropping the edges that end here.
+    FKeys.resize(FActive.size());
+    for (size_t i = 0; i < FActive.size(); ++i) FKeys[i] = FActive[i].Key;
+    Painter.Row(y);
+    PaintSorted(Painter, FKeys.data(), FKeys.size(), Rule);
+    // On to the next row, dropping the edges that end here and restoring the order; an entry
+    // is only ever moved into a place already read.
     size_t kept = 0;
-    for (TEdge* edge : FActive) {
-      if (edge->EndRow <= y + 1) continue;
-      edge->Advance();
-      FActive[kept++] = edge;
+    for (size_t i = 0; i < FActive.size(); ++i) {
+      TActiveEdge entry = FActive[i];
+      if (entry.EndRow <= y + 1) continue;
+      entry.Crossing.Advance();
+      entry.Key = CrossingKey(entry.Crossing.X, entry.Down);
+      place(entry, kept++);
     }
     FActive.resize(kept);
   }
+}
+
+template <typename TPainter>
+void TPolygonFill::FillWith(TPainter& Painter, int64_t Top, int64_t Bottom, TFillRule Rule) {
+  if (FCrossings <= FMostHeldCrossings)
+    PaintByRows(Painter, Top, Bottom, Rule);
+  else
+    FillByActiveEdges(Painter, Top, Bottom, Rule);
 }
 
 void TPolygonFill::Fill(TSurface& Surface, std::span<const TRect> Clip,
                         std::span<const TPointF> Points, std::span<const uint32_t> Counts,
                         TFillRule Rule, const TPaint& Paint) {
   if (Clip.empty()) return;
-  AddEdges(Points, Counts);
-  if (FEdges.empty()) return;
   int64_t top = Clip[0].Top, bottom = Clip[0].Bottom;
   for (const TRect& clip : Clip) {
     top = std::min<int64_t>(top, clip.Top);
     bottom = std::max<int64_t>(bottom, clip.Bottom);
   }
-  int64_t first = INT64_MAX, end = INT64_MIN;
-  for (const TEdge& edge : FEdges)
-    first = std::min(first, edge.FirstRow), end = std::max(end, edge.EndRow);
-  top = std::max(top, first);
-  bottom = std::min(bottom, end);
+  AddEdges(Points, Counts, top, bottom);
+  if (FEdges.empty()) return;
+  top = std::max(top, FFirstRow);
+  bottom = std::min(bottom, FEndRow);
   if (top >= bottom) return;
-  uint64_t crossings = 0;
-  for (const TEdge& edge : FEdges)
-    crossings += uint64_t(
-        std::max<int64_t>(0, std::min(edge.EndRow, bottom) - std::max(edge.FirstRow, top)));
-  if (crossings <= FMostHeldCrossings)
-    FillByRows(Surface, Clip, top, bottom, size_t(crossings), Rule, Paint);
-  else
-    FillByActiveEdges(Surface, Clip, top, bottom, Rule, Paint);
+  if (Clip.size() == 1 && !Paint.Tile) {
+    TSolidInRect painter(Surface, Clip[0], Paint.Color);
+    FillWith(painter, top, bottom, Rule);
+  } else {
+    TAnyPaint painter(Surface, Clip, Paint);
+    FillWith(painter, top, bottom, Rule);
+  }
 }
 
 }  // namespace Raster

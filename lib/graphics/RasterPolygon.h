@@ -50,39 +50,56 @@ class TPolygonFill {
             std::span<const uint32_t> Counts, TFillRule Rule, const TPaint& Paint);
 
  private:
-  // The fields each row reads come first, so that they share a cache line.
+  // An edge in sixteenths of a pixel, Y0 < Y1. It crosses the rows whose centre y satisfies
+  // Y0 <= y < Y1, which are [FirstRow, EndRow).
   struct TEdge {
-    // The crossing at the current row is X = ceil(N / D) with N = Q * D + R, 0 <= R < D.
-    int64_t X, Q, R, D, StepQ, StepR;
-    int64_t EndRow;
-    int Direction;  // +1 when the outline runs down this edge, -1 up
-    int64_t FirstRow;
-    int64_t X0, Y0, X1, Y1;  // sixteenths of a pixel, Y0 < Y1
-    void Start(int64_t Row);
+    int64_t X0, Y0, X1, Y1;
+    int64_t FirstRow, EndRow;
+    int64_t Down;  // 1 when the outline runs down this edge, 0 up
+  };
+  // Where an edge crosses one row after another: X = ceil(N / D), with N growing by a fixed
+  // Step = StepQ * D + StepR (0 <= StepR < D) from one row to the next. Short is how far
+  // X * D overshoots N, in [0, D): each row takes StepQ away and one more when it would go
+  // below zero.
+  struct TCrossing {
+    int64_t X, Short, D, StepQ, StepR;
+    // Steps: whether Advance will be called.
+    void Start(const TEdge& Edge, int64_t Row, bool Steps);
     void Advance() {
-      Q += StepQ;
-      R += StepR;
-      if (R >= D) R -= D, ++Q;
-      X = Q + (R > 0);
+      Short -= StepR;
+      // Without a branch: whether it wraps is as good as random.
+      const int64_t wraps = Short >> 63;  // all ones when it does
+      Short += D & wraps;
+      X += StepQ - wraps;
     }
   };
+  struct TActiveEdge {
+    TCrossing Crossing;
+    int64_t Key, EndRow, Down;
+  };
 
-  void AddEdges(std::span<const TPointF> Points, std::span<const uint32_t> Counts);
-  void FillByRows(TSurface& Surface, std::span<const TRect> Clip, int64_t Top, int64_t Bottom,
-                  size_t Crossings, TFillRule Rule, const TPaint& Paint);
-  void FillByActiveEdges(TSurface& Surface, std::span<const TRect> Clip, int64_t Top,
-                         int64_t Bottom, TFillRule Rule, const TPaint& Paint);
-  // Paints row Y from its crossings, which it sorts.
-  void PaintRow(TSurface& Surface, std::span<const TRect> Clip, int Y, std::span<int64_t> Keys,
-                TFillRule Rule, const TPaint& Paint);
+  // Also finds the rows the edges cross and how many crossings fall in [Top, Bottom).
+  void AddEdges(std::span<const TPointF> Points, std::span<const uint32_t> Counts, int64_t Top,
+                int64_t Bottom);
+  void AddEdge(int64_t X0, int64_t Y0, int64_t X1, int64_t Y1, int64_t Top, int64_t Bottom);
+  // Every crossing of rows [Top, Bottom), grouped by row: row r's are FKeys[FRowEnd[r - 1]]
+  // up to FKeys[FRowEnd[r]].
+  void CrossingsByRows(int64_t Top, int64_t Bottom);
+  template <typename TPainter>
+  void PaintByRows(TPainter& Painter, int64_t Top, int64_t Bottom, TFillRule Rule);
+  template <typename TPainter>
+  void FillByActiveEdges(TPainter& Painter, int64_t Top, int64_t Bottom, TFillRule Rule);
+  template <typename TPainter>
+  void FillWith(TPainter& Painter, int64_t Top, int64_t Bottom, TFillRule Rule);
 
   size_t FMostHeldCrossings;
   std::vector<TEdge> FEdges;
-  std::vector<uint32_t> FOrder;  // edges by first row
-  std::vector<TEdge*> FActive;
-  std::vector<int64_t> FKeys;      // crossings, each a column and a direction
-  std::vector<int32_t> FRowStart;  // each row's first crossing in FKeys
-  std::vector<int32_t> FCursor;
+  int64_t FFirstRow = 0, FEndRow = 0;  // of all the edges
+  uint64_t FCrossings = 0;             // of the rows being filled
+  std::vector<uint32_t> FOrder;        // edges by the row they start at
+  std::vector<TActiveEdge> FActive;
+  std::vector<int64_t> FKeys;     // crossings, each a column and a direction
+  std::vector<uint32_t> FRowEnd;  // the end of each row's crossings in FKeys
 };
 
 }  // namespace Raster

@@ -46,7 +46,11 @@ TMetafileBuilder::TMetafileBuilder(TMetafileKind Kind, const TMetafileLimits& Li
 uint32_t TMetafileBuilder::ReadPoints(TByteReader& Reader, uint64_t Count, bool Wide) {
   RequireItems(Reader, Count, Wide ? 8 : 4);
   const uint32_t first = uint32_t(FData.Points.size());
-  FData.Points.reserve(FData.Points.size() + Count);
+  // Room for a file's worth of records grows by doubling: reserving just this record's points
+  // would move all the points read so far once per record.
+  std::vector<TMetaPoint>& points = FData.Points;
+  if (points.capacity() - points.size() < Count)
+    points.reserve(std::max<size_t>(points.size() + Count, 2 * points.capacity()));
   for (uint64_t i = 0; i < Count; ++i) {
     TMetaPoint point;
     if (Wide) {
@@ -57,7 +61,7 @@ uint32_t TMetafileBuilder::ReadPoints(TByteReader& Reader, uint64_t Count, bool 
       point.Y = int16_t(Reader.ReadU16());
     }
     Reach(point.X, point.Y);
-    FData.Points.push_back(point);
+    points.push_back(point);
   }
   return first;
 }

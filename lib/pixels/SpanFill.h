@@ -20,10 +20,29 @@ namespace SpanFillDetail {
 
 inline constexpr size_t WideRun = 64;
 
-// Any Count; the run needs no particular alignment beyond that of a pixel.
+// Any Count; the run needs no particular alignment beyond that of a pixel. Runs of up to 32
+// pixels, the most common in drawings, are covered by unaligned stores from both ends that
+// overlap in the middle, without a loop.
 inline void FillSpanSse2(TPixel* Dest, size_t Count, TPixel Color) {
-  if (Count < 4) {
-    for (size_t i = 0; i < Count; ++i) Dest[i] = Color;
+  if (Count <= 4) {
+    if (Count >= 2) {
+      const __m128i pair = _mm_set1_epi32(int(Color));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(Dest), pair);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(Dest + Count - 2), pair);
+    } else if (Count == 1) {
+      Dest[0] = Color;
+    }
+    return;
+  }
+  if (Count <= 32) {
+    const __m128i value = _mm_set1_epi32(int(Color));
+    auto store = [&](TPixel* At) { _mm_storeu_si128(reinterpret_cast<__m128i*>(At), value); };
+    TPixel* const end = Dest + Count;
+    store(Dest), store(end - 4);
+    if (Count > 8) {
+      store(Dest + 4), store(end - 8);
+      if (Count > 16) store(Dest + 8), store(Dest + 12), store(end - 16), store(end - 12);
+    }
     return;
   }
   const __m128i value = _mm_set1_epi32(int(Color));

@@ -1,0 +1,197 @@
+// The polygon fill and the one-pixel line against the plainest statement of their rules, worked
+// out pixel by pixel over many random figures: whatever the rasterisers do to be fast, they
+// must paint exactly these pixels.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "graphics/ClipRegion.h"
+#include "graphics/RasterCases.h"
+#include "graphics/RasterLine.h"
+#include "graphics/RasterPolygon.h"
+
+namespace {
+
+using Raster::TFillRule;
+
+constexpr int Width = 48, Height = 40;
+
+bool InClip(const std::vector<TRect>& Clip, int X, int Y) {
+  for (const TRect& r : Clip)
+    if (X >= r.Left && X < r.Right && Y >= r.Top && Y < r.Bottom) return true;
+  return false;
+}
+
+struct TPoint64 {
+  int64_t X, Y;
+};
+
+// Sixteenths of a pixel, halves upwards, within 2^26 pixels of the origin.
+int64_t Fixed(double V) {
+  const double limit = double(int64_t(1) << 26);
+  return int64_t(std::floor(std::clamp(V, -limit, limit) * 16 + 0.5));
+}
+
+// A pixel is inside when its centre is: each edge whose rows [top, bottom) hold the centre's
+// height crosses there, and counts when it crosses at or left of the centre.
+bool CentreInside(const std::vector<TPoint64>& Points, const std::vector<uint32_t>& Counts,
+                  TFillRule Rule, int X, int Y) {
+  int winding = 0, crossings = 0;
+  size_t start = 0;
+  for (uint32_t count : Counts) {
+    for (uint32_t i = 0; i < count; ++i) {
+      TPoint64 a = Points[start + i], b = Points[start + (i + 1) % count];
+      if (a.Y == b.Y) continue;
+      const int direction = a.Y < b.Y ? 1 : -1;
+      if (a.Y > b.Y) std::swap(a, b);
+      const int64_t y = 16 * int64_t(Y);
+      if (y < a.Y || y >= b.Y) continue;
+      // Crossing x (sixteenths) = a.X + (y - a.Y) (b.X - a.X) / (b.Y - a.Y), compared with 16 X.
+      using TWide = __int128;
+      if (TWide(a.X) * (b.Y - a.Y) + TWide(y - a.Y) * (b.X - a.X) <=
+          TWide(16 * int64_t(X)) * (b.Y - a.Y)) {
+        winding += direction;
+        ++crossings;
+      }
+    }
+    start += count;
+  }
+  return Rule == TFillRule::Alternate ? crossings % 2 == 1 : winding != 0;
+}
+
+TSurface ReferenceFill(const std::vector<TPointF>& Points, const std::vector<uint32_t>& Counts,
+                       TFillRule Rule, const std::vector<TRect>& Clip) {
+  std::vector<TPoint64> fixed;
+  for (const TPointF& p : Points) fixed.push_back(TPoint64{Fixed(p.X), Fixed(p.Y)});
+  TSurface s(Width, Height, Back);
+  for (int y = 0; y < Height; ++y)
+    for (int x = 0; x < Width; ++x)
+      if (InClip(Clip, x, y) && CentreInside(fixed, Counts, Rule, x, y)) s.At(x, y) = Red;
+  return s;
+}
+
+// The whole surface, a rectangle inside it, or disjoint pieces left by cutting holes.
+std::vector<TRect> RandomClip(std::mt19937& Random) {
+  std::uniform_int_distribution<int> x(0, Width), y(0, Height);
+  switch (Random() % 3) {
+    case 0:
+      return {Rect(0, 0, Width, Height)};
+    case 1:
+      return {Rect(3, 2, Width - 5, Height - 7)};
+    default: {
+      TClipRegion region(Rect(0, 0, Width, Height));
+      for (int i = 0; i < 3; ++i) {
+        const int l = x(Random), t = y(Random);
+        region.Exclude(Rect(l, t, l + 9, t + 7));
+      }
+      return std::vector<TRect>(region.Rects().begin(), region.Rects().end());
+    }
+  }
+}
+
+// Vertices anywhere near the surface, on pixel centres and edges to meet the ties, or far off,
+// some beyond where vertices are pulled in.
+TPointF RandomVertex(std::mt19937& Random) {
+  std::uniform_real_distribution<double> x(-8, Width + 8), y(-8, Height + 8), far(-2e8, 2e8);
+  const TPointF p{x(Random), y(Random)};
+  switch (Random() % 8) {
+    case 0:
+      return TPointF{std::round(p.X), std::round(p.Y)};
+    case 1:
+      return TPointF{std::round(p.X * 2) / 2, std::round(p.Y * 2) / 2};
+    case 2:
+      return TPointF{std::round(p.X * 16) / 16 + 1.0 / 32, std::round(p.Y * 16) / 16 - 1.0 / 32};
+    case 3:
+      return Random() % 4 == 0   ? TPointF{far(Random), p.Y}
+             : Random() % 8 == 0 ? TPointF{p.X, far(Random)}
+                                 : p;
+    default:
+      return p;
+  }
+}
+
+TEST(RasterPolygonReference, PaintsExactlyThePixelsWhoseCentresTheRuleHasInside) {
+  std::mt19937 random(2024);
+  // One fill for every figure, as the player keeps it, and one that finds crossings row by row.
+  Raster::TPolygonFill held, rowByRow(0);
+  for (int round = 0; round < 600; ++round) {
+    std::vector<TPointF> points;
+    std::vector<uint32_t> counts;
+    const int figures = 1 + int(random() % 3);
+    for (int f = 0; f < figures; ++f) {
+      const uint32_t count = 1 + random() % (round % 4 == 0 ? 40 : 9);
+      counts.push_back(count);
+      for (uint32_t i = 0; i < count; ++i) points.push_back(RandomVertex(random));
+    }
+    const std::vector<TRect> clip = RandomClip(random);
+    for (TFillRule rule : {TFillRule::Alternate, TFillRule::Winding}) {
+      const TSurface expected = ReferenceFill(points, counts, rule, clip);
+      for (Raster::TPolygonFill* fill : {&held, &rowByRow}) {
+        TSurface actual(Width, Height, Back);
+        fill->Fill(actual, clip, points, counts, rule, Raster::TPaint{Red, nullptr, 0, 0});
+        ASSERT_TRUE(SurfacesEqual(expected, actual, "polygon reference"))
+            << "round " << round << (rule == TFillRule::Winding ? " winding" : " alternate")
+            << (fill == &held ? " held" : " row by row");
+      }
+    }
+  }
+}
+
+// Step i of a line from (X0, Y0) moves i pixels along the longer axis and i * minor / major
+// along the shorter one, rounded to the nearest pixel, a half towards the start.
+void ReferenceSegment(TSurface& S, const std::vector<TRect>& Clip, const TPoint64& From,
+                      const TPoint64& To, const std::vector<bool>& Pattern, uint64_t& Position) {
+  const int64_t dx = To.X - From.X, dy = To.Y - From.Y;
+  const int64_t major = std::max(std::abs(dx), std::abs(dy));
+  const int64_t minor = std::min(std::abs(dx), std::abs(dy));
+  const bool xMajor = std::abs(dx) >= std::abs(dy);
+  const int64_t sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+  for (int64_t i = 0; i < major; ++i) {
+    const int64_t twice = 2 * i * minor - major, over = 2 * major;
+    const int64_t offset = twice >= 0 ? (twice + over - 1) / over : -(-twice / over);
+    const int64_t x = From.X + sx * (xMajor ? i : offset);
+    const int64_t y = From.Y + sy * (xMajor ? offset : i);
+    if (x < 0 || y < 0 || x >= Width || y >= Height || !InClip(Clip, int(x), int(y))) continue;
+    const bool on = Pattern.empty() || Pattern[(Position + uint64_t(i)) % Pattern.size()];
+    if (on) S.At(int(x), int(y)) = Black;
+  }
+  Position += uint64_t(major);
+}
+
+TEST(RasterLineReference, PaintsTheRoundedStepsOfEveryRandomPolyline) {
+  std::mt19937 random(99);
+  std::uniform_int_distribution<int64_t> x(-20, Width + 20), y(-20, Height + 20),
+      far(-20000, 20000);
+  for (int round = 0; round < 800; ++round) {
+    std::vector<TPoint64> line;
+    const int points = 2 + int(random() % 6);
+    for (int i = 0; i < points; ++i) {
+      TPoint64 p{x(random), y(random)};
+      if (random() % 10 == 0) p.X = far(random);
+      if (random() % 10 == 0) p.Y = far(random);
+      if (random() % 6 == 0 && !line.empty()) p.Y = line.back().Y;  // horizontal
+      if (random() % 6 == 0 && !line.empty()) p.X = line.back().X;  // vertical
+      line.push_back(p);
+    }
+    const std::vector<TRect> clip = RandomClip(random);
+    const bool dashed = random() % 3 == 0;
+    Raster::TLineStyle style{Black, {}, false, White};
+    std::vector<bool> pattern;
+    if (dashed) {
+      style.Dashes = {1 + uint32_t(random() % 5), 1 + uint32_t(random() % 4)};
+      pattern.assign(style.Dashes[0], true);
+      pattern.insert(pattern.end(), style.Dashes[1], false);
+    }
+    TSurface expected(Width, Height, Back), actual(Width, Height, Back);
+    uint64_t position = 0;
+    Raster::TCosmeticLine drawn(actual, clip, style);
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+      ReferenceSegment(expected, clip, line[i], line[i + 1], pattern, position);
+      drawn.Segment(line[i].X, line[i].Y, line[i + 1].X, line[i + 1].Y);
+    }
+    ASSERT_TRUE(SurfacesEqual(expected, actual, "line reference"))
+        << "round " << round << (dashed ? " dashed" : " solid");
+  }
+}
+
+}  // namespace
