@@ -9,10 +9,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "BmpFiles.h"
+#include "PictureFolders.h"
 #include "fFunc2.h"
 #include "fMain.h"
 #include "pixels/SpanFill.h"
@@ -30,52 +29,17 @@ struct TPicture {
 
 const TPicture Pictures[] = {{"640x480", 640, 480}, {"4000x3000", 4000, 3000}};
 
-// One folder per picture under a temporary folder removed at exit.
-class TPictureFolders {
- public:
-  TPictureFolders() {
-    char name[] = "/tmp/tessera-paintc-XXXXXX";
-    FRoot = mkdtemp(name) ? fs::path(name) : fs::path();
-  }
-  ~TPictureFolders() {
-    std::error_code ignored;
-    if (!FRoot.empty()) fs::remove_all(FRoot, ignored);
-  }
-  fs::path FolderOf(const TPicture& Picture) {
-    const fs::path folder = FRoot / Picture.Name;
-    if (!fs::exists(folder / "BACK1.BMP")) {
-      fs::create_directories(folder);
-      const BenchBmp::TFile file = BenchBmp::Rgb24(Picture.Width, Picture.Height);
-      std::ofstream(folder / "BACK1.BMP", std::ios::binary)
-          .write(reinterpret_cast<const char*>(file.Bytes.data()),
-                 std::streamsize(file.Bytes.size()));
-    }
-    return folder;
-  }
-
- private:
-  fs::path FRoot;
-};
-
-TPictureFolders& Folders() {
-  static TPictureFolders folders;
+BenchBmp::TPictureFolders& Folders() {
+  static BenchBmp::TPictureFolders folders("paintc");
   return folders;
 }
 
-// Runs inside the picture's folder and returns to where it was.
-class TInFolder {
- public:
-  explicit TInFolder(const fs::path& Folder) : FPrevious(fs::current_path()) {
-    fs::current_path(Folder);
-  }
-  ~TInFolder() { fs::current_path(FPrevious); }
-
- private:
-  fs::path FPrevious;
-};
+fs::path FolderOf(const TPicture& Picture) {
+  return Folders().FolderOf(Picture.Width, Picture.Height);
+}
 
 void PaintTessera(benchmark::State& State, const TPicture* Picture, int Width, int Height) {
-  TInFolder here(Folders().FolderOf(*Picture));
+  BenchBmp::TInFolder here(FolderOf(*Picture));
   TProgramSession session(std::make_unique<THeadlessPlatform>(TRect{0, 0, 2000, 1200}));
   Application->CreateForm(frmMain);
   frmMain->btnNewFormCClick(frmMain);
@@ -96,7 +60,7 @@ void PaintTessera(benchmark::State& State, const TPicture* Picture, int Width, i
 }
 
 void PaintFloor(benchmark::State& State, const TPicture* Picture, int Width, int Height) {
-  TInFolder here(Folders().FolderOf(*Picture));
+  BenchBmp::TInFolder here(FolderOf(*Picture));
   TSurface window(Width + 8, Height + 27, 0, TPixelMemory::Mapped);
   for (auto _ : State) {
     const int file = open("BACK1.BMP", O_RDONLY | O_CLOEXEC);

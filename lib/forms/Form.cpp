@@ -181,8 +181,9 @@ void TForm::SetFrameBoxState(int Hot, int Pressed) {
 
 void TForm::PaintWindow() {
   if (FSurface.Width() != Width() || FSurface.Height() != Height()) {
-    // Mapped on its own, so that a closed window's picture goes back to the system at once.
-    FSurface = TSurface(Width(), Height(), ColorToPixel(Color()), TPixelMemory::Mapped);
+    // Mapped on its own, so that a closed window's picture goes back to the system at once;
+    // while the window is sized a few pixels at a time, the same mapping serves.
+    FSurface.Resize(Width(), Height(), ColorToPixel(Color()), TPixelMemory::Mapped);
     FInvalidFrame = FInvalidClient = true;
   }
   bool frame = FInvalidFrame, client = FInvalidClient;
@@ -222,15 +223,29 @@ void TForm::PaintClient() {
   FCanvas->SetTarget(&FSurface, TPoint{client.Left, client.Top}, client);
   try {
     // The erase and the program's first fills are mostly covered by what it draws next; the
-    // canvas writes each only where it stays visible, and all of it before the controls.
+    // canvas writes each only where it stays visible, and all of it before the controls. A
+    // client area that a control hides whole is not erased at all.
     TCanvasFills fills(*FCanvas);
-    FCanvas->FillClip(ColorToPixel(Color()));
+    if (!ClientCoveredByControl()) FCanvas->FillClip(ColorToPixel(Color()));
     DoPaint();
   } catch (...) {
     PaintControls(nullptr);
     throw;
   }
   PaintControls(nullptr);
+}
+
+// A visible child that paints every pixel of its bounds with opaque pixels, and whose bounds
+// hold the whole client area, hides whatever lies beneath it: the erase would be overwritten
+// before anyone saw it. The program's OnPaint still runs as always.
+bool TForm::ClientCoveredByControl() const {
+  const TRect client = ClientRect();
+  for (int i = 0; i < ControlCount(); ++i) {
+    const TControl* control = Controls(i);
+    if (control->Visible() && control->Opaque() && ContainsRect(control->BoundsRect(), client))
+      return true;
+  }
+  return false;
 }
 
 void TForm::DoPaint() {

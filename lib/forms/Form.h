@@ -103,6 +103,7 @@ class TForm : public TWinControl {
   // True when a visible child painted after Control overlaps it.
   bool Overlapped(const TControl* Control) const;
   void PaintClient();
+  bool ClientCoveredByControl() const;
   void PaintControls(const std::set<TControl*>* Only);
   void Minimize(TWindowState From);
 

@@ -42,6 +42,7 @@ void TBitmap::LoadFromFile(const AnsiString& FileName) {
   FPixels = TSurface();
   FHasTransparentPixels = false;
   FFile = std::move(file);
+  FDrawnFromFile = false;
   if (!FFile->HasRows()) DecodeAll();
 }
 
@@ -65,7 +66,9 @@ void TBitmap::SetPixels(TSurface Pixels) {
 
 void TBitmap::Draw(TCanvas& Canvas, const TRect& Dest) const {
   if (Empty()) return;
+  if (FFile && FDrawnFromFile) DecodeAll();
   if (FFile) {
+    FDrawnFromFile = true;
     TFileRows rows(*FFile);
     Canvas.StretchRows(Dest, rows);
   } else if (FHasTransparentPixels) {

@@ -29,9 +29,13 @@ class TBitmap : public TGraphic {
   ~TBitmap() override;
   int Width() const override;
   int Height() const override;
+  // True for a run-length picture that leaves some pixels undefined.
+  bool Transparent() const override { return FHasTransparentPixels; }
   // Reads the whole file and checks it as the decoder does, reporting the same errors; on any
-  // failure the bitmap keeps its previous picture. Uncompressed rows are decoded later, only
-  // those a drawing samples, or all of them when Pixels() is asked for.
+  // failure the bitmap keeps its previous picture. Uncompressed rows are decoded later: the
+  // first drawing decodes only the rows it samples, and a second drawing, or Pixels(), decodes
+  // the whole picture once and keeps it, so that a picture shown again and again is not
+  // decoded at every paint.
   void LoadFromFile(const AnsiString& FileName) override;
   void Draw(TCanvas& Canvas, const TRect& Dest) const override;
 
@@ -45,6 +49,8 @@ class TBitmap : public TGraphic {
 
   // A file read by LoadFromFile whose rows are not decoded yet.
   mutable std::unique_ptr<TBmpFile> FFile;
+  // FFile has been drawn from once already.
+  mutable bool FDrawnFromFile = false;
   mutable TSurface FPixels;
   // Run-length files may leave pixels undefined; drawing leaves what lies beneath them.
   mutable bool FHasTransparentPixels = false;

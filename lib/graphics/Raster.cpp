@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "graphics/ColumnGather.h"
 #include "graphics/EllipseHalfWidths.h"
 #include "graphics/PendingFill.h"
 #include "graphics/RasterBlend.h"
@@ -195,43 +196,50 @@ TUpperRows UpperRows(int64_t Sum, int64_t Top, int64_t Bottom) {
 // Source index for each destination position in [First, Last): position p lies at offset
 // p - DestStart in a run of DestSize, mirrored if asked, and takes source offset
 // floor(offset * SourceSize / DestSize). -1 marks an index outside [0, SourceLimit).
+// The first quotient is divided out and the others stepped from it with the remainder, which
+// gives the same floors without a division per position.
 std::vector<int32_t> SourceIndices(int64_t First, int64_t Last, int64_t DestStart, int64_t DestSize,
                                    int64_t SourceStart, int64_t SourceSize, bool Mirror,
                                    int32_t SourceLimit) {
-  std::vector<int32_t> indices;
-  indices.reserve(size_t(Last - First));
-  for (int64_t p = First; p < Last; ++p) {
-    uint64_t offset = uint64_t(p - DestStart);
-    if (Mirror) offset = uint64_t(DestSize) - 1 - offset;
-    // Both factors are below 2^32, so the product fits.
-    const int64_t s = SourceStart + int64_t(offset * uint64_t(SourceSize) / uint64_t(DestSize));
-    indices.push_back(s >= 0 && s < SourceLimit ? int32_t(s) : -1);
+  std::vector<int32_t> indices(size_t(std::max<int64_t>(Last - First, 0)));
+  if (indices.empty()) return indices;
+  uint64_t offset = uint64_t(First - DestStart);
+  if (Mirror) offset = uint64_t(DestSize) - 1 - offset;
+  // Both factors are below 2^32, so the product fits.
+  const uint64_t product = offset * uint64_t(SourceSize);
+  int64_t quotient = int64_t(product / uint64_t(DestSize));
+  int64_t remainder = int64_t(product % uint64_t(DestSize));
+  const int64_t wholeStep = SourceSize / DestSize, partStep = SourceSize % DestSize;
+  for (int32_t& index : indices) {
+    const int64_t s = SourceStart + quotient;
+    index = s >= 0 && s < SourceLimit ? int32_t(s) : -1;
+    if (Mirror) {
+      quotient -= wholeStep;
+      remainder -= partStep;
+      if (remainder < 0) {
+        remainder += DestSize;
+        --quotient;
+      }
+    } else {
+      quotient += wholeStep;
+      remainder += partStep;
+      if (remainder >= DestSize) {
+        remainder -= DestSize;
+        ++quotient;
+      }
+    }
   }
   return indices;
-}
-
-// Dest[i] = Source[Columns[i]], four pixels gathered in a register per store: single-pixel
-// stores are what limits a plain loop once the destination is not in the cache.
-void CopyColumns(TPixel* Dest, const TPixel* Source, const int32_t* Columns, size_t Count) {
-  size_t i = 0;
-  for (; i + 4 <= Count; i += 4) {
-    const __m128i p0 = _mm_cvtsi32_si128(int(Source[Columns[i]]));
-    const __m128i p1 = _mm_cvtsi32_si128(int(Source[Columns[i + 1]]));
-    const __m128i p2 = _mm_cvtsi32_si128(int(Source[Columns[i + 2]]));
-    const __m128i p3 = _mm_cvtsi32_si128(int(Source[Columns[i + 3]]));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(Dest + i),
-                     _mm_unpacklo_epi64(_mm_unpacklo_epi32(p0, p1), _mm_unpacklo_epi32(p2, p3)));
-  }
-  for (; i < Count; ++i) Dest[i] = Source[Columns[i]];
 }
 
 // How a destination row takes its source pixels: copied outright, or composed over what is
 // there (BlendOver), so that what lies beneath shows through transparent pixels.
 enum class TCopyMode { Opaque, Blend };
 
+// Next is a source row to fetch ahead while this one is copied, or null.
 template <TCopyMode Mode>
 void CopyRow(TPixel* Dest, const TPixel* Source, const std::vector<int32_t>& Columns,
-             bool AllColumnsInside) {
+             bool AllColumnsInside, const TPixel* Next) {
   const size_t count = Columns.size();
   if constexpr (Mode == TCopyMode::Blend) {
     for (size_t i = 0; i < count; ++i) {
@@ -240,7 +248,7 @@ void CopyRow(TPixel* Dest, const TPixel* Source, const std::vector<int32_t>& Col
     return;
   }
   if (AllColumnsInside) {
-    CopyColumns(Dest, Source, Columns.data(), count);
+    GatherColumns(Dest, Source, Columns.data(), count, Next);
     return;
   }
   for (size_t i = 0; i < count; ++i) {
@@ -259,6 +267,11 @@ class TSurfaceRows {
  private:
   const TSurface& FSurface;
 };
+
+// The row a stretch may fetch ahead while it copies another: a surface's rows stay where they
+// are, but a row source's row is valid only until the next call, so none is fetched ahead.
+const TPixel* RowAhead(const TSurfaceRows& Source, int32_t Y) { return Source.Row(Y); }
+const TPixel* RowAhead(TRowSource&, int32_t) { return nullptr; }
 
 // Each source row is asked for once per run of destination rows that take it, in order.
 template <TCopyMode Mode, typename TSource>
@@ -284,13 +297,21 @@ void StretchRows(TSurface& Surface, const TRect& Clip, const TRect& Dest, TSourc
   const size_t rowBytes = columns.size() * sizeof(TPixel);
   const TPixel* lastDest = nullptr;
   int32_t lastSourceRow = -1;
+  // The first destination row after i that takes another source row; the rows go one way
+  // only, so this moves forward only and the search costs one step per row in all.
+  size_t nextOther = 0;
   for (size_t i = 0; i < rows.size(); ++i) {
     if (rows[i] < 0) continue;
     TPixel* destRow = Surface.Row(int(area.Top + int64_t(i))) + area.Left;
     if (reuseRows && lastDest && rows[i] == lastSourceRow) {
       std::memcpy(destRow, lastDest, rowBytes);
     } else {
-      CopyRow<Mode>(destRow, Source.Row(rows[i]), columns, allColumnsInside);
+      nextOther = std::max(nextOther, i + 1);
+      while (nextOther < rows.size() && rows[nextOther] == rows[i]) ++nextOther;
+      const TPixel* ahead = nullptr;
+      if (Mode == TCopyMode::Opaque && nextOther < rows.size() && rows[nextOther] >= 0)
+        ahead = RowAhead(Source, rows[nextOther]);
+      CopyRow<Mode>(destRow, Source.Row(rows[i]), columns, allColumnsInside, ahead);
     }
     lastDest = destRow;
     lastSourceRow = rows[i];

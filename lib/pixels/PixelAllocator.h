@@ -49,6 +49,8 @@ class TPixelBuffer {
 
   uint32_t* Data() const { return FData; }
   TPixelMemory Memory() const { return FMemory; }
+  // How many pixels the memory holds.
+  size_t Capacity() const { return FBytes / sizeof(uint32_t); }
 
  private:
   void Swap(TPixelBuffer& Other) noexcept {

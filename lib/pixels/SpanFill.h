@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "pixels/Surface.h"
+#include "pixels/Pixel.h"
 
 namespace Raster {
 

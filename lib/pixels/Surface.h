@@ -7,14 +7,10 @@
 #include <cstdint>
 #include <utility>
 
-#include "pixels/PixelAllocator.h"
 #include "objects/Rect.h"
-
-using TPixel = uint32_t;
-
-inline constexpr TPixel PixelRGB(uint8_t R, uint8_t G, uint8_t B) {
-  return 0xFF000000u | (uint32_t(R) << 16) | (uint32_t(G) << 8) | B;
-}
+#include "pixels/Pixel.h"
+#include "pixels/PixelAllocator.h"
+#include "pixels/SpanFill.h"
 
 class TSurface {
  public:
@@ -23,7 +19,7 @@ class TSurface {
   TSurface(int Width, int Height, TPixel Fill = PixelRGB(0, 0, 0),
            TPixelMemory Memory = TPixelMemory::Heap) {
     Allocate(Width, Height, Memory);
-    std::fill_n(Data(), PixelCount(), Fill);
+    Raster::FillSpan(Data(), PixelCount(), Fill);
   }
   // Pixels left as the allocator hands them out, for a writer that sets every one of them
   // before anything reads the surface (a decoder, a copy).
@@ -80,7 +76,24 @@ class TSurface {
 
   // Discards the content and fills every pixel; the kind of memory stays.
   void Resize(int Width, int Height, TPixel Fill = PixelRGB(0, 0, 0)) {
-    *this = TSurface(Width, Height, Fill, Memory());
+    Resize(Width, Height, Fill, Memory());
+  }
+  // The same in memory of the given kind. The memory in hand is kept when it is of that kind
+  // and the new picture fits in it and fills at least half of it, so that a window sized a few
+  // pixels at a time takes no new pages at every step. Mapped memory taken anew has room for a
+  // quarter more pixels, which cost nothing until they are written.
+  void Resize(int Width, int Height, TPixel Fill, TPixelMemory Memory) {
+    const int width = Width > 0 ? Width : 0, height = Height > 0 ? Height : 0;
+    const size_t count = size_t(width) * size_t(height);
+    const size_t capacity = FPixels.Capacity();
+    if (Memory != FPixels.Memory() || count > capacity || 2 * count < capacity) {
+      // The old memory goes first, so that the heap may hand the same pages out again.
+      FPixels = TPixelBuffer();
+      FPixels = TPixelBuffer(Memory == TPixelMemory::Mapped ? count + count / 4 : count, Memory);
+    }
+    FWidth = width;
+    FHeight = height;
+    Raster::FillSpan(Data(), count, Fill);
   }
 
  private:

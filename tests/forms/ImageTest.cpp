@@ -7,6 +7,7 @@
 #include "forms/Image.h"
 #include "graphics/Icon.h"
 #include "graphics/RasterCases.h"
+#include "imaging/BmpTestWriter.h"
 #include "imaging/SurfaceFiles.h"
 #include "support/PixelCompare.h"
 #include "support/ScratchFolder.h"
@@ -135,6 +136,15 @@ TEST(Image, IsOpaqueOnlyWhenOpaquePixelsCoverAllOfIt) {
   image->Picture()->LoadFromFile(folder.Write("solid.ico", IconOf({TSurface(4, 3, Red)})));
   ASSERT_FALSE(image->DestRect().IsEmpty());
   EXPECT_FALSE(image->Opaque());
+  // So may a run-length bitmap that leaves pixels undefined; one that defines them all may not.
+  const std::vector<uint8_t> half = {0x01, 0x00, 0x00, 0x01};  // one pixel, then the end
+  const std::vector<uint8_t> whole = {0x02, 0x00, 0x00, 0x01};
+  image->Picture()->LoadFromFile(
+      folder.Write("half.bmp", MakeBmp(With(Layout(2, 1, 8, half, {0xFF0000}), 40, 1))));
+  EXPECT_FALSE(image->Opaque());
+  image->Picture()->LoadFromFile(
+      folder.Write("whole.bmp", MakeBmp(With(Layout(2, 1, 8, whole, {0xFF0000}), 40, 1))));
+  EXPECT_TRUE(image->Opaque());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// A bitmap loaded from a file decodes its rows only where it is drawn: what it draws must be
-// what the whole decoded picture draws, the errors must come at loading as before, and a
-// stretch must ask a row source for the rows it samples only, each once.
+// A bitmap loaded from a file decodes its rows only where it is first drawn, and the whole
+// picture once when it is drawn again: what it draws either way must be what the whole
+// decoded picture draws, the errors must come at loading as before, and a stretch must ask a
+// row source for the rows it samples only, each once.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -67,20 +68,25 @@ TEST_F(BitmapRows, DrawsWhatTheWholePictureDraws) {
                          Rect(-5, -3, 30, 20), Rect(4, 4, 5, 5), Rect(0, 0, 0, 5)};
   for (const TBmpLayout& layout : layouts) {
     const std::vector<uint8_t> bytes = MakeBmp(layout);
-    TBitmap bitmap;
-    bitmap.LoadFromFile(Write(bytes));
+    const AnsiString name = Write(bytes);
     const TSurface whole = DecodeBmp(bytes).Pixels;
     for (const TRect& dest : dests) {
       SCOPED_TRACE(testing::Message()
                    << layout.Width << "x" << layout.Height << "x" << layout.BitCount << " into "
                    << dest.Left << "," << dest.Top << "," << dest.Right << "," << dest.Bottom);
-      EXPECT_TRUE(SurfacesEqual(Drawn([&](TCanvas& c) { c.StretchSurface(dest, whole); }),
-                                Drawn([&](TCanvas& c) { c.StretchDraw(dest, &bitmap); }),
-                                "bitmap-rows"));
+      const TSurface expected = Drawn([&](TCanvas& c) { c.StretchSurface(dest, whole); });
+      // The first drawing reads the file's rows, the second the picture decoded whole.
+      TBitmap bitmap;
+      bitmap.LoadFromFile(name);
+      for (const char* drawing : {"first", "second"}) {
+        SCOPED_TRACE(drawing);
+        EXPECT_TRUE(SurfacesEqual(
+            expected, Drawn([&](TCanvas& c) { c.StretchDraw(dest, &bitmap); }), "bitmap-rows"));
+      }
+      EXPECT_EQ(bitmap.Width(), whole.Width());
+      EXPECT_EQ(bitmap.Height(), whole.Height());
+      EXPECT_TRUE(SurfacesEqual(whole, bitmap.Pixels(), "bitmap-rows-pixels"));
     }
-    EXPECT_EQ(bitmap.Width(), whole.Width());
-    EXPECT_EQ(bitmap.Height(), whole.Height());
-    EXPECT_TRUE(SurfacesEqual(whole, bitmap.Pixels(), "bitmap-rows-pixels"));
   }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -71,6 +73,72 @@ TEST(StretchCopy, ReadsTheWholeSourceBeforeWritingWhenCopyingOntoItself) {
   Raster::StretchCopy(surface, Everything, Rect(0, 0, 4, 4), surface, Rect(0, 0, 2, 2));
   EXPECT_TRUE(SurfacesEqual(SurfaceFromPicture({"RRGG", "RRGG", "BBWW", "BBWW"}, Palette), surface,
                             "stretch-onto-itself"));
+}
+
+// Every pixel its own colour, so that a wrong source pixel always shows.
+TSurface NumberedSurface(int Width, int Height) {
+  TSurface surface(Width, Height);
+  for (int y = 0; y < Height; ++y)
+    for (int x = 0; x < Width; ++x) surface.At(x, y) = 0xFF000000u | uint32_t(y << 12 | x);
+  return surface;
+}
+
+// Source offset of destination position P in [Start, Start + Size) of Dest's normalised
+// box, straight from the rule: floor(offset * SourceSize / Size), mirrored when asked.
+int64_t RuleOffset(int64_t P, int64_t Start, int64_t Size, int64_t SourceSize, bool Mirror) {
+  int64_t offset = P - Start;
+  if (Mirror) offset = Size - 1 - offset;
+  return offset * SourceSize / Size;
+}
+
+// Pictures of all widths around the blocks the copy works in, shrunk by uneven ratios (as a
+// large photograph onto a window), enlarged, mirrored, clipped and placed far outside the
+// surface, each pixel checked against the rule itself.
+TEST(StretchCopy, EveryPixelTakesTheSourcePixelTheRuleNames) {
+  struct {
+    int SourceWidth, SourceHeight;
+    TRect Dest;
+    TRect Clip;
+  } cases[] = {
+      {400, 300, Rect(0, 0, 192, 108), Everything},
+      {400, 300, Rect(3, 1, 131, 97), Rect(5, 2, 120, 90)},
+      {400, 300, Rect(192, 108, 0, 0), Everything},
+      {97, 13, Rect(0, 0, 41, 29), Everything},
+      {13, 7, Rect(0, 0, 200, 31), Rect(1, 0, 187, 30)},
+      {250, 4, Rect(-1000003, 0, 1000011, 9), Everything},
+      {250, 4, Rect(INT32_MAX, 0, INT32_MIN, 9), Everything},
+      {5, 300, Rect(0, INT32_MIN, 9, INT32_MAX), Everything},
+  };
+  for (const auto& c : cases) {
+    const TSurface source = NumberedSurface(c.SourceWidth, c.SourceHeight);
+    // Narrow surfaces cut the rows to every length around the copy's blocks of pixels.
+    for (int surfaceWidth : {1, 2, 3, 4, 5, 7, 8, 9, 11, 12, 13, 15, 16, 17, 200}) {
+      SCOPED_TRACE(testing::Message()
+                   << c.SourceWidth << "x" << c.SourceHeight << " into " << c.Dest.Left << ","
+                   << c.Dest.Top << "," << c.Dest.Right << "," << c.Dest.Bottom
+                   << ", surface width " << surfaceWidth);
+      TSurface actual(surfaceWidth, 120, Back);
+      Raster::StretchCopy(actual, c.Clip, c.Dest, source);
+      const int64_t left = std::min(c.Dest.Left, c.Dest.Right);
+      const int64_t top = std::min(c.Dest.Top, c.Dest.Bottom);
+      const int64_t destWidth = std::abs(int64_t(c.Dest.Right) - c.Dest.Left);
+      const int64_t destHeight = std::abs(int64_t(c.Dest.Bottom) - c.Dest.Top);
+      TSurface expected(surfaceWidth, 120, Back);
+      for (int y = 0; y < expected.Height(); ++y) {
+        for (int x = 0; x < expected.Width(); ++x) {
+          if (x < c.Clip.Left || x >= c.Clip.Right || y < c.Clip.Top || y >= c.Clip.Bottom ||
+              x < left || x >= left + destWidth || y < top || y >= top + destHeight)
+            continue;
+          const int64_t sx =
+              RuleOffset(x, left, destWidth, c.SourceWidth, c.Dest.Right < c.Dest.Left);
+          const int64_t sy =
+              RuleOffset(y, top, destHeight, c.SourceHeight, c.Dest.Bottom < c.Dest.Top);
+          expected.At(x, y) = source.At(int(sx), int(sy));
+        }
+      }
+      EXPECT_TRUE(SurfacesEqual(expected, actual, "stretch-rule"));
+    }
+  }
 }
 
 // Pictures for the transparent copy: 't' is transparent black, 'u' a colour whose alpha is 0

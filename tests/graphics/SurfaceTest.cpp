@@ -51,6 +51,43 @@ TEST(Surface, ResizeFillsEveryPixelAndKeepsTheKindOfMemory) {
   }
 }
 
+// A window sized a few pixels at a time keeps its memory; one shrunk to less than half of it,
+// grown past it or asked for another kind of memory takes new memory, filled all the same.
+TEST(Surface, ResizeKeepsMemoryThatFitsAndIsHalfUsed) {
+  TSurface surface;
+  surface.Resize(300, 200, PixelRGB(1, 2, 3), TPixelMemory::Mapped);
+  EXPECT_EQ(surface.Memory(), TPixelMemory::Mapped);
+  const struct {
+    const char* Name;
+    int Width, Height;
+    TPixelMemory Memory;
+    bool Kept;
+  } steps[] = {
+      {"a little smaller", 290, 190, TPixelMemory::Mapped, true},
+      {"back to the first size", 300, 200, TPixelMemory::Mapped, true},
+      {"a quarter larger, the room mapped memory keeps", 330, 225, TPixelMemory::Mapped, true},
+      {"less than half", 200, 100, TPixelMemory::Mapped, false},
+      {"larger than the room", 400, 300, TPixelMemory::Mapped, false},
+      {"the same size on the heap", 400, 300, TPixelMemory::Heap, false},
+      {"larger on the heap, which keeps no room", 401, 300, TPixelMemory::Heap, false},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.Name);
+    const TPixel* before = surface.Data();
+    surface.Resize(step.Width, step.Height, PixelRGB(4, 5, 6), step.Memory);
+    // Memory given back may come straight back at the same address, so only kept memory is
+    // told by its address.
+    if (step.Kept) {
+      EXPECT_EQ(surface.Data(), before);
+    }
+    EXPECT_EQ(surface.Memory(), step.Memory);
+    EXPECT_TRUE(SurfacesEqual(TSurface(step.Width, step.Height, PixelRGB(4, 5, 6)), surface,
+                              "surface-resize-kept"));
+  }
+  surface.Resize(0, 5, 0, TPixelMemory::Heap);
+  EXPECT_TRUE(surface.IsEmpty());
+}
+
 TEST(Surface, MovingLeavesTheSourceEmpty) {
   TSurface source = Numbered(4, 3, TPixelMemory::Mapped);
   const TPixel* pixels = source.Data();

@@ -3,6 +3,7 @@
 // picture repaints.
 #include "fFunc2.h"
 #include "graphics/Raster.h"
+#include "imaging/BmpTestWriter.h"
 #include "imaging/SurfaceFiles.h"
 #include "scenarios/PictureWindowFixture.h"
 #include "support/LibraryError.h"
@@ -208,6 +209,28 @@ TEST_F(StretchedImageWindowTest, WhatANewPictureOrNewBoundsRepaint) {
   expected = TSurface(292, 273, Face);
   Raster::FillRect(expected, expected.BoundsRect(), Rect(146, 0, 292, 273), Blue);
   EXPECT_TRUE(SurfacesEqual(expected, PresentedClient(d), "kind-d-icon"));
+  EXPECT_TRUE(Boxes.empty());
+}
+
+// Run-length data may leave pixels undefined; where it does, the window's erase shows through,
+// never what the window showed before.
+TEST_F(StretchedImageWindowTest, PixelsARunLengthPictureLeavesUndefinedShowTheFormColour) {
+  WriteFile("OPAQUE.BMP", QuartersBmp());
+  // 2x1 at 8 bits: one pixel of colour 0, then the end of the picture.
+  WriteFile("HALF.BMP",
+            MakeBmp(With(Layout(2, 1, 8, {0x01, 0x00, 0x00, 0x01}, {0x0000FF}), 40, 1)));
+  StartProgram();
+  TfrmFuncD* d = OpenD();
+  d->SetFileName("OPAQUE.BMP");
+  Settle();
+  d->SetFileName("HALF.BMP");
+  Settle();
+  TSurface expected(292, 273, Face);
+  Raster::FillRect(expected, expected.BoundsRect(), Rect(0, 0, 146, 273), Blue);
+  EXPECT_TRUE(SurfacesEqual(expected, PresentedClient(d), "kind-d-run-length"));
+  d->Invalidate();
+  Settle();
+  EXPECT_TRUE(SurfacesEqual(expected, PresentedClient(d), "kind-d-run-length-again"));
   EXPECT_TRUE(Boxes.empty());
 }
 

@@ -82,17 +82,16 @@ void THeadlessPlatform::RaiseWindow(TNativeWindow Window) {
 }
 
 void THeadlessPlatform::Present(TNativeWindow Window, const TSurface& Pixels) {
-  if (TWindow* w = Find(Window)) {
-    // A window presented again at the same size is copied into the pixels it showed: new
-    // memory for each present costs more than the copy.
-    if (w->Pixels.Width() == Pixels.Width() && w->Pixels.Height() == Pixels.Height() &&
-        w->Pixels.Memory() == Pixels.Memory())
-      std::copy_n(Pixels.Data(), size_t(Pixels.Width()) * size_t(Pixels.Height()),
-                  w->Pixels.Data());
-    else
-      w->Pixels = Pixels.Clone();
-    ++w->PresentCount;
+  TWindow* w = Find(Window);
+  if (!w) return;
+  // The record keeps its memory while the size stays; otherwise the old picture goes back to
+  // the heap first, which hands its pages to the new one: fresh pages cost a fault apiece.
+  if (w->Pixels.Width() != Pixels.Width() || w->Pixels.Height() != Pixels.Height()) {
+    w->Pixels = TSurface();
+    w->Pixels = TSurface::Uninitialized(Pixels.Width(), Pixels.Height());
   }
+  std::copy_n(Pixels.Data(), size_t(Pixels.Width()) * size_t(Pixels.Height()), w->Pixels.Data());
+  ++w->PresentCount;
 }
 
 bool THeadlessPlatform::NextEvent(TPlatformEvent& Event, bool Block) {

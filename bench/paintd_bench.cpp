@@ -1,0 +1,272 @@
+// Drawing window D, which loads BACK1.BMP (4000x3000, 24 bits) into an image control once and
+// shows it stretched over the client area, beside pixman scaling the same decoded pixels
+// nearest-neighbour (PIXMAN_OP_SRC, PIXMAN_FILTER_NEAREST, a scale transform).
+//
+// paintD: the loop's repaint of an invalid window of 1920x1080 client pixels, form.Invalidate()
+// and form.PaintWindow(): the frame, the client area, the image control and the present to the
+// (headless) backend, which copies the whole window. The peer scales into one 1920x1080 image.
+//
+// resizeD: a resize drag, 20 size changes of a window of 1280x960 client pixels (10 steps of
+// 10 pixels down to 1180x860 and back), each followed by the loop's paint, which makes the
+// window's picture anew at its new size. The peer makes an image of each size and scales into
+// it. Both sides begin after the window has been painted twice, so the picture's one-time
+// decoding at load is not part of the figures.
+//
+// paintD/1920x1080/headless-present times the present of paintD alone, the part of its figure
+// that is the headless backend's copy rather than the library's drawing.
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PictureFolders.h"
+#include "fFunc2.h"
+#include "fMain.h"
+#include "forms/Look.h"
+#include "imaging/BmpReader.h"
+#include "imaging/FileBytes.h"
+#include "platform/headless/HeadlessPlatform.h"
+
+namespace {
+
+constexpr int PictureWidth = 4000;
+constexpr int PictureHeight = 3000;
+
+std::filesystem::path PictureFolder() {
+  static BenchBmp::TPictureFolders folders("paintd");
+  return folders.FolderOf(PictureWidth, PictureHeight);
+}
+
+// The picture as the library decodes it, the peer's source.
+const TSurface& DecodedPicture() {
+  static const TSurface pixels =
+      DecodeBmp(ReadFileBytes((PictureFolder() / "BACK1.BMP").string())).Pixels;
+  return pixels;
+}
+
+struct TSize {
+  int Width;
+  int Height;
+};
+
+// The client sizes of the drag: 10 pixels smaller each step down to 100 smaller, then back.
+std::vector<TSize> DragSizes(TSize Start) {
+  std::vector<TSize> sizes;
+  for (int step = 1; step <= 20; ++step) {
+    const int less = 10 * std::min(step, 20 - step);
+    sizes.push_back(TSize{Start.Width - less, Start.Height - less});
+  }
+  return sizes;
+}
+
+// Window D opened by the launcher's handler on the headless backend, in the picture's folder,
+// with the given client size, painted by the loop.
+class TWindowD {
+ public:
+  explicit TWindowD(TSize Client) : FHere(PictureFolder()) {
+    auto backend = std::make_unique<THeadlessPlatform>(TRect{0, 0, 2000, 1200});
+    FBackend = backend.get();
+    FSession = std::make_unique<TProgramSession>(std::move(backend));
+    Application->CreateForm(frmMain);
+    frmMain->btnNewFormDClick(frmMain);
+    FForm = Screen->Forms(Screen->FormCount() - 1);
+    SetClientSize(Client);
+  }
+  ~TWindowD() {
+    delete frmMain;
+    frmMain = nullptr;
+  }
+  TWindowD(const TWindowD&) = delete;
+  TWindowD& operator=(const TWindowD&) = delete;
+
+  TForm& Form() const { return *FForm; }
+  void SetClientSize(TSize Client) {
+    FForm->SetBounds(0, 0, Client.Width + 8, Client.Height + 27);
+    Application->ProcessMessages();
+  }
+  bool HasClientSize(TSize Client) const {
+    return FForm->ClientWidth() == Client.Width && FForm->ClientHeight() == Client.Height;
+  }
+  bool ShowsPicture() const {
+    const TImage* image =
+        FForm->ControlCount() ? dynamic_cast<TImage*>(FForm->Controls(0)) : nullptr;
+    return image && image->Picture()->Graphic() &&
+           image->Picture()->Graphic()->Width() == PictureWidth;
+  }
+  const TSurface& Presented() const { return FBackend->Window(FForm->Handle())->Pixels; }
+  int PresentCount() const { return FBackend->Window(FForm->Handle())->PresentCount; }
+  TRect Client() const { return Look::ClientRectInWindow(FForm->Width(), FForm->Height()); }
+
+ private:
+  BenchBmp::TInFolder FHere;
+  THeadlessPlatform* FBackend = nullptr;
+  std::unique_ptr<TProgramSession> FSession;
+  TForm* FForm = nullptr;
+};
+
+// pixman's nearest-neighbour scaling of the decoded picture onto whole images.
+class TPixmanScaler {
+ public:
+  explicit TPixmanScaler(const TSurface& Source)
+      : FWidth(Source.Width()),
+        FHeight(Source.Height()),
+        FSource(pixman_image_create_bits(PIXMAN_a8r8g8b8, FWidth, FHeight,
+                                         const_cast<uint32_t*>(Source.Data()), FWidth * 4)) {
+    pixman_image_set_filter(FSource, PIXMAN_FILTER_NEAREST, nullptr, 0);
+  }
+  ~TPixmanScaler() { pixman_image_unref(FSource); }
+  TPixmanScaler(const TPixmanScaler&) = delete;
+  TPixmanScaler& operator=(const TPixmanScaler&) = delete;
+
+  // pixman samples the source at the centre of each destination pixel; moving that back by
+  // half a step (less a sliver, since nearest sampling rounds half down) picks the source
+  // pixel floor(x * source / destination) that the library picks, but for rounding of
+  // the 16.16 scale.
+  void Scale(pixman_image_t* Dest, int Width, int Height) const {
+    const double scaleX = double(FWidth) / Width, scaleY = double(FHeight) / Height;
+    pixman_transform_t transform;
+    pixman_transform_init_identity(&transform);
+    transform.matrix[0][0] = pixman_double_to_fixed(scaleX);
+    transform.matrix[1][1] = pixman_double_to_fixed(scaleY);
+    transform.matrix[0][2] = pixman_double_to_fixed(-0.5 * scaleX + 0.5 / Width) + 1;
+    transform.matrix[1][2] = pixman_double_to_fixed(-0.5 * scaleY + 0.5 / Height) + 1;
+    pixman_image_set_transform(FSource, &transform);
+    pixman_image_composite32(PIXMAN_OP_SRC, FSource, nullptr, Dest, 0, 0, 0, 0, 0, 0, Width,
+                             Height);
+  }
+
+ private:
+  int FWidth;
+  int FHeight;
+  pixman_image_t* FSource;
+};
+
+// Client pixels of the presented window unlike the peer's picture of the same size.
+int64_t DifferingPixels(const TWindowD& Window, const TPixmanScaler& Peer) {
+  const TRect client = Window.Client();
+  const int width = client.Width(), height = client.Height();
+  pixman_image_t* image = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, nullptr, 0);
+  Peer.Scale(image, width, height);
+  const uint32_t* peer = pixman_image_get_data(image);
+  const int stride = pixman_image_get_stride(image) / 4;
+  int64_t differing = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      differing += Window.Presented().At(client.Left + x, client.Top + y) != peer[y * stride + x];
+  pixman_image_unref(image);
+  return differing;
+}
+
+// A window of the client size, checked, then painted once more so that what is timed is a
+// repaint of a picture already loaded and shown.
+bool Prepare(benchmark::State& State, TWindowD& Window, TSize Client) {
+  if (!Window.HasClientSize(Client)) {
+    State.SkipWithError("the window did not take the client size");
+    return false;
+  }
+  if (!Window.ShowsPicture()) {
+    State.SkipWithError("the window does not show the picture");
+    return false;
+  }
+  Window.Form().Invalidate();
+  Window.Form().PaintWindow();
+  const TPixmanScaler peer(DecodedPicture());
+  State.counters["differing_pixels"] = double(DifferingPixels(Window, peer));
+  return true;
+}
+
+void PaintTessera(benchmark::State& State, TSize Client) {
+  TWindowD window(Client);
+  if (!Prepare(State, window, Client)) return;
+  TForm& form = window.Form();
+  const int presentsBefore = window.PresentCount();
+  for (auto _ : State) {
+    form.Invalidate();
+    form.PaintWindow();
+    benchmark::DoNotOptimize(window.Presented().Data());
+    benchmark::ClobberMemory();
+  }
+  if (window.PresentCount() - presentsBefore != int(State.iterations()))
+    State.SkipWithError("a paint was not presented");
+}
+
+// The headless backend's share of paintD alone: its present copies the whole window into the
+// record of what it shows, which a backend showing the library's own buffer would not.
+void PresentHeadless(benchmark::State& State, TSize Client) {
+  TWindowD window(Client);
+  if (!Prepare(State, window, Client)) return;
+  for (auto _ : State) {
+    Platform().Present(window.Form().Handle(), window.Form().Surface());
+    benchmark::DoNotOptimize(window.Presented().Data());
+    benchmark::ClobberMemory();
+  }
+}
+
+void PaintPixman(benchmark::State& State, TSize Client) {
+  const TPixmanScaler peer(DecodedPicture());
+  pixman_image_t* image =
+      pixman_image_create_bits(PIXMAN_a8r8g8b8, Client.Width, Client.Height, nullptr, 0);
+  for (auto _ : State) {
+    peer.Scale(image, Client.Width, Client.Height);
+    benchmark::DoNotOptimize(pixman_image_get_data(image));
+    benchmark::ClobberMemory();
+  }
+  pixman_image_unref(image);
+}
+
+void ResizeTessera(benchmark::State& State, TSize Start) {
+  TWindowD window(Start);
+  if (!Prepare(State, window, Start)) return;
+  const std::vector<TSize> sizes = DragSizes(Start);
+  const int presentsBefore = window.PresentCount();
+  for (auto _ : State) {
+    for (TSize size : sizes) {
+      window.SetClientSize(size);
+      benchmark::DoNotOptimize(window.Presented().Data());
+    }
+    benchmark::ClobberMemory();
+  }
+  if (!window.HasClientSize(Start))
+    State.SkipWithError("the window did not follow the drag");
+  else if (window.PresentCount() - presentsBefore != int(State.iterations() * sizes.size()))
+    State.SkipWithError("a size was not painted");
+}
+
+void ResizePixman(benchmark::State& State, TSize Start) {
+  const TPixmanScaler peer(DecodedPicture());
+  const std::vector<TSize> sizes = DragSizes(Start);
+  for (auto _ : State) {
+    for (TSize size : sizes) {
+      pixman_image_t* image =
+          pixman_image_create_bits(PIXMAN_a8r8g8b8, size.Width, size.Height, nullptr, 0);
+      peer.Scale(image, size.Width, size.Height);
+      benchmark::DoNotOptimize(pixman_image_get_data(image));
+      pixman_image_unref(image);
+    }
+    benchmark::ClobberMemory();
+  }
+}
+
+bool RegisterPaintDBenchmarks() {
+  const TSize paint{1920, 1080};
+  const std::string paintPrefix = "paintD/1920x1080/4000x3000/";
+  benchmark::RegisterBenchmark((paintPrefix + "tessera").c_str(), PaintTessera, paint)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark((paintPrefix + "pixman").c_str(), PaintPixman, paint)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("paintD/1920x1080/headless-present", PresentHeadless, paint)
+      ->Unit(benchmark::kMillisecond);
+  const TSize drag{1280, 960};
+  const std::string dragPrefix = "resizeD/1280x960/";
+  benchmark::RegisterBenchmark((dragPrefix + "tessera").c_str(), ResizeTessera, drag)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark((dragPrefix + "pixman").c_str(), ResizePixman, drag)
+      ->Unit(benchmark::kMillisecond);
+  return true;
+}
+
+const bool Registered = RegisterPaintDBenchmarks();
+
+}  // namespace

@@ -1,0 +1,66 @@
+#pragma once
+// The innermost loop of every opaque stretch: one destination row taken from one source row
+// through a list of source columns, Dest[i] = Source[Columns[i]].
+//
+// Single-pixel stores are what limits a plain loop once the destination is not in the cache,
+// so pixels are gathered four to a register and stored 16 bytes at a time, eight per step.
+// Hardware gathers (AVX2) measured slower than these scalar loads, and 32-byte stores no
+// faster, so the loop is plain SSE2.
+//
+// A large picture shrunk onto a window is read from memory a row at a time, each row starting
+// a new stream that the hardware prefetcher only picks up after several misses. When the
+// caller knows the next source row the stretch will sample, the loop asks for the same
+// columns of that row meanwhile, one request per four pixels, so that row is mostly in the
+// cache when its turn comes.
+#include <emmintrin.h>
+#include <xmmintrin.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "pixels/Pixel.h"
+
+namespace Raster {
+
+namespace ColumnGatherDetail {
+
+inline __m128i Gather4(const TPixel* Source, const int32_t* Columns) {
+  const __m128i p0 = _mm_cvtsi32_si128(int(Source[Columns[0]]));
+  const __m128i p1 = _mm_cvtsi32_si128(int(Source[Columns[1]]));
+  const __m128i p2 = _mm_cvtsi32_si128(int(Source[Columns[2]]));
+  const __m128i p3 = _mm_cvtsi32_si128(int(Source[Columns[3]]));
+  return _mm_unpacklo_epi64(_mm_unpacklo_epi32(p0, p1), _mm_unpacklo_epi32(p2, p3));
+}
+
+template <bool Prefetch>
+inline void GatherColumns(TPixel* Dest, const TPixel* Source, const int32_t* Columns, size_t Count,
+                          const TPixel* Next) {
+  size_t i = 0;
+  for (; i + 8 <= Count; i += 8) {
+    if constexpr (Prefetch) {
+      _mm_prefetch(reinterpret_cast<const char*>(Next + Columns[i]), _MM_HINT_T0);
+      _mm_prefetch(reinterpret_cast<const char*>(Next + Columns[i + 4]), _MM_HINT_T0);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Dest + i), Gather4(Source, Columns + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Dest + i + 4), Gather4(Source, Columns + i + 4));
+  }
+  if (i + 4 <= Count) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Dest + i), Gather4(Source, Columns + i));
+    i += 4;
+  }
+  for (; i < Count; ++i) Dest[i] = Source[Columns[i]];
+}
+
+}  // namespace ColumnGatherDetail
+
+// Every entry of Columns must be a valid index into Source; Next, when not null, is a row of
+// the same picture (whose columns are then valid too) that is fetched ahead.
+inline void GatherColumns(TPixel* Dest, const TPixel* Source, const int32_t* Columns, size_t Count,
+                          const TPixel* Next) {
+  if (Next)
+    ColumnGatherDetail::GatherColumns<true>(Dest, Source, Columns, Count, Next);
+  else
+    ColumnGatherDetail::GatherColumns<false>(Dest, Source, Columns, Count, nullptr);
+}
+
+}  // namespace Raster
