@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
-#include "pixels/Surface.h"
 #include "objects/Rect.h"
+#include "pixels/Surface.h"
 
 namespace Raster {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "graphics/Geometry.h"
-#include "pixels/Surface.h"
 #include "objects/Rect.h"
+#include "pixels/Surface.h"
 
 namespace Raster {
 

@@ -3,7 +3,11 @@
 // must paint exactly these pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <random>
+#include <vector>
 
 #include "graphics/ClipRegion.h"
 #include "graphics/RasterCases.h"
