@@ -56,11 +56,11 @@ void FrameSquare(TSurface& Surface, const TRect& Clip, const TRect& R, int Strok
 }  // namespace
 
 const TFontFace& CaptionFont(const TMetrics& M) {
-  return *TFontFace::Get(TFontSpec{"Liberation Sans", -M.CaptionFontEm, true});
+  return *TFontFace::Get(TFontRequest{"Liberation Sans", -M.CaptionFontEm, true});
 }
 
 const TFontFace& SmallCaptionFont(const TMetrics& M) {
-  return *TFontFace::Get(TFontSpec{"Liberation Sans", -M.CaptionFontEm, false});
+  return *TFontFace::Get(TFontRequest{"Liberation Sans", -M.CaptionFontEm, false});
 }
 
 void PaintGlyph(TSurface& Surface, const TRect& Clip, const TRect& Box, TGlyph Glyph,

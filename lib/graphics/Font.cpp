@@ -18,7 +18,7 @@ void TFont::Assign(const TFont& Source) {
 
 const TFontFace& TFont::Face() {
   if (!FFace) {
-    TFontSpec request;
+    TFontRequest request;
     request.Name = FName.Str();
     request.Height = FHeight;
     request.Bold = FStyle & fsBold;

@@ -63,9 +63,9 @@ const BuiltinGlyphs::TBitmapGlyph& DesignGlyph(uint8_t Byte) {
 
 class TBuiltinSource : public TFontSource {
  public:
-  explicit TBuiltinSource(const TFontSpec& Spec) {
-    Request = Spec;
-    Em = EmForHeight(Spec.Height);
+  explicit TBuiltinSource(const TFontRequest& Wanted) {
+    Request = Wanted;
+    Em = EmForHeight(Wanted.Height);
     FDrawnEm = DrawnEm(Em);
     Ascent = AscentAt(Em);
     Descent = DescentAt(Em);
@@ -134,6 +134,6 @@ TGlyph TBuiltinSource::Render(uint8_t Byte) const {
 
 }  // namespace
 
-std::unique_ptr<TFontSource> BuiltinFontSource(const TFontSpec& Request) {
+std::unique_ptr<TFontSource> BuiltinFontSource(const TFontRequest& Request) {
   return std::make_unique<TBuiltinSource>(Request);
 }

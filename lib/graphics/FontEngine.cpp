@@ -62,14 +62,14 @@ TFontFace::TSources& Sources() {
   return sources;
 }
 
-std::unique_ptr<TFontSource> FirstThatLoads(const TFontSpec& Request,
+std::unique_ptr<TFontSource> FirstThatLoads(const TFontRequest& Request,
                                             const std::vector<TFontLocation>& Candidates) {
   for (const TFontLocation& where : Candidates)
     if (auto source = OpenFontFileSource(Request, where)) return source;
   return nullptr;
 }
 
-std::unique_ptr<TFontSource> SystemSource(const TFontSpec& Request) {
+std::unique_ptr<TFontSource> SystemSource(const TFontRequest& Request) {
   // Files at known places first: they spare the program fontconfig's start-up.
   if (auto source =
           FirstThatLoads(Request, KnownFontFiles(Request.Name, Request.Bold, Request.Italic)))
@@ -86,7 +86,7 @@ void SayBuiltinFaceIsUsed() {
 
 }  // namespace
 
-std::shared_ptr<TFontFace> TFontFace::Get(const TFontSpec& Request) {
+std::shared_ptr<TFontFace> TFontFace::Get(const TFontRequest& Request) {
   TFaceKey key{Request.Name,   Request.Height,    Request.Bold,
                Request.Italic, Request.Underline, Request.StrikeOut};
   auto found = LoadedFaces().find(key);
@@ -112,7 +112,7 @@ void TFontFace::UseSources(TSources Value) {
 TFontFace::TFontFace(std::unique_ptr<TFontSource> Source) : FSource(std::move(Source)) {}
 TFontFace::~TFontFace() = default;
 
-const TFontSpec& TFontFace::Request() const { return FSource->Request; }
+const TFontRequest& TFontFace::Request() const { return FSource->Request; }
 std::string TFontFace::FamilyName() const { return FSource->FamilyName(); }
 std::string TFontFace::FilePath() const { return FSource->FilePath(); }
 bool TFontFace::IsBuiltin() const { return FSource->FilePath().empty(); }

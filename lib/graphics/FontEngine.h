@@ -7,16 +7,16 @@
 #include <string>
 #include <string_view>
 
-#include "pixels/Surface.h"
 #include "objects/Rect.h"
+#include "pixels/Surface.h"
 
 class TFontSource;
 
-struct TFontSpec {
+struct TFontRequest {
   std::string Name;  // family; empty means the classic interface font
   int Height = -11;  // < 0: em size in pixels; > 0: cell height (ascent + descent); 0: default
   bool Bold = false, Italic = false, Underline = false, StrikeOut = false;
-  friend bool operator==(const TFontSpec&, const TFontSpec&) = default;
+  friend bool operator==(const TFontRequest&, const TFontRequest&) = default;
 };
 
 class TFontFace {
@@ -29,7 +29,7 @@ class TFontFace {
   // The face for Request, loaded on first use and shared afterwards. A missing family falls back
   // to the default sans, and where no font file can be loaded at all to the built-in face; the
   // first time that happens the run says so once on standard error.
-  static std::shared_ptr<TFontFace> Get(const TFontSpec& Request);
+  static std::shared_ptr<TFontFace> Get(const TFontRequest& Request);
 
   // Which faces Get may load: the machine's font files (the default), or none of them, so
   // that every request gets the built-in face as on a machine without fonts (for tools and
@@ -42,7 +42,7 @@ class TFontFace {
   TFontFace(const TFontFace&) = delete;
   TFontFace& operator=(const TFontFace&) = delete;
 
-  const TFontSpec& Request() const;
+  const TFontRequest& Request() const;
   std::string FamilyName() const;
   std::string FilePath() const;  // empty for the built-in face
   bool IsBuiltin() const;

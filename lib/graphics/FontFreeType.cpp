@@ -46,7 +46,7 @@ class TFreeTypeSource : public TFontSource {
     if (FSize) FT_Done_Size(FSize);
   }
 
-  bool Load(const TFontSpec& Spec, const TFontLocation& Where);
+  bool Load(const TFontRequest& Wanted, const TFontLocation& Where);
 
   std::string FamilyName() const override {
     const char* name = Face()->family_name;
@@ -83,8 +83,8 @@ class TFreeTypeSource : public TFontSource {
   mutable std::array<std::optional<TGlyph>, 256> FGlyphs;
 };
 
-bool TFreeTypeSource::Load(const TFontSpec& Spec, const TFontLocation& Where) {
-  Request = Spec;
+bool TFreeTypeSource::Load(const TFontRequest& Wanted, const TFontLocation& Where) {
+  Request = Wanted;
   FFile = TFontFile::Open(Where.FilePath, Where.Index);
   if (!FFile) return false;
   FT_Face face = Face();
@@ -93,7 +93,7 @@ bool TFreeTypeSource::Load(const TFontSpec& Spec, const TFontLocation& Where) {
     return false;
   }
   Activate();
-  Em = EmForHeight(face, Spec.Height);
+  Em = EmForHeight(face, Wanted.Height);
   if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(Em)) != 0) return false;
   Ascent = RoundPixels(face->size->metrics.ascender);
   Descent = RoundPixels(-face->size->metrics.descender);
@@ -120,7 +120,7 @@ void TFreeTypeSource::MeasureLines() {
 
 }  // namespace
 
-std::unique_ptr<TFontSource> OpenFontFileSource(const TFontSpec& Request,
+std::unique_ptr<TFontSource> OpenFontFileSource(const TFontRequest& Request,
                                                 const TFontLocation& Where) {
   auto source = std::make_unique<TFreeTypeSource>();
   if (!source->Load(Request, Where)) return nullptr;

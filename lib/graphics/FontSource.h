@@ -20,15 +20,15 @@ class TFontSource {
   // The pen adjustment between two glyphs, in whole pixels.
   virtual int Kerning(FT_UInt Left, FT_UInt Right) const { return 0; }
 
-  TFontSpec Request;
+  TFontRequest Request;
   int Em = 0, Ascent = 0, Descent = 0;
   // Pixels from the baseline: down to the underline, up to the strike-out line.
   int UnderlineOffset = 1, StrikeOutOffset = 0, LineThickness = 1;
 };
 
 // Request at Where through FreeType; null when the file cannot be opened or sized.
-std::unique_ptr<TFontSource> OpenFontFileSource(const TFontSpec& Request,
+std::unique_ptr<TFontSource> OpenFontFileSource(const TFontRequest& Request,
                                                 const TFontLocation& Where);
 
 // Request in the built-in face, which every machine has.
-std::unique_ptr<TFontSource> BuiltinFontSource(const TFontSpec& Request);
+std::unique_ptr<TFontSource> BuiltinFontSource(const TFontRequest& Request);

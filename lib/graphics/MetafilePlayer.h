@@ -109,5 +109,5 @@ class TMetafilePlayer {
   std::vector<uint32_t> FOutlineCounts;
   std::vector<uint32_t> FCounts;
   TSurface FTile;
-  std::vector<TFontSpec> FFontRequests;  // the different fonts asked for so far
+  std::vector<TFontRequest> FFontRequests;  // the different fonts asked for so far
 };

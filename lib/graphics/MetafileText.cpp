@@ -27,7 +27,7 @@ void TMetafilePlayer::FillBackground(const TRect& R, TPixel Color) {
 
 // The state's font at its size in pixels.
 std::shared_ptr<TFontFace> TMetafilePlayer::FaceOf(const TMetaFont& Font) {
-  TFontSpec request;
+  TFontRequest request;
   request.Name = Font.FaceName;
   if (Font.Height != 0) {
     const double scale = Length(FToDevice.ApplyLinear(TPointF{0, 1}));

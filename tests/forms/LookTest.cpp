@@ -372,7 +372,7 @@ TSurface Button(const Look::TButtonState& State, const std::string& Caption = "O
                 TRect Clip = TRect{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}) {
   TSurface surface(100, 40, Background);
   Look::PaintButton(surface, Clip, Bounds(10, 5, 75, 25), Caption,
-                    *TFontFace::Get(TFontSpec{"MS Sans Serif", -11}), TextColor, State);
+                    *TFontFace::Get(TFontRequest{"MS Sans Serif", -11}), TextColor, State);
   return surface;
 }
 

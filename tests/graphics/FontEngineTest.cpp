@@ -14,7 +14,7 @@ constexpr TPixel White = PixelRGB(255, 255, 255);
 constexpr TPixel Black = PixelRGB(0, 0, 0);
 
 std::shared_ptr<TFontFace> Face(const std::string& Name, int Height = -11) {
-  return TFontFace::Get(TFontSpec{Name, Height});
+  return TFontFace::Get(TFontRequest{Name, Height});
 }
 
 TSurface Drawn(const TFontFace& Font, std::string_view Text, int Width = 200, int Height = 30) {
@@ -100,9 +100,9 @@ TEST(FontEngineLookup, OfficeFamiliesUseTheirMetricCompatibleFaces) {
 }
 
 TEST(FontEngineLookup, StylesChooseTheMatchingFile) {
-  auto regular = TFontFace::Get(TFontSpec{"MS Sans Serif", -11});
-  auto bold = TFontFace::Get(TFontSpec{"MS Sans Serif", -11, true});
-  auto italic = TFontFace::Get(TFontSpec{"MS Sans Serif", -11, false, true});
+  auto regular = TFontFace::Get(TFontRequest{"MS Sans Serif", -11});
+  auto bold = TFontFace::Get(TFontRequest{"MS Sans Serif", -11, true});
+  auto italic = TFontFace::Get(TFontRequest{"MS Sans Serif", -11, false, true});
   EXPECT_NE(bold->FilePath(), regular->FilePath());
   EXPECT_NE(italic->FilePath(), regular->FilePath());
   EXPECT_NE(italic->FilePath(), bold->FilePath());
@@ -119,10 +119,10 @@ TEST(FontEngineLookup, OtherNamesGoToFontconfigAndFallBackToTheDefaultSans) {
   }
 }
 
-TEST(FontEngineLookup, FacesAreSharedPerSpec) {
-  TFontSpec request{"Tahoma", -13, false, false, true};
+TEST(FontEngineLookup, FacesAreSharedPerRequest) {
+  TFontRequest request{"Tahoma", -13, false, false, true};
   EXPECT_EQ(TFontFace::Get(request), TFontFace::Get(request));
-  TFontSpec other = request;
+  TFontRequest other = request;
   other.Underline = false;
   EXPECT_NE(TFontFace::Get(request), TFontFace::Get(other));
   EXPECT_EQ(TFontFace::Get(request)->Request(), request);
@@ -276,12 +276,12 @@ TEST(FontEngineDraw, GlyphsMissingFromTheFaceShowTheMissingGlyph) {
 
 TEST(FontEngineDraw, UnderlineAndStrikeOutAreRowsAcrossTheText) {
   const std::string text = "Lines";
-  auto plain = TFontFace::Get(TFontSpec{"Liberation Sans", -16});
+  auto plain = TFontFace::Get(TFontRequest{"Liberation Sans", -16});
   TSurface plainDrawn = Drawn(*plain, text);
   for (bool underline : {true, false}) {
     SCOPED_TRACE(underline ? "underline" : "strike-out");
     auto lined =
-        TFontFace::Get(TFontSpec{"Liberation Sans", -16, false, false, underline, !underline});
+        TFontFace::Get(TFontRequest{"Liberation Sans", -16, false, false, underline, !underline});
     TSurface drawn = Drawn(*lined, text);
     int baseline = 4 + lined->Ascent(), left = 3, right = 3 + lined->TextWidth(text);
     std::vector<int> lineRows;
@@ -420,8 +420,8 @@ TEST_F(BuiltinFace, TwiceTheDesignEmIsEveryPixelDoubled) {
 
 TEST_F(BuiltinFace, BoldKeepsGapsOpenAndItalicLeans) {
   auto regular = Face("", -11);
-  auto bold = TFontFace::Get(TFontSpec{"", -11, true});
-  auto italic = TFontFace::Get(TFontSpec{"", -11, false, true});
+  auto bold = TFontFace::Get(TFontRequest{"", -11, true});
+  auto italic = TFontFace::Get(TFontRequest{"", -11, false, true});
   EXPECT_GT(bold->TextWidth("Hello"), regular->TextWidth("Hello"));
   // "m" stays three stems: a row across them has three runs of ink.
   TSurface m = Drawn(*bold, "m", 20, 20);
@@ -440,7 +440,7 @@ TEST_F(BuiltinFace, BoldKeepsGapsOpenAndItalicLeans) {
 }
 
 TEST_F(BuiltinFace, UnderlineSitsBelowTheBaselineInsideTheCell) {
-  auto lined = TFontFace::Get(TFontSpec{"", -11, false, false, true});
+  auto lined = TFontFace::Get(TFontRequest{"", -11, false, false, true});
   TSurface drawn = Drawn(*lined, "Lines");
   TSurface plain = Drawn(*Face("", -11), "Lines");
   TRect line = DifferenceBounds(drawn, plain);

@@ -297,7 +297,7 @@ std::vector<uint32_t> TextRecord(int X, int Y, std::u16string Text, uint32_t Opt
 }
 
 TEST(MetafileText, DrawsEightBitTextOfOldMetafiles) {
-  auto face = TFontFace::Get(TFontSpec{"Times New Roman", -20});
+  auto face = TFontFace::Get(TFontRequest{"Times New Roman", -20});
   TSurface expected(40, 24, Back), actual(40, 24, Back);
   face->DrawText(expected, expected.BoundsRect(), 3, 2, "Ab\xE9", Black);
   PlayMetafile(TWmfWriter()
@@ -315,7 +315,7 @@ TEST(MetafileText, DrawsEightBitTextOfOldMetafiles) {
 }
 
 TEST(MetafileText, DrawsThroughTheLibrarysFonts) {
-  auto face = TFontFace::Get(TFontSpec{"Arial", -16});
+  auto face = TFontFace::Get(TFontRequest{"Arial", -16});
   auto emf = [](std::vector<uint32_t> Text, uint32_t Align = 0, uint32_t BkMode = 1) {
     return EmfOfSize(40, 24)
         .Record(EmfCreateFont, FontRecord(1, -16, "Arial"))

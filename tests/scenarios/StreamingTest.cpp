@@ -167,7 +167,7 @@ TEST_F(StreamingTest, FontFollowsThePixelsPerInchAndButtonsAndClientAreaItsNewHe
     StartSession(1024, 768, 144);
     Application->CreateForm(frmMain);
     EXPECT_EQ(frmMain->Font()->Height(), -17);  // -11 * 144 / 96, halves away from zero
-    TFontSpec request{"MS Sans Serif", -17};
+    TFontRequest request{"MS Sans Serif", -17};
     int measured = TFontFace::Get(request)->TextHeight();
     EXPECT_EQ(frmMain->Font()->Face().IsBuiltin(), builtin);
     ASSERT_NE(measured, 13);
