@@ -1,31 +1,7 @@
-// Feeds arbitrary bytes to the WMF reader and plays what it accepts onto a small surface:
-// every input must decode and draw or fail with one of the library's exceptions, never crash,
-// hang or touch memory outside its buffers.
-#include <cstddef>
-#include <cstdint>
-#include <span>
-
-#include "graphics/Canvas.h"
-#include "graphics/Metafile.h"
+// Feeds arbitrary bytes to the WMF reader and plays what it accepts (see MetafileFuzz.h).
+#include "MetafileFuzz.h"
 #include "imaging/WmfReader.h"
-#include "objects/Exception.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  // Embedded bitmaps are kept small: their size limit is checked before anything is
-  // allocated (the unit tests hold the reader to it), and filling huge bitmaps only slows the
-  // search down.
-  TMetafileLimits limits;
-  limits.MaxBitmapPixels = uint64_t(1) << 22;
-  TMetafile picture;
-  try {
-    picture.SetRecords(DecodeWmf(std::span<const uint8_t>(Data, Size), limits));
-  } catch (const Exception&) {
-    return 0;
-  }
-  TSurface surface(48, 32);
-  TCanvas canvas;
-  canvas.SetTarget(&surface, TPoint{0, 0}, surface.BoundsRect());
-  picture.Draw(canvas, Rect(2, 1, 46, 31));
-  picture.Draw(canvas, Rect(40, 30, -500, -200));  // mirrored, mostly outside
-  return 0;
+  return DecodeAndPlay(DecodeWmf, Data, Size);
 }

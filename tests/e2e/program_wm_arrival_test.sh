@@ -88,15 +88,7 @@ drag_caption '^TfrmFuncA$' 80 60
 settle_screen "$OUT/dragged.png"
 wait_for_geometry '^TfrmFuncA$' "$((LEFT + 80)) $((TOP + 60)) $WIDTH $HEIGHT" 2
 
-read -r LEFT TOP WIDTH HEIGHT < <(window_geometry '^frmMain$')
-read -r X Y < <(close_box_centre "$LEFT" "$TOP" "$WIDTH")
-xdotool mousemove "$X" "$Y" click 1
-if wait_for_exit "$PROGRAM_PID" 2; then
-  PROGRAM_PID=""
-  [ "$EXIT_STATUS" -eq 0 ] || fail "closing the launcher ended the program with $EXIT_STATUS"
-else
-  fail "the program still runs 2 s after its launcher was closed"
-fi
+close_launcher_and_expect_exit
 
 if [ "$E2E_FAILURES" -ne 0 ]; then
   note "$E2E_FAILURES checks failed; screenshots and headless pictures are in $OUT"

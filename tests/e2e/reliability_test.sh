@@ -184,15 +184,7 @@ settle_screen "$OUT/after.png"
 windows_match "$OUT/after.png" "$OUT/headless-A.png" "$OUT/headless-A.json" ||
   fail "after the many windows, A and the launcher differ from the headless picture"
 
-read -r LEFT TOP WIDTH _ < <(window_geometry '^frmMain$')
-read -r X Y < <(close_box_centre "$LEFT" "$TOP" "$WIDTH")
-xdotool mousemove "$X" "$Y" click 1
-if wait_for_exit "$PROGRAM_PID" 2; then
-  PROGRAM_PID=""
-  [ "$EXIT_STATUS" -eq 0 ] || fail "closing the launcher ended the program with $EXIT_STATUS"
-else
-  fail "the program still runs 2 s after its launcher was closed"
-fi
+close_launcher_and_expect_exit
 
 if [ "$E2E_FAILURES" -ne 0 ]; then
   note "$E2E_FAILURES checks failed; screenshots, headless pictures and the log are in $OUT"

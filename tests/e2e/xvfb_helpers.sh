@@ -404,3 +404,19 @@ begin_test() {
   mkdir -p "$1"
   SCREEN_DUMPS=$1/dumps
 }
+
+# close_launcher_and_expect_exit: the launcher's close box must end the program with
+# status 0 within 2 seconds, whatever windows are still open.
+close_launcher_and_expect_exit() {
+  local left top width height x y
+  read -r left top width height < <(window_geometry '^frmMain$')
+  read -r x y < <(close_box_centre "$left" "$top" "$width")
+  xdotool mousemove "$x" "$y" click 1
+  if ! wait_for_exit "$PROGRAM_PID" 2; then
+    fail "the program still runs 2 s after its launcher was closed"
+    stop_program
+    return 1
+  fi
+  PROGRAM_PID=""
+  [ "$EXIT_STATUS" -eq 0 ] || fail "closing the launcher ended the program with $EXIT_STATUS"
+}
