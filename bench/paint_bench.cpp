@@ -213,19 +213,6 @@ void RunTessera(benchmark::State& State, int Width, int Height, char Kind, TCair
     State.SkipWithError("a paint was not presented");
 }
 
-// The headless backend's part of the paint alone: Present copies the whole window into the
-// backend's record of what it shows. A backend that shows the library's own buffer has no
-// such copy, so this is the share of the program's paint that is not the library's work.
-void RunPresent(benchmark::State& State, int Width, int Height) {
-  TDrawingWindow window(Width, Height, 'A');
-  TForm& form = window.Form();
-  for (auto _ : State) {
-    Platform().Present(form.Handle(), form.Surface());
-    benchmark::DoNotOptimize(window.Presented().Data());
-    benchmark::ClobberMemory();
-  }
-}
-
 bool RegisterPaintBenchmarks() {
   struct TSize {
     int Width;
@@ -248,12 +235,6 @@ bool RegisterPaintBenchmarks() {
           ->Unit(benchmark::kMillisecond);
 #endif
     }
-  }
-  for (TSize size : {TSize{292, 273}, TSize{1920, 1080}}) {
-    const std::string name = "paint/present/" + std::to_string(size.Width) + "x" +
-                             std::to_string(size.Height) + "/headless";
-    benchmark::RegisterBenchmark(name.c_str(), RunPresent, size.Width, size.Height)
-        ->Unit(benchmark::kMillisecond);
   }
   return true;
 }

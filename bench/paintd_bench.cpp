@@ -4,16 +4,14 @@
 //
 // paintD: the loop's repaint of an invalid window of 1920x1080 client pixels, form.Invalidate()
 // and form.PaintWindow(): the frame, the client area, the image control and the present to the
-// (headless) backend, which copies the whole window. The peer scales into one 1920x1080 image.
+// (headless) backend, whose pixels the library paints into. The peer scales into one 1920x1080
+// image.
 //
 // resizeD: a resize drag, 20 size changes of a window of 1280x960 client pixels (10 steps of
 // 10 pixels down to 1180x860 and back), each followed by the loop's paint, which makes the
 // window's picture anew at its new size. The peer makes an image of each size and scales into
 // it. Both sides begin after the window has been painted twice, so the picture's one-time
 // decoding at load is not part of the figures.
-//
-// paintD/1920x1080/headless-present times the present of paintD alone, the part of its figure
-// that is the headless backend's copy rather than the library's drawing.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -192,18 +190,6 @@ void PaintTessera(benchmark::State& State, TSize Client) {
     State.SkipWithError("a paint was not presented");
 }
 
-// The headless backend's share of paintD alone: its present copies the whole window into the
-// record of what it shows, which a backend showing the library's own buffer would not.
-void PresentHeadless(benchmark::State& State, TSize Client) {
-  TWindowD window(Client);
-  if (!Prepare(State, window, Client)) return;
-  for (auto _ : State) {
-    Platform().Present(window.Form().Handle(), window.Form().Surface());
-    benchmark::DoNotOptimize(window.Presented().Data());
-    benchmark::ClobberMemory();
-  }
-}
-
 void PaintPixman(benchmark::State& State, TSize Client) {
   const TPixmanScaler peer(DecodedPicture());
   pixman_image_t* image =
@@ -255,8 +241,6 @@ bool RegisterPaintDBenchmarks() {
   benchmark::RegisterBenchmark((paintPrefix + "tessera").c_str(), PaintTessera, paint)
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark((paintPrefix + "pixman").c_str(), PaintPixman, paint)
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("paintD/1920x1080/headless-present", PresentHeadless, paint)
       ->Unit(benchmark::kMillisecond);
   const TSize drag{1280, 960};
   const std::string dragPrefix = "resizeD/1280x960/";

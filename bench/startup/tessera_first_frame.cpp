@@ -71,8 +71,9 @@ class TFirstFrameBackend final : public IPlatform {
   // A hidden window's picture reaches no screen, so only a shown window's counts. The SDL
   // backend maps the window and puts the picture up (synchronised with the server) before
   // returning, so the frame is on the screen once the call is back.
-  void Present(TNativeWindow Window, const TSurface& Pixels) override {
-    FInner->Present(Window, Pixels);
+  TSurface& WindowPixels(TNativeWindow Window) override { return FInner->WindowPixels(Window); }
+  void Present(TNativeWindow Window, const TRect& Changed) override {
+    FInner->Present(Window, Changed);
     if (FirstFrameShown || !FShown.count(Window)) return;
     FirstFrameShown = true;
     if (FAction == TFirstFrameAction::Exit) std::_Exit(0);

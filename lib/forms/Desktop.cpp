@@ -200,9 +200,6 @@ void TDesktop::HandleEvent(const TPlatformEvent& Event) {
     case TEventKind::Deactivated:
       if (form && form == FActive) FActive->SetActive(false), FActive = nullptr;
       break;
-    case TEventKind::Exposed:
-      if (form && form->Handle()) Platform().Present(form->Handle(), form->Surface());
-      break;
     case TEventKind::Minimized:
       if (form) form->SetWindowState(wsMinimized);
       break;

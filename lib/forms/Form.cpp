@@ -180,10 +180,10 @@ void TForm::SetFrameBoxState(int Hot, int Pressed) {
 }
 
 void TForm::PaintWindow() {
-  if (FSurface.Width() != Width() || FSurface.Height() != Height()) {
-    // Mapped on its own, so that a closed window's picture goes back to the system at once;
-    // while the window is sized a few pixels at a time, the same mapping serves.
-    FSurface.Resize(Width(), Height(), ColorToPixel(Color()), TPixelMemory::Mapped);
+  TSurface& pixels = Platform().WindowPixels(FHandle);
+  if (pixels.Width() != FPaintedSize.X || pixels.Height() != FPaintedSize.Y) {
+    // Pixels lent anew hold nothing yet.
+    FPaintedSize = TPoint{pixels.Width(), pixels.Height()};
     FInvalidFrame = FInvalidClient = true;
   }
   bool frame = FInvalidFrame, client = FInvalidClient;
@@ -193,10 +193,9 @@ void TForm::PaintWindow() {
   FInvalidFrame = FInvalidClient = false;
   struct TPresentOnExit {
     TForm& Form;
-    ~TPresentOnExit() {
-      if (Form.FHandle) Platform().Present(Form.FHandle, Form.FSurface);
-    }
-  } present{*this};
+    TRect Changed;
+    ~TPresentOnExit() { Platform().Present(Form.FHandle, Changed); }
+  } present{*this, frame || FStripped ? pixels.BoundsRect() : ChangedRect(client, controls)};
 
   if (frame) {
     Look::TFrameState state;
@@ -207,20 +206,31 @@ void TForm::PaintWindow() {
     state.Minimized = FStripped;
     state.HotBox = FHotBox;
     state.PressedBox = FPressedBox;
-    Look::PaintFrame(FSurface, Caption().Str(), state);
+    Look::PaintFrame(pixels, Caption().Str(), state);
   }
   if (FStripped) {
     return;  // a strip is all frame
   } else if (client) {
-    PaintClient();
+    PaintClient(pixels);
   } else if (!controls.empty()) {
-    PaintControls(&controls);
+    PaintControls(pixels, &controls);
   }
 }
 
-void TForm::PaintClient() {
+// The part of the window a paint of the client area, or of just these controls, changes.
+TRect TForm::ChangedRect(bool Client, const std::set<TControl*>& Controls) const {
   TRect client = Look::ClientRectInWindow(Width(), Height());
-  FCanvas->SetTarget(&FSurface, TPoint{client.Left, client.Top}, client);
+  if (Client) return client;
+  TRect changed;
+  for (const TControl* control : Controls)
+    changed = UnionRect(changed, Bounds(client.Left + control->Left(), client.Top + control->Top(),
+                                        control->Width(), control->Height()));
+  return Intersect(changed, client);
+}
+
+void TForm::PaintClient(TSurface& Pixels) {
+  TRect client = Look::ClientRectInWindow(Width(), Height());
+  FCanvas->SetTarget(&Pixels, TPoint{client.Left, client.Top}, client);
   try {
     // The erase and the program's first fills are mostly covered by what it draws next; the
     // canvas writes each only where it stays visible, and all of it before the controls. A
@@ -229,10 +239,10 @@ void TForm::PaintClient() {
     if (!ClientCoveredByControl()) FCanvas->FillClip(ColorToPixel(Color()));
     DoPaint();
   } catch (...) {
-    PaintControls(nullptr);
+    PaintControls(Pixels, nullptr);
     throw;
   }
-  PaintControls(nullptr);
+  PaintControls(Pixels, nullptr);
 }
 
 // A visible child that paints every pixel of its bounds with opaque pixels, and whose bounds
@@ -273,9 +283,9 @@ void PaintChildren(TWinControl& Parent, TSurface& Surface, TPoint Origin, const 
 }
 }  // namespace
 
-void TForm::PaintControls(const std::set<TControl*>* Only) {
+void TForm::PaintControls(TSurface& Pixels, const std::set<TControl*>* Only) {
   TRect client = Look::ClientRectInWindow(Width(), Height());
-  PaintChildren(*this, FSurface, TPoint{client.Left, client.Top}, client, Only);
+  PaintChildren(*this, Pixels, TPoint{client.Left, client.Top}, client, Only);
 }
 
 void TForm::SetActiveControl(TWinControl* Control) {

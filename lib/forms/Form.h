@@ -75,7 +75,8 @@ class TForm : public TWinControl {
   TModalResult ModalResult() const { return FModalResult; }
   void SetModalResult(TModalResult Value) { FModalResult = Value; }
   TNativeWindow Handle() const { return FHandle; }
-  const TSurface& Surface() const { return FSurface; }
+  // The window's retained picture: the pixels its native window shows.
+  const TSurface& Surface() const { return Platform().WindowPixels(FHandle); }
   // The frame's caption box under the pointer or held down (-1: none), for its look.
   void SetFrameBoxState(int Hot, int Pressed);
 
@@ -102,13 +103,14 @@ class TForm : public TWinControl {
  private:
   // True when a visible child painted after Control overlaps it.
   bool Overlapped(const TControl* Control) const;
-  void PaintClient();
+  void PaintClient(TSurface& Pixels);
   bool ClientCoveredByControl() const;
-  void PaintControls(const std::set<TControl*>* Only);
+  void PaintControls(TSurface& Pixels, const std::set<TControl*>* Only);
+  TRect ChangedRect(bool Client, const std::set<TControl*>& Controls) const;
   void Minimize(TWindowState From);
 
   TNativeWindow FHandle = 0;
-  TSurface FSurface;
+  TPoint FPaintedSize{-1, -1};  // the size of the pixels last painted
   TCanvas* FCanvas = nullptr;
   TWinControl* FActiveControl = nullptr;
   std::set<TControl*> FInvalidControls;

@@ -10,7 +10,6 @@ void TMenuWindow::Show(const std::vector<Look::TMenuItem>& Items, TPoint At) {
   FHighlighted = -1;
   TPoint size = Look::MenuSize(FItems);
   FBounds = Bounds(At.X, At.Y, size.X, size.Y);
-  FSurface.Resize(size.X, size.Y, 0);
   FHandle = Platform().CreatePopupWindow(FBounds);
   Platform().ShowWindow(FHandle, true);
   Paint();
@@ -38,6 +37,7 @@ void TMenuWindow::SetHighlighted(int Index) {
 // A menu is small and changes only on input, so it is painted at once rather than when the
 // loop is idle: the highlight follows the pointer without waiting for the windows' paints.
 void TMenuWindow::Paint() {
-  Look::PaintMenu(FSurface, FItems, FHighlighted);
-  Platform().Present(FHandle, FSurface);
+  TSurface& pixels = Platform().WindowPixels(FHandle);
+  Look::PaintMenu(pixels, FItems, FHighlighted);
+  Platform().Present(FHandle, pixels.BoundsRect());
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The library's own popup window for a menu: a borderless native window above every other,
-// which never takes the keyboard focus, drawn by Look into a surface of its size and shown as
-// is, like every window of the library. It exists only while the menu is shown.
+// which never takes the keyboard focus, drawn by Look into the pixels the native window lends,
+// like every window of the library. It exists only while the menu is shown.
 #include <vector>
 
 #include "forms/LookMenu.h"
@@ -26,7 +26,6 @@ class TMenuWindow {
   int ItemAt(TPoint ScreenPoint) const;
   int Highlighted() const { return FHighlighted; }
   void SetHighlighted(int Index);
-  const TSurface& Surface() const { return FSurface; }
 
  private:
   void Paint();
@@ -35,5 +34,4 @@ class TMenuWindow {
   TRect FBounds;
   std::vector<Look::TMenuItem> FItems;
   int FHighlighted = -1;
-  TSurface FSurface;
 };

@@ -35,6 +35,14 @@ inline TRect Intersect(const TRect& A, const TRect& B) {
   return r.IsEmpty() ? TRect{} : r;
 }
 
+// The smallest rectangle holding both; an empty one adds nothing.
+inline TRect UnionRect(const TRect& A, const TRect& B) {
+  if (A.IsEmpty()) return B.IsEmpty() ? TRect{} : B;
+  if (B.IsEmpty()) return A;
+  return TRect{std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right),
+               std::max(A.Bottom, B.Bottom)};
+}
+
 // True when every pixel of Inner lies in Outer; an empty Inner lies in anything.
 inline bool ContainsRect(const TRect& Outer, const TRect& Inner) {
   return Inner.IsEmpty() || (Inner.Left >= Outer.Left && Inner.Top >= Outer.Top &&

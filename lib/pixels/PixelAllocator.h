@@ -3,7 +3,8 @@
 // heap, for decoded pictures and scratch surfaces, where a picture made and freed again and
 // again reuses the same pages; and, for windows' retained pictures (hundreds of kilobytes
 // each), a mapping of its own from the system, unmapped when freed, so that closing a window
-// gives its memory back at once instead of leaving it in the heap.
+// gives its memory back at once instead of leaving it in the heap. A third kind is lent: pixels
+// that someone else owns (a window system's buffer), which the buffer never frees.
 #include <sys/mman.h>
 
 #include <cstddef>
@@ -12,7 +13,7 @@
 #include <new>
 #include <utility>
 
-enum class TPixelMemory { Heap, Mapped };
+enum class TPixelMemory { Heap, Mapped, Lent };
 
 class TPixelBuffer {
  public:
@@ -21,7 +22,9 @@ class TPixelBuffer {
 
   TPixelBuffer() = default;
   // Zero asks for zeroed memory: mapped memory is zeroed by the system, heap memory cleared.
-  TPixelBuffer(size_t Count, TPixelMemory Memory, bool Zero = false) : FMemory(Memory) {
+  // Memory of its own is never lent: asked for lent memory, it comes from the heap.
+  TPixelBuffer(size_t Count, TPixelMemory Memory, bool Zero = false)
+      : FMemory(Memory == TPixelMemory::Lent ? TPixelMemory::Heap : Memory) {
     if (Count == 0) return;
     if (Count > size_t(-1) / sizeof(uint32_t)) throw std::bad_alloc();
     FBytes = Count * sizeof(uint32_t);
@@ -31,6 +34,14 @@ class TPixelBuffer {
                 : (Zero ? std::calloc(Count, sizeof(uint32_t)) : std::malloc(FBytes));
     if (memory == (FMapped ? MAP_FAILED : nullptr)) throw std::bad_alloc();
     FData = static_cast<uint32_t*>(memory);
+  }
+  // Count pixels at Data, owned by someone else; they must outlive the buffer.
+  static TPixelBuffer Lend(uint32_t* Data, size_t Count) {
+    TPixelBuffer buffer;
+    buffer.FData = Data;
+    buffer.FBytes = Count * sizeof(uint32_t);
+    buffer.FMemory = TPixelMemory::Lent;
+    return buffer;
   }
   TPixelBuffer(TPixelBuffer&& Other) noexcept { Swap(Other); }
   TPixelBuffer& operator=(TPixelBuffer&& Other) noexcept {
@@ -43,7 +54,7 @@ class TPixelBuffer {
   ~TPixelBuffer() {
     if (FMapped)
       munmap(FData, FBytes);
-    else
+    else if (FMemory != TPixelMemory::Lent)
       std::free(FData);
   }
 

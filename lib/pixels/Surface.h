@@ -38,6 +38,16 @@ class TSurface {
     return surface;
   }
 
+  // A surface over Width x Height pixels, row after row, that someone else owns (a window
+  // system's buffer): it never frees them and must not outlive them.
+  static TSurface Over(TPixel* Pixels, int Width, int Height) {
+    TSurface surface;
+    surface.FWidth = Width > 0 ? Width : 0;
+    surface.FHeight = Height > 0 ? Height : 0;
+    surface.FPixels = TPixelBuffer::Lend(Pixels, surface.PixelCount());
+    return surface;
+  }
+
   TSurface(TSurface&& Other) noexcept { *this = std::move(Other); }
   TSurface& operator=(TSurface&& Other) noexcept {
     FPixels = std::move(Other.FPixels);
@@ -48,7 +58,7 @@ class TSurface {
   TSurface(const TSurface&) = delete;
   TSurface& operator=(const TSurface&) = delete;
 
-  // The same pixels in new memory of the same kind.
+  // The same pixels in new memory of the same kind (lent pixels are copied to the heap).
   TSurface Clone() const {
     TSurface copy = Uninitialized(FWidth, FHeight, Memory());
     std::copy_n(Data(), PixelCount(), copy.Data());

@@ -1,7 +1,8 @@
 #pragma once
 // The whole contract between the class library and a backend. A backend owns native
-// windows that show a retained surface exactly as given, reports input and window-system
-// events, and answers questions about the screen. Everything a user sees (frames, buttons,
+// windows and lends each the memory it shows, which the library paints into and keeps as the
+// window's retained picture; it reports input and window-system events, and answers
+// questions about the screen. Everything a user sees (frames, buttons,
 // the error box) and every order of events lives in the library, above this line.
 #include <cstdint>
 #include <memory>
@@ -25,7 +26,6 @@ enum class TEventKind {
   Resized,       // the window system sized Window; Width/Height is its new outer size
   Activated,     // Window got the keyboard focus
   Deactivated,   // Window lost it
-  Exposed,       // Window must be shown again from its retained surface
   Minimized,     // the window system iconified Window
   Restored,      // and showed it again
   Quit,          // the session ends
@@ -76,8 +76,16 @@ class IPlatform {
   virtual void ShowWindow(TNativeWindow Window, bool Visible) = 0;
   virtual void MinimizeWindow(TNativeWindow Window) = 0;
   virtual void RaiseWindow(TNativeWindow Window) = 0;  // to the front, with the focus
-  // Shows Pixels (the window's whole outer area, same size as its bounds) in Window.
-  virtual void Present(TNativeWindow Window, const TSurface& Pixels) = 0;
+  // The pixels Window shows, lent by the backend: its whole outer area, as large as the
+  // bounds the library last gave it. The library paints into them and keeps them as the
+  // window's picture; the backend shows them again by itself whenever the window system has
+  // lost what it showed, so the library never hears of that. The same surface serves while
+  // the size stays, and keeps what was painted into it; after a size change the next call
+  // lends one of the new size, whose pixels are undefined until painted. Only the surface
+  // asked for last may be used; DestroyWindow ends it. An unknown window lends none.
+  virtual TSurface& WindowPixels(TNativeWindow Window) = 0;
+  // Shows the Changed part (window coordinates) of Window's pixels as they are now.
+  virtual void Present(TNativeWindow Window, const TRect& Changed) = 0;
 
   // True when a window manager carries out moves and sizes started on the frame (the
   // backend answers its hit tests through the client); otherwise the library drags itself.

@@ -59,7 +59,7 @@ start_xvfb || exit 1
 LOG=$OUT/events.jsonl
 start_probe "$LOG" || exit 1
 expect_line "$LOG" 0 '"wm":false,"ppi":96,"screen":[0,0,1024,768]' 1
-expect_line "$LOG" 0 '"event":"before-present","mapped":false' 1
+expect_line "$LOG" 0 '"event":"before-present","mapped":false,"direct":true' 1
 sleep 0.3
 screenshot "$OUT/start.png"
 region_matches "$OUT/start.png" 100 80 "$A" || fail "A is not at its final place as presented"
@@ -151,17 +151,14 @@ region_is_plain "$OUT/resized.png" 400 300 160x120 || fail "B is still at its ol
 refuse_line "$LOG" "$MARK" '"event":"Resized"'
 refuse_line "$LOG" "$MARK" '"event":"Moved"'
 
-# A picture smaller than the window fills its top-left part; the rest is black.
+# A new picture in part of the window, and only that part presented, shows over the rest.
 MARK=$(line_count "$LOG")
 xdotool key p
 expect_line "$LOG" "$MARK" '"event":"did","key":"P"'
 sleep 0.2
-screenshot "$OUT/half.png"
-region_matches "$OUT/half.png" 100 80 "$OUT/A-half.ppm" || fail "a small picture is not shown"
-region_is_plain "$OUT/half.png" 220 80 120x180 || fail "right of a small picture is not plain"
-region_is_plain "$OUT/half.png" 100 170 120x90 || fail "below a small picture is not plain"
-[ "$(convert "$OUT/half.png" -format '%[pixel:p{339,259}]' info:)" = "srgb(0,0,0)" ] ||
-  fail "what a small picture does not cover is not black"
+screenshot "$OUT/patched.png"
+region_matches "$OUT/patched.png" 100 80 "$OUT/A-patched.ppm" || fail "a presented part is not shown"
+refuse_line "$LOG" 0 '"event":"lent-size"'
 
 # Waiting for events must not use the processor.
 sleep 0.5

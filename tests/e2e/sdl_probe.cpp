@@ -9,14 +9,15 @@
 // probe for A.
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "pixels/Surface.h"
 #include "objects/Exception.h"
+#include "pixels/Surface.h"
 #include "platform/sdl/SdlPlatform.h"
 
 namespace {
@@ -37,6 +38,20 @@ TSurface PictureA(int Width, int Height) {
   for (int Y = 0; Y < Height; ++Y)
     for (int X = 0; X < Width; ++X)
       Picture.At(X, Y) = PixelRGB(uint8_t(X), uint8_t(Y), uint8_t(X + 2 * Y));
+  return Picture;
+}
+
+TSurface PictureB(int Width, int Height);
+
+// Where key P puts a picture of half the window's size into A.
+constexpr TPoint PatchAt{7, 5};
+
+// A at Bounds' size with key P's patch in it.
+TSurface Patched(const TRect& Bounds) {
+  TSurface Picture = PictureA(Bounds.Width(), Bounds.Height());
+  TSurface Patch = PictureB(Bounds.Width() / 2, Bounds.Height() / 2);
+  for (int Y = 0; Y < Patch.Height(); ++Y)
+    std::copy_n(Patch.Row(Y), Patch.Width(), Picture.Row(Y + PatchAt.Y) + PatchAt.X);
   return Picture;
 }
 
@@ -92,8 +107,6 @@ const char* KindName(TEventKind Kind) {
       return "Activated";
     case TEventKind::Deactivated:
       return "Deactivated";
-    case TEventKind::Exposed:
-      return "Exposed";
     case TEventKind::Minimized:
       return "Minimized";
     case TEventKind::Restored:
@@ -127,22 +140,24 @@ class TProbe : public IPlatformClient {
     FBoundsA = PlaceA;
     SDL_Window* NativeA = SDL_GetWindowFromID(Uint32(FA));
     bool Mapped = NativeA && (SDL_GetWindowFlags(NativeA) & SDL_WINDOW_SHOWN);
-    std::printf("{\"event\":\"before-present\",\"mapped\":%s}\n", Mapped ? "true" : "false");
     TSurface A = PictureA(PlaceA.Width(), PlaceA.Height());
-    FPlatform.Present(FA, A);
+    // The library paints straight into the window system's buffer: no copy of its own.
+    bool Direct = FPlatform.WindowPixels(FA).Data() == SDL_GetWindowSurface(NativeA)->pixels;
+    std::printf("{\"event\":\"before-present\",\"mapped\":%s,\"direct\":%s}\n",
+                Mapped ? "true" : "false", Direct ? "true" : "false");
+    Show(FA, A);
     FFirstFrame = TClock::now();
 
     FB = FPlatform.CreateWindow(PlaceB, "probe B");
     FPlatform.ShowWindow(FB, true);
     TSurface B = PictureB(PlaceB.Width(), PlaceB.Height());
-    FPlatform.Present(FB, B);
+    Show(FB, B);
     FPlatform.RaiseWindow(FA);
     if (DumpDir) {
       WritePpm(std::string(DumpDir) + "/A.ppm", A);
       WritePpm(std::string(DumpDir) + "/B.ppm", B);
       WritePpm(std::string(DumpDir) + "/A-grown.ppm", PictureA(GrownA.Width(), GrownA.Height()));
-      WritePpm(std::string(DumpDir) + "/A-half.ppm",
-               PictureA(GrownA.Width() / 2, GrownA.Height() / 2));
+      WritePpm(std::string(DumpDir) + "/A-patched.ppm", Patched(GrownA));
     }
   }
 
@@ -173,8 +188,10 @@ class TProbe : public IPlatformClient {
         break;
       case TEventKind::Resized:
         if (Event.Window == FA) {
+          // As the library does: the window's bounds follow, then its new picture.
           FBoundsA = Bounds(FBoundsA.Left, FBoundsA.Top, Event.Width, Event.Height);
-          FPlatform.Present(FA, PictureA(Event.Width, Event.Height));
+          FPlatform.SetWindowBounds(FA, FBoundsA);
+          Show(FA, PictureA(Event.Width, Event.Height));
         }
         break;
       case TEventKind::KeyDown:
@@ -227,7 +244,7 @@ class TProbe : public IPlatformClient {
       case 'R':
         FPlatform.SetWindowBounds(FA, GrownA);
         FBoundsA = GrownA;
-        FPlatform.Present(FA, PictureA(GrownA.Width(), GrownA.Height()));
+        Show(FA, PictureA(GrownA.Width(), GrownA.Height()));
         break;
       case 'H':
         if (FB) FPlatform.ShowWindow(FB, false);
@@ -239,9 +256,14 @@ class TProbe : public IPlatformClient {
           FPlatform.SetWindowBounds(FB, ElsewhereB);
         }
         break;
-      case 'P':  // a picture smaller than the window: the rest of the window goes black
-        FPlatform.Present(FA, PictureA(FBoundsA.Width() / 2, FBoundsA.Height() / 2));
+      case 'P': {  // a new picture in part of the window, and only that part presented
+        TSurface& Pixels = FPlatform.WindowPixels(FA);
+        TSurface Patch = PictureB(Pixels.Width() / 2, Pixels.Height() / 2);
+        for (int Y = 0; Y < Patch.Height(); ++Y)
+          std::copy_n(Patch.Row(Y), Patch.Width(), Pixels.Row(Y + PatchAt.Y) + PatchAt.X);
+        FPlatform.Present(FA, Bounds(PatchAt.X, PatchAt.Y, Patch.Width(), Patch.Height()));
         break;
+      }
       case 'I':
         FPlatform.MinimizeWindow(FA);
         break;
@@ -252,6 +274,18 @@ class TProbe : public IPlatformClient {
     }
     std::printf("{\"event\":\"did\",\"key\":\"%c\"}\n", char(Key));
     return true;
+  }
+
+  // Paints Picture (of the window's size) into Window's pixels and presents them whole.
+  void Show(TNativeWindow Window, const TSurface& Picture) {
+    TSurface& Pixels = FPlatform.WindowPixels(Window);
+    if (Pixels.Width() != Picture.Width() || Pixels.Height() != Picture.Height()) {
+      std::printf("{\"event\":\"lent-size\",\"width\":%d,\"height\":%d}\n", Pixels.Width(),
+                  Pixels.Height());
+      return;
+    }
+    std::copy_n(Picture.Data(), size_t(Picture.Width()) * Picture.Height(), Pixels.Data());
+    FPlatform.Present(Window, Picture.BoundsRect());
   }
 
   void Print(const TPlatformEvent& E) const {

@@ -68,14 +68,6 @@ TEST_F(MessageLoopTest, PromisesOfTheLoop) {
          QueueResize(Upper, 240, 300);
        },
        {"frmFunc 212", "frmFunc_1 232"}},
-      {"a window exposed again is shown from its picture, not painted",
-       [this](TForm* Lower, TForm*) {
-         TPlatformEvent event;
-         event.Kind = TEventKind::Exposed;
-         event.Window = Lower->Handle();
-         Backend->QueueEvent(event);
-       },
-       {}},
       {"a window uncovered by a move of the one above is not painted",
        [](TForm* Lower, TForm* Upper) {
          Upper->SetBounds(Lower->Left() + 20, 40, 300, 300);

@@ -66,7 +66,11 @@ TEST_F(WindowMenuTest, AltSpaceOpensItBelowTheIconAboveEveryWindow) {
   ASSERT_EQ(Popups().size(), 1u);
   EXPECT_EQ(Popups()[0]->Bounds, bounds);
   EXPECT_EQ(Backend->ZOrder().back(), Menu().Window().Handle());
-  EXPECT_TRUE(SurfacesEqual(Popups()[0]->Pixels, Menu().Window().Surface(), "menu"));
+  // The popup shows the menu as drawn, with its highlight.
+  TSurface drawn(bounds.Width(), bounds.Height());
+  Look::PaintMenu(drawn, Menu().Window().Items(), Menu().Window().Highlighted());
+  EXPECT_GT(Popups()[0]->PresentCount, 0);
+  EXPECT_TRUE(SurfacesEqual(Popups()[0]->Pixels, drawn, "menu"));
   // The window keeps the focus and its active caption; the keyboard starts on Move.
   EXPECT_TRUE(a->Active());
   EXPECT_EQ(Highlighted(), Menu().IndexOf(TWindowMenu::cmMove));

@@ -81,16 +81,23 @@ void THeadlessPlatform::RaiseWindow(TNativeWindow Window) {
   if (TWindow* w = Find(Window)) w->Minimized = false;
 }
 
-void THeadlessPlatform::Present(TNativeWindow Window, const TSurface& Pixels) {
+// A window's pixels are a mapping of their own, so that closing it gives them back to the
+// system at once; while it is sized a few pixels at a time, the same mapping serves.
+TSurface& THeadlessPlatform::WindowPixels(TNativeWindow Window) {
+  static TSurface none;
+  TWindow* w = Find(Window);
+  if (!w) return none = TSurface();
+  const int width = std::max(0, w->Bounds.Width()), height = std::max(0, w->Bounds.Height());
+  if (w->Pixels.Width() != width || w->Pixels.Height() != height)
+    w->Pixels.Resize(width, height, PixelRGB(0, 0, 0), TPixelMemory::Mapped);
+  return w->Pixels;
+}
+
+// Nothing to copy: the record shows the very pixels the library painted.
+void THeadlessPlatform::Present(TNativeWindow Window, const TRect& Changed) {
   TWindow* w = Find(Window);
   if (!w) return;
-  // The record keeps its memory while the size stays; otherwise the old picture goes back to
-  // the heap first, which hands its pages to the new one: fresh pages cost a fault apiece.
-  if (w->Pixels.Width() != Pixels.Width() || w->Pixels.Height() != Pixels.Height()) {
-    w->Pixels = TSurface();
-    w->Pixels = TSurface::Uninitialized(Pixels.Width(), Pixels.Height());
-  }
-  std::copy_n(Pixels.Data(), size_t(Pixels.Width()) * size_t(Pixels.Height()), w->Pixels.Data());
+  w->LastPresented = Intersect(Changed, w->Pixels.BoundsRect());
   ++w->PresentCount;
 }
 
@@ -110,7 +117,7 @@ TSurface THeadlessPlatform::ComposeScreen() const {
   TSurface screen(FScreen.Width(), FScreen.Height(), DesktopColor);
   for (TNativeWindow handle : FZOrder) {
     const TWindow& w = FWindows.at(handle);
-    if (!w.Visible || w.Minimized || w.Pixels.IsEmpty()) continue;
+    if (!w.Visible || w.Minimized || w.PresentCount == 0 || w.Pixels.IsEmpty()) continue;
     TRect at = w.Bounds;
     OffsetRect(&at, -FScreen.Left, -FScreen.Top);
     at.Right = at.Left + w.Pixels.Width();

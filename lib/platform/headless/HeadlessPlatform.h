@@ -1,6 +1,6 @@
 #pragma once
-// A display that is only memory: windows are records with the pixels last presented, input
-// is a script. Same input, same pixels: every test of behaviour runs on it.
+// A display that is only memory: windows are records holding the pixels they lend the
+// library, input is a script. Same input, same pixels: every test of behaviour runs on it.
 //
 // When the library would wait and no event is queued, the next scripted action runs (it
 // usually queues events); when none is left, NextEvent reports that nothing can come.
@@ -18,9 +18,10 @@ class THeadlessPlatform : public IPlatform {
     std::string Title;
     bool Visible = false;
     bool Minimized = false;
-    TSurface Pixels;  // as last presented
+    TSurface Pixels;  // lent to the library: what it painted last
     TSurface Icon;
     int PresentCount = 0;
+    TRect LastPresented;  // the part the last present showed anew
     // The smallest size the user may give it, as the library last asked (0 by 0 until then).
     int MinimumWidth = 0;
     int MinimumHeight = 0;
@@ -39,7 +40,8 @@ class THeadlessPlatform : public IPlatform {
   const TWindow* Window(TNativeWindow Handle) const;
   // Native windows bottom first, visible or not.
   const std::vector<TNativeWindow>& ZOrder() const { return FZOrder; }
-  // The desktop background with every visible window over it, in z-order.
+  // The desktop background with every visible window presented at least once over it, in
+  // z-order.
   TSurface ComposeScreen() const;
   bool MouseCaptured() const { return FCapture != 0; }
 
@@ -63,7 +65,8 @@ class THeadlessPlatform : public IPlatform {
   void ShowWindow(TNativeWindow Window, bool Visible) override;
   void MinimizeWindow(TNativeWindow Window) override;
   void RaiseWindow(TNativeWindow Window) override;
-  void Present(TNativeWindow Window, const TSurface& Pixels) override;
+  TSurface& WindowPixels(TNativeWindow Window) override;
+  void Present(TNativeWindow Window, const TRect& Changed) override;
   bool WindowSystemMovesWindows() override { return FWindowManager; }
   void CaptureMouse(TNativeWindow Window, bool On) override { FCapture = On ? Window : 0; }
   bool NextEvent(TPlatformEvent& Event, bool Block) override;

@@ -149,8 +149,14 @@ void TSdlBackend::RaiseWindow(TNativeWindow Window) {
   if (TSdlWindow* Found = Find(Window)) Found->Raise(!FSettings.HasWindowManager);
 }
 
-void TSdlBackend::Present(TNativeWindow Window, const TSurface& Pixels) {
-  if (TSdlWindow* Found = Find(Window)) Found->Present(Pixels);
+TSurface& TSdlBackend::WindowPixels(TNativeWindow Window) {
+  static TSurface none;
+  TSdlWindow* found = Find(Window);
+  return found ? found->Pixels() : none = TSurface();
+}
+
+void TSdlBackend::Present(TNativeWindow Window, const TRect& Changed) {
+  if (TSdlWindow* found = Find(Window)) found->Present(Changed);
 }
 
 void TSdlBackend::MapPaintedWindows() {

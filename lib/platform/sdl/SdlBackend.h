@@ -36,7 +36,8 @@ class TSdlBackend final : public IPlatform {
   void ShowWindow(TNativeWindow Window, bool Visible) override;
   void MinimizeWindow(TNativeWindow Window) override;
   void RaiseWindow(TNativeWindow Window) override;
-  void Present(TNativeWindow Window, const TSurface& Pixels) override;
+  TSurface& WindowPixels(TNativeWindow Window) override;
+  void Present(TNativeWindow Window, const TRect& Changed) override;
 
   bool WindowSystemMovesWindows() override { return FSettings.HasWindowManager; }
   void CaptureMouse(TNativeWindow Window, bool On) override;

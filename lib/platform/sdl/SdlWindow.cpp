@@ -8,45 +8,61 @@
 
 namespace {
 
-// Copies the overlap of Picture into Target as it is; the rest of Target becomes black
-// rather than whatever its buffer held (after a size change the two may differ).
-void CopyPicture(const TSurface& Picture, SDL_Surface* Target) {
-  int Width = std::min(Picture.Width(), Target->w);
-  int Height = std::min(Picture.Height(), Target->h);
-  Uint32 Format = Target->format->format;
-  if (Width > 0 && Height > 0) {
+// SDL's surface holds the library's pixels as they are: 0x..RRGGBB in 32 bits, rows one after
+// another, Width x Height, and no lock needed to reach them.
+bool HoldsPixelsAsTheyAre(const SDL_Surface* Surface, int Width, int Height) {
+  if (!Surface || Surface->w != Width || Surface->h != Height || SDL_MUSTLOCK(Surface))
+    return false;
+  Uint32 format = Surface->format->format;
+  return (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) &&
+         Surface->pitch == Width * int(sizeof(TPixel));
+}
+
+// Copies the Part of Pixels into Target, converting as needed. What Pixels does not cover
+// of Target (after a size change the two may differ) becomes black rather than whatever its
+// buffer held.
+void CopyInto(const TSurface& Pixels, const TRect& Part, SDL_Surface* Target) {
+  TRect part = Intersect(Part, Bounds(0, 0, Target->w, Target->h));
+  if (!part.IsEmpty()) {
     if (SDL_MUSTLOCK(Target)) SDL_LockSurface(Target);
-    if (Format == SDL_PIXELFORMAT_ARGB8888 || Format == SDL_PIXELFORMAT_RGB888) {
-      auto* Row = static_cast<Uint8*>(Target->pixels);
-      for (int Y = 0; Y < Height; ++Y, Row += Target->pitch)
-        std::memcpy(Row, Picture.Row(Y), size_t(Width) * sizeof(TPixel));
+    const int bytesPerPixel = Target->format->BytesPerPixel;
+    auto* row = static_cast<Uint8*>(Target->pixels) + size_t(part.Top) * Target->pitch +
+                size_t(part.Left) * bytesPerPixel;
+    Uint32 format = Target->format->format;
+    if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
+      for (int y = part.Top; y < part.Bottom; ++y, row += Target->pitch)
+        std::memcpy(row, Pixels.Row(y) + part.Left, size_t(part.Width()) * sizeof(TPixel));
     } else {
-      SDL_ConvertPixels(Width, Height, SDL_PIXELFORMAT_ARGB8888, Picture.Data(),
-                        Picture.Width() * int(sizeof(TPixel)), Format, Target->pixels,
-                        Target->pitch);
+      SDL_ConvertPixels(part.Width(), part.Height(), SDL_PIXELFORMAT_ARGB8888,
+                        Pixels.Row(part.Top) + part.Left, Pixels.Width() * int(sizeof(TPixel)),
+                        format, row, Target->pitch);
     }
     if (SDL_MUSTLOCK(Target)) SDL_UnlockSurface(Target);
   }
-  Uint32 Black = SDL_MapRGB(Target->format, 0, 0, 0);
-  if (Width < Target->w) {
-    SDL_Rect Right{Width, 0, Target->w - Width, Target->h};
-    SDL_FillRect(Target, &Right, Black);
+  Uint32 black = SDL_MapRGB(Target->format, 0, 0, 0);
+  const int width = std::min(Pixels.Width(), Target->w);
+  const int height = std::min(Pixels.Height(), Target->h);
+  if (width < Target->w) {
+    SDL_Rect right{width, 0, Target->w - width, Target->h};
+    SDL_FillRect(Target, &right, black);
   }
-  if (Height < Target->h) {
-    SDL_Rect Below{0, Height, std::min(Width, Target->w), Target->h - Height};
-    SDL_FillRect(Target, &Below, Black);
+  if (height < Target->h) {
+    SDL_Rect below{0, height, width, Target->h - height};
+    SDL_FillRect(Target, &below, black);
   }
 }
 
 }  // namespace
 
 TSdlWindow::TSdlWindow(const TRect& Bounds, const std::string& Title, bool Popup)
-    : FTracker(Bounds), FPopup(Popup) {
+    : FTracker(Bounds),
+      FSize{std::max(0, Bounds.Width()), std::max(0, Bounds.Height())},
+      FPopup(Popup) {
   // On X11 a popup menu is an override-redirect window: no manager frames or moves it.
-  Uint32 Flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN |
+  Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN |
                  (Popup ? SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR : SDL_WINDOW_RESIZABLE);
   FWindow = SDL_CreateWindow(Title.c_str(), Bounds.Left, Bounds.Top, std::max(1, Bounds.Width()),
-                             std::max(1, Bounds.Height()), Flags);
+                             std::max(1, Bounds.Height()), flags);
   if (!FWindow)
     throw EPlatformError(std::string("tessera: cannot create a window (") + SDL_GetError() + ")");
   FHandle = SDL_GetWindowID(FWindow);
@@ -55,27 +71,32 @@ TSdlWindow::TSdlWindow(const TRect& Bounds, const std::string& Title, bool Popup
   RequestNoX11Frame(FWindow);
 }
 
-TSdlWindow::~TSdlWindow() { SDL_DestroyWindow(FWindow); }
+TSdlWindow::~TSdlWindow() {
+  FPixels = TSurface();  // SDL frees the surface they may lie over
+  SDL_DestroyWindow(FWindow);
+}
 
 bool TSdlWindow::IsMapped() const { return SDL_GetWindowFlags(FWindow) & SDL_WINDOW_SHOWN; }
 
 void TSdlWindow::SetBounds(const TRect& Bounds) {
   FTracker.Request(Bounds);
+  TPoint size{std::max(0, Bounds.Width()), std::max(0, Bounds.Height())};
+  if (!(size == FSize)) FSize = size, FPainted = false;
   if (FLost) return;
-  int X = 0, Y = 0, Width = 0, Height = 0;
-  SDL_GetWindowPosition(FWindow, &X, &Y);
-  SDL_GetWindowSize(FWindow, &Width, &Height);
-  if (X != Bounds.Left || Y != Bounds.Top) SDL_SetWindowPosition(FWindow, Bounds.Left, Bounds.Top);
-  int NewWidth = std::max(1, Bounds.Width()), NewHeight = std::max(1, Bounds.Height());
-  if (Width == NewWidth && Height == NewHeight) return;
+  int x = 0, y = 0, width = 0, height = 0;
+  SDL_GetWindowPosition(FWindow, &x, &y);
+  SDL_GetWindowSize(FWindow, &width, &height);
+  if (x != Bounds.Left || y != Bounds.Top) SDL_SetWindowPosition(FWindow, Bounds.Left, Bounds.Top);
+  int newWidth = std::max(1, Bounds.Width()), newHeight = std::max(1, Bounds.Height());
+  if (width == newWidth && height == newHeight) return;
   // SDL would make a size below the minimum up to it; the library's own size is shown as it
   // is, so the minimum comes down to it.
-  int MinimumWidth = 0, MinimumHeight = 0;
-  SDL_GetWindowMinimumSize(FWindow, &MinimumWidth, &MinimumHeight);
-  if (NewWidth < MinimumWidth || NewHeight < MinimumHeight)
-    SDL_SetWindowMinimumSize(FWindow, std::min(NewWidth, MinimumWidth),
-                             std::min(NewHeight, MinimumHeight));
-  SDL_SetWindowSize(FWindow, NewWidth, NewHeight);
+  int minimumWidth = 0, minimumHeight = 0;
+  SDL_GetWindowMinimumSize(FWindow, &minimumWidth, &minimumHeight);
+  if (newWidth < minimumWidth || newHeight < minimumHeight)
+    SDL_SetWindowMinimumSize(FWindow, std::min(newWidth, minimumWidth),
+                             std::min(newHeight, minimumHeight));
+  SDL_SetWindowSize(FWindow, newWidth, newHeight);
 }
 
 void TSdlWindow::SetMinimumSize(int Width, int Height) {
@@ -88,12 +109,12 @@ void TSdlWindow::SetTitle(const std::string& Title) {
 
 void TSdlWindow::SetIcon(const TSurface& Icon) {
   if (FLost || Icon.IsEmpty()) return;
-  SDL_Surface* Image = SDL_CreateRGBSurfaceWithFormatFrom(
+  SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(
       const_cast<TPixel*>(Icon.Data()), Icon.Width(), Icon.Height(), 32,
       Icon.Width() * int(sizeof(TPixel)), SDL_PIXELFORMAT_ARGB8888);
-  if (!Image) return;
-  SDL_SetWindowIcon(FWindow, Image);
-  SDL_FreeSurface(Image);
+  if (!image) return;
+  SDL_SetWindowIcon(FWindow, image);
+  SDL_FreeSurface(image);
 }
 
 void TSdlWindow::Show(bool Visible) {
@@ -105,40 +126,75 @@ void TSdlWindow::Show(bool Visible) {
   if (!FLost && IsMapped()) SDL_HideWindow(FWindow);
 }
 
-void TSdlWindow::Present(const TSurface& Pixels) {
-  FPicture = Pixels.Clone();
+TSurface& TSdlWindow::Pixels() {
+  if (FPixels.Width() != FSize.X || FPixels.Height() != FSize.Y) Rehome();
+  return FPixels;
+}
+
+void TSdlWindow::Rehome() {
+  const bool sameSize = FPixels.Width() == FSize.X && FPixels.Height() == FSize.Y;
+  // What was painted survives a move to new memory of the same size. SDL frees its old
+  // surface as it makes the new one, so pixels lying over it are copied out first.
+  TSurface kept;
+  if (sameSize) kept = FLentFromSdl ? FPixels.Clone() : std::move(FPixels);
+  FPixels = TSurface();
+  SDL_Surface* surface = FLost ? nullptr : SDL_GetWindowSurface(FWindow);
+  FLentFromSdl = HoldsPixelsAsTheyAre(surface, FSize.X, FSize.Y);
+  if (FLentFromSdl)
+    FPixels = TSurface::Over(static_cast<TPixel*>(surface->pixels), FSize.X, FSize.Y);
+  else
+    FPixels = TSurface::Uninitialized(FSize.X, FSize.Y, TPixelMemory::Mapped);
+  if (!kept.IsEmpty()) std::copy_n(kept.Data(), size_t(FSize.X) * size_t(FSize.Y), FPixels.Data());
+}
+
+void TSdlWindow::Present(const TRect& Changed) {
+  FPainted = FPixels.Width() == FSize.X && FPixels.Height() == FSize.Y && !FPixels.IsEmpty();
   if (FLost) return;
   if (FShowPending) {
-    Map();
-  } else if (IsMapped() && FillWindowSurface()) {
-    SDL_UpdateWindowSurface(FWindow);
+    if (FPainted) Map();
+  } else if (IsMapped()) {
+    Put(Changed);
   }
 }
 
 void TSdlWindow::Expose() {
-  if (FLost || FPicture.IsEmpty() || !IsMapped()) return;
-  if (FillWindowSurface()) SDL_UpdateWindowSurface(FWindow);
+  if (!FLost && FPainted && IsMapped()) Put(FPixels.BoundsRect());
 }
 
 bool TSdlWindow::MapIfPainted() {
-  if (!FShowPending || FLost) return false;
-  const TRect& Bounds = FTracker.Bounds();
-  if (FPicture.IsEmpty() || FPicture.Width() != Bounds.Width() ||
-      FPicture.Height() != Bounds.Height())
-    return false;
+  if (!FShowPending || FLost || !FPainted) return false;
   Map();
   return true;
 }
 
-// The window is already at its place. Its buffer is made before the map (that is the slow
-// part) and the picture goes onto the screen right after it, so no unpainted frame shows.
+void TSdlWindow::Put(const TRect& Changed) {
+  if (UpdateScreen(Changed)) return;
+  Rehome();
+  UpdateScreen(FPixels.BoundsRect());
+}
+
+bool TSdlWindow::UpdateScreen(const TRect& Changed) {
+  TRect part = Intersect(Changed, FPixels.BoundsRect());
+  if (!FLentFromSdl) {
+    SDL_Surface* surface = SDL_GetWindowSurface(FWindow);
+    if (!surface) return true;  // nothing SDL could show them in
+    CopyInto(FPixels, part, surface);
+    if (surface->w != FPixels.Width() || surface->h != FPixels.Height())
+      part = Bounds(0, 0, surface->w, surface->h);
+  }
+  if (part.IsEmpty()) return true;
+  SDL_Rect rect{part.Left, part.Top, part.Width(), part.Height()};
+  return SDL_UpdateWindowSurfaceRects(FWindow, &rect, 1) == 0;
+}
+
+// The window is already at its place and its picture painted; the picture goes onto the
+// screen right after the map, so no unpainted frame shows.
 void TSdlWindow::Map() {
   FShowPending = false;
-  SDL_GetWindowSurface(FWindow);
-  SDL_Window* Focused = FPopup ? SDL_GetKeyboardFocus() : nullptr;
+  SDL_Window* focused = FPopup ? SDL_GetKeyboardFocus() : nullptr;
   SDL_ShowWindow(FWindow);
-  if (FPopup) GiveFocusBack(Focused);
-  if (FillWindowSurface()) SDL_UpdateWindowSurface(FWindow);
+  if (FPopup) GiveFocusBack(focused);
+  Put(FPixels.BoundsRect());
   ApplyPendingRaise();
 }
 
@@ -167,12 +223,6 @@ void TSdlWindow::GiveFocusBack(SDL_Window* Focused) {
   SDL_FilterEvents(DropFocusEvents, ids);
 }
 
-SDL_Surface* TSdlWindow::FillWindowSurface() {
-  SDL_Surface* Target = SDL_GetWindowSurface(FWindow);
-  if (Target) CopyPicture(FPicture, Target);
-  return Target;
-}
-
 void TSdlWindow::Raise(bool Focus) {
   if (FLost) return;
   if (!IsMapped()) {
@@ -186,9 +236,9 @@ void TSdlWindow::Raise(bool Focus) {
 
 void TSdlWindow::ApplyPendingRaise() {
   if (!FRaisePending) return;
-  bool Focus = FFocusPending;
+  bool focus = FFocusPending;
   FRaisePending = FFocusPending = false;
-  Raise(Focus);
+  Raise(focus);
 }
 
 void TSdlWindow::Minimize() {

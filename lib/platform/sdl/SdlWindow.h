@@ -1,8 +1,9 @@
 #pragma once
-// One library window as a borderless native SDL window. It keeps a copy of the last picture
-// it was given, so that the window system can be answered without the library, and it maps
-// the native window only once that picture is there: a window shown and moved before the
-// message loop runs again appears once, at its final place, already painted.
+// One library window as a borderless native SDL window. The library paints straight into
+// SDL's window surface, which is then the window's one retained picture: the window system
+// is answered from it without the library. The native window is mapped only once a picture
+// of its size was presented: a window shown and moved before the message loop runs again
+// appears once, at its final place, already painted.
 #include <SDL.h>
 
 #include <string>
@@ -32,10 +33,13 @@ class TSdlWindow {
   void SetIcon(const TSurface& Icon);
   // Showing only marks the window; it is mapped by the next Present or MapIfPainted.
   void Show(bool Visible);
-  void Present(const TSurface& Pixels);
-  // The window system lost the window's content; shows the kept picture again.
+  // The pixels the library paints, as large as the bounds last set.
+  TSurface& Pixels();
+  void Present(const TRect& Changed);
+  // The window system lost the window's content; shows the picture again.
   void Expose();
-  // Maps a window waiting to be shown when the kept picture fits it; true when it did.
+  // Maps a window waiting to be shown when a picture of its size was presented; true when it
+  // did.
   bool MapIfPainted();
   // To the front; with Focus also the keyboard focus (needed without a window manager).
   void Raise(bool Focus);
@@ -51,8 +55,12 @@ class TSdlWindow {
 
  private:
   void Map();
-  // Copies the kept picture into the window's SDL surface; the surface, or null.
-  SDL_Surface* FillWindowSurface();
+  // Puts the pixels where SDL can show them, keeping what was painted unless the size changed.
+  void Rehome();
+  // Puts the Changed part of the pixels on the screen. SDL's surface goes stale when the
+  // window's size changes; then the pixels move to the new one and are shown whole.
+  void Put(const TRect& Changed);
+  bool UpdateScreen(const TRect& Changed);
   void ApplyPendingRaise();
   void GiveFocusBack(SDL_Window* Focused);
 
@@ -60,7 +68,12 @@ class TSdlWindow {
   TNativeWindow FHandle = 0;
   unsigned long FXWindow = 0;
   TBoundsTracker FTracker;
-  TSurface FPicture;
+  // Over SDL's window surface when that is 32-bit and of the window's size; otherwise memory
+  // of its own, which UpdateScreen converts into it.
+  TSurface FPixels;
+  TPoint FSize;  // the size the library last gave the window
+  bool FLentFromSdl = false;
+  bool FPainted = false;  // a picture of the window's size was presented
   bool FShowPending = false;
   bool FRaisePending = false;
   bool FFocusPending = false;
