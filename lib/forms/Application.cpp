@@ -70,7 +70,10 @@ void TApplication::ProcessMessages() {
 }
 
 bool TApplication::HandleMessage() {
-  if (FQueue.empty()) PullPlatformEvents();
+  // Taken in before every message, not only when none is left: while a burst of input opens
+  // window after window, the window system's replies to each would otherwise pile up in the
+  // backend's queues, whose memory stays with them for good.
+  PullPlatformEvents();
   if (!FQueue.empty()) {
     TMessage message = FQueue.front();
     FQueue.pop_front();

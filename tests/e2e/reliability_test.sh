@@ -1,8 +1,8 @@
 #!/bin/bash
 # Many windows at once: 300 clicks on the launcher's buttons A and B, alternately and as fast
-# as xdotool sends them, must open 300 windows; closing them all must leave the program
-# running with its launcher alone, its memory back near what the launcher alone used, and
-# the launcher still working. Twice, so that memory kept for good on the first round (caches,
+# as xdotool sends them, must open 300 windows, each costing little more than its picture;
+# closing them all must leave the program running with its launcher alone, its memory back
+# near what the launcher alone used, and the launcher still working. Twice, so that memory kept for good on the first round (caches,
 # the allocator's pools) can be told from memory lost on every round. The same 300 clicks on
 # the headless backend must give 300 windows with unique names.
 #
@@ -163,16 +163,19 @@ for ROUND in 1 2; do
   fi
   if [ -z "$LOWEST_RSS" ] || [ "$ROUND_RSS" -lt "$LOWEST_RSS" ]; then LOWEST_RSS=$ROUND_RSS; fi
 done
-# What the windows took is given back: at most 2% of the climb from the launcher alone to
-# the peak stays. The C library's and the X client library's own pools keep what the first
-# burst of windows grew them by (a few MiB, the same in every later round), so the launcher
-# alone is reported beside it rather than required.
+# Every window costs about its picture, which is the very memory the X server shows: at
+# most 512 kB for one of 300x300. Closing them all gives that back: what stays is what the
+# C library's and the X libraries' event queues grew by in the first burst (the same in
+# every later round) and the pages those hold, well under a fifth of the launcher alone.
 if [ -n "$LOWEST_RSS" ]; then
-  note "RSS after closing every window: $LOWEST_RSS kB, launcher alone $LAUNCHER_RSS kB" \
-    "($(((LOWEST_RSS - LAUNCHER_RSS) * 100 / LAUNCHER_RSS))% above), peak $PEAK_RSS kB"
-  if [ $(((LOWEST_RSS - LAUNCHER_RSS) * 50)) -gt $((PEAK_RSS - LAUNCHER_RSS)) ]; then
-    fail "memory: $LOWEST_RSS kB after closing every window keeps more than 2% of the" \
-      "$((PEAK_RSS - LAUNCHER_RSS)) kB the windows took"
+  PER_WINDOW=$(((PEAK_RSS - LAUNCHER_RSS) / (2 * PAIRS)))
+  note "RSS per open window: $PER_WINDOW kB; after closing every window: $LOWEST_RSS kB," \
+    "launcher alone $LAUNCHER_RSS kB ($(((LOWEST_RSS - LAUNCHER_RSS) * 100 / LAUNCHER_RSS))%" \
+    "above), peak $PEAK_RSS kB"
+  [ "$PER_WINDOW" -le 512 ] || fail "memory: $PER_WINDOW kB per open window, more than 512 kB"
+  if [ $((LOWEST_RSS * 5)) -gt $((LAUNCHER_RSS * 6)) ]; then
+    fail "memory: $LOWEST_RSS kB after closing every window, more than a fifth above the" \
+      "launcher alone ($LAUNCHER_RSS kB)"
   fi
 fi
 

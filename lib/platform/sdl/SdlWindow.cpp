@@ -73,7 +73,7 @@ TSdlWindow::TSdlWindow(const TRect& Bounds, const std::string& Title, bool Popup
 
 TSdlWindow::~TSdlWindow() {
   FPixels = TSurface();  // SDL frees the surface they may lie over
-  SDL_DestroyWindow(FWindow);
+  DestroySdlWindow(FWindow);
 }
 
 bool TSdlWindow::IsMapped() const { return SDL_GetWindowFlags(FWindow) & SDL_WINDOW_SHOWN; }

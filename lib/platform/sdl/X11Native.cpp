@@ -25,7 +25,7 @@ int LostConnection(Display* Connection) {
 
 int FilterX11Error(Display* Connection, XErrorEvent* Error) {
   bool AboutWindow = Error->error_code == BadWindow || Error->error_code == BadDrawable ||
-                     Error->error_code == BadMatch;
+                     Error->error_code == BadMatch || Error->error_code == BadColor;
   if (AboutWindow && ForgivenWindows.count(Error->resourceid)) return 0;
   return PreviousHandler ? PreviousHandler(Connection, Error) : 0;
 }
@@ -58,6 +58,23 @@ void ForgiveX11ErrorsAbout(SDL_Window* Window) {
   SDL_SysWMinfo Info;
   if (!WindowInfo(Window, Info)) return;
   ForgivenWindows.insert(Info.info.x11.window);
+}
+
+void DestroySdlWindow(SDL_Window* Window) {
+  SDL_SysWMinfo info;
+  Display* display = nullptr;
+  Colormap colormap = 0;
+  XWindowAttributes attributes;
+  if (WindowInfo(Window, info) &&
+      XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) &&
+      attributes.colormap != DefaultColormapOfScreen(attributes.screen)) {
+    display = info.info.x11.display;
+    colormap = attributes.colormap;
+    // A later SDL that frees it itself makes this a second free: no reason to end.
+    ForgivenWindows.insert(colormap);
+  }
+  SDL_DestroyWindow(Window);
+  if (colormap) XFreeColormap(display, colormap);
 }
 
 void InstallX11ErrorFilter() {

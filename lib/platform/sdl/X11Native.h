@@ -15,6 +15,11 @@ void SyncX11(SDL_Window* Window);
 // From now on an X error about the X window behind Window (another client destroyed or
 // unmapped it under us) is ignored instead of ending the process through Xlib's handler.
 void ForgiveX11ErrorsAbout(SDL_Window* Window);
+// SDL 2 makes a colormap for every X window and never frees it: each window ever made would
+// cost the server a colormap and the heap a record of it for good. Destroys Window, then its
+// colormap unless that is the screen's own.
+void DestroySdlWindow(SDL_Window* Window);
+
 // Installs and removes the handler that does so; other errors go on to the handler before.
 // Install it before SDL_Init and remove it after SDL_Quit: SDL's own handler passes errors
 // on to the one it found, and SDL closes its connections (reading the last errors, such as
