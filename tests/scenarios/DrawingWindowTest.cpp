@@ -139,6 +139,44 @@ TEST_F(DrawingWindowTest, ResizeRepaintsTheWholeFigureAtTheNewSize) {
   EXPECT_EQ(PresentCount(a), presents + 1);
 }
 
+// A window's pixels exist once: the library paints into the memory the backend shows, and
+// each present names only the part that changed.
+TEST_F(DrawingWindowTest, PaintsIntoTheShownPixelsAndPresentsWhatChanged) {
+  StartProgram();
+  TForm* a = Open('A');
+  const THeadlessPlatform::TWindow* shown = Backend->Window(a->Handle());
+  EXPECT_EQ(a->Surface().Data(), shown->Pixels.Data());
+  EXPECT_EQ(shown->LastPresented, Bounds(0, 0, 300, 300));
+
+  // One button of the launcher: its bounds alone, in window coordinates.
+  TButton* button = frmMain->btnNewFormB;
+  const THeadlessPlatform::TWindow* launcher = Backend->Window(frmMain->Handle());
+  TSurface before = launcher->Pixels.Clone();
+  int presents = launcher->PresentCount;
+  button->SetCaption("Changed");
+  Settle();
+  ASSERT_EQ(launcher->PresentCount, presents + 1);
+  TPoint client{frmMain->ClientOrigin().X - frmMain->Left(),
+                frmMain->ClientOrigin().Y - frmMain->Top()};
+  const TRect expected = Bounds(client.X + button->Left(), client.Y + button->Top(),
+                                button->Width(), button->Height());
+  EXPECT_EQ(launcher->LastPresented, expected);
+  int outside = 0, inside = 0;
+  for (int y = 0; y < before.Height(); ++y)
+    for (int x = 0; x < before.Width(); ++x) {
+      bool changed = before.At(x, y) != launcher->Pixels.At(x, y);
+      (expected.Contains(TPoint{x, y}) ? inside : outside) += changed;
+    }
+  EXPECT_GT(inside, 0);
+  EXPECT_EQ(outside, 0);
+
+  // A new size: new pixels, painted and presented whole.
+  ResizeTo(a, 220, 180);
+  EXPECT_EQ(shown->Pixels.Width(), 220);
+  EXPECT_EQ(shown->LastPresented, Bounds(0, 0, 220, 180));
+  EXPECT_EQ(a->Surface().Data(), shown->Pixels.Data());
+}
+
 TEST_F(DrawingWindowTest, ClosingAWindowFreesItAndLeavesTheOthers) {
   StartProgram();
   TForm* a = Open('A');
