@@ -4,12 +4,30 @@
 #include <X11/Xutil.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <set>
 
 namespace {
 
+// The X windows (and colormaps) of the program's windows, and the last ones it destroyed:
+// errors about those can still be on their way. Remembering only the last ones keeps a
+// program that opens and closes windows for hours from growing a record of every one.
 std::set<unsigned long> ForgivenWindows;
+std::array<unsigned long, 1024> GoneWindows{};
+size_t NextGone = 0;
+
+void Forget(unsigned long Resource) {
+  if (!Resource || !ForgivenWindows.erase(Resource)) return;
+  GoneWindows[NextGone] = Resource;
+  NextGone = (NextGone + 1) % GoneWindows.size();
+}
+
+bool Forgiven(unsigned long Resource) {
+  return ForgivenWindows.count(Resource) ||
+         std::find(GoneWindows.begin(), GoneWindows.end(), Resource) != GoneWindows.end();
+}
 int (*PreviousHandler)(Display*, XErrorEvent*) = nullptr;
 int (*PreviousIOHandler)(Display*) = nullptr;
 bool FilterInstalled = false;
@@ -26,7 +44,7 @@ int LostConnection(Display* Connection) {
 int FilterX11Error(Display* Connection, XErrorEvent* Error) {
   bool AboutWindow = Error->error_code == BadWindow || Error->error_code == BadDrawable ||
                      Error->error_code == BadMatch || Error->error_code == BadColor;
-  if (AboutWindow && ForgivenWindows.count(Error->resourceid)) return 0;
+  if (AboutWindow && Forgiven(Error->resourceid)) return 0;
   return PreviousHandler ? PreviousHandler(Connection, Error) : 0;
 }
 
@@ -62,19 +80,21 @@ void ForgiveX11ErrorsAbout(SDL_Window* Window) {
 
 void DestroySdlWindow(SDL_Window* Window) {
   SDL_SysWMinfo info;
-  Display* display = nullptr;
+  if (!WindowInfo(Window, info)) return SDL_DestroyWindow(Window);
+  Display* display = info.info.x11.display;
+  const unsigned long xWindow = info.info.x11.window;
   Colormap colormap = 0;
   XWindowAttributes attributes;
-  if (WindowInfo(Window, info) &&
-      XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) &&
+  if (XGetWindowAttributes(display, xWindow, &attributes) &&
       attributes.colormap != DefaultColormapOfScreen(attributes.screen)) {
-    display = info.info.x11.display;
     colormap = attributes.colormap;
     // A later SDL that frees it itself makes this a second free: no reason to end.
     ForgivenWindows.insert(colormap);
   }
   SDL_DestroyWindow(Window);
   if (colormap) XFreeColormap(display, colormap);
+  Forget(xWindow);
+  Forget(colormap);
 }
 
 void InstallX11ErrorFilter() {
@@ -92,6 +112,7 @@ void RemoveX11ErrorFilter() {
   PreviousIOHandler = nullptr;
   FilterInstalled = false;
   ForgivenWindows.clear();
+  GoneWindows.fill(0);
 }
 
 unsigned X11ButtonsHeld(SDL_Window* Window) {
