@@ -99,6 +99,10 @@ std::shared_ptr<TFontFace> TFontFace::Get(const TFontRequest& Request) {
     source = BuiltinFontSource(Request);
   }
   auto face = std::make_shared<TFontFace>(std::move(source));
+  // Faces no font holds any more are kept for the next request, but only so many: file after
+  // file asking for new names and heights must not grow the program for good.
+  if (LoadedFaces().size() >= MaxUnusedFaces)
+    std::erase_if(LoadedFaces(), [](const auto& entry) { return entry.second.use_count() == 1; });
   LoadedFaces().emplace(key, face);
   return face;
 }

@@ -25,10 +25,12 @@ class TFontFace {
   // glyph cache of unbounded size.
   static constexpr int MaxEmPixels = 400;
   static constexpr int DefaultEmPixels = 11;
+  // Faces that no font holds stay loaded for later requests up to about this many.
+  static constexpr size_t MaxUnusedFaces = 32;
 
-  // The face for Request, loaded on first use and shared afterwards. A missing family falls back
-  // to the default sans, and where no font file can be loaded at all to the built-in face; the
-  // first time that happens the run says so once on standard error.
+  // The face for Request, loaded on first use and shared while any font holds it. A missing family
+  // falls back to the default sans, and where no font file can be loaded at all to the built-in
+  // face; the first time that happens the run says so once on standard error.
   static std::shared_ptr<TFontFace> Get(const TFontRequest& Request);
 
   // Which faces Get may load: the machine's font files (the default), or none of them, so

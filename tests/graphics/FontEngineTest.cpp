@@ -448,3 +448,14 @@ TEST_F(BuiltinFace, UnderlineSitsBelowTheBaselineInsideTheCell) {
   EXPECT_GE(line.Top, 4 + lined->Ascent());  // the baseline
   EXPECT_LE(line.Bottom, 4 + lined->TextHeight());
 }
+
+// Requests for ever new heights (file after hostile file) must not keep every face loaded:
+// faces no font holds go once enough of them pile up, while those held stay shared.
+TEST(FontEngineFaces, UnusedFacesDoNotPileUp) {
+  std::shared_ptr<TFontFace> held = Face("DejaVu Sans", -13);
+  std::weak_ptr<TFontFace> dropped = Face("DejaVu Sans", -14);
+  for (int height = 20; height < 20 + 3 * int(TFontFace::MaxUnusedFaces); ++height)
+    Face("DejaVu Sans", -height);
+  EXPECT_TRUE(dropped.expired());
+  EXPECT_EQ(Face("DejaVu Sans", -13), held);
+}
