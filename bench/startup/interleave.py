@@ -33,7 +33,7 @@ def run_once(argv):
     with open(os.devnull, "wb") as null:
         actions = [(os.POSIX_SPAWN_DUP2, null.fileno(), 1), (os.POSIX_SPAWN_DUP2, null.fileno(), 2)]
         start = time.monotonic_ns()
-        pid = os.posix_spawn(argv[0], argv, os.environ, file_actions=actions)
+        pid = os.posix_spawnp(argv[0], argv, os.environ, file_actions=actions)
         _, status = os.waitpid(pid, 0)
         elapsed = time.monotonic_ns() - start
     code = os.waitstatus_to_exitcode(status)
