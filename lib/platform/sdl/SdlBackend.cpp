@@ -4,6 +4,7 @@
 #include <string>
 
 #include "objects/Exception.h"
+#include "platform/sdl/ScopedEnvironment.h"
 #include "platform/sdl/X11Native.h"
 
 namespace {
@@ -44,11 +45,29 @@ void TSdlBackend::ApplyHints() {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
 }
 
+// SDL_Init readies text entry and desktop services this backend never uses, and on a
+// plain start they take longer than everything else up to the first frame. While SDL_Init
+// runs, the environment they read says to skip them; afterwards it is as the user left it.
+bool TSdlBackend::StartVideo() {
+  TScopedEnvironment startup;
+  // Keys arrive as key codes and text input is off, so an input method has nothing to do
+  // here (at most it would swallow dead keys). @im=none keeps Xlib's built-in method without
+  // looking for a server, and an empty Compose table spares parsing the locale's thousands
+  // of lines at every start.
+  startup.Set("XMODIFIERS", "@im=none");
+  startup.Set("XCOMPOSEFILE", "/dev/null");
+  // SDL opens the session bus for input methods and screen-saver inhibition, neither used
+  // here; without a bus libdbus starts dbus-launch to find one. An address of a kind
+  // libdbus does not know fails at once, and SDL goes on without the bus.
+  startup.Set("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+  return SDL_Init(SDL_INIT_VIDEO) == 0;
+}
+
 TSdlBackend::TSdlBackend() {
   if (BackendExists) throw EPlatformError("tessera: the SDL backend is already open");
   ApplyHints();
   InstallX11ErrorFilter();
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+  if (!StartVideo()) {
     std::string message = CannotOpenDisplay();
     SDL_Quit();
     RemoveX11ErrorFilter();
