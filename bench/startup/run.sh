@@ -6,7 +6,7 @@
 #   3. resident memory of build/tessera with the launcher open, and at its peak once the
 #      four buttons have been clicked;
 #   4. CPU time build/tessera uses in 5 seconds of idling after start-up.
-# Usage: bench/startup/run.sh [BUILD]   (BUILD defaults to build; RUNS=N sets the runs, >= 20)
+# Usage: bench/startup/run.sh [BUILD]   (BUILD defaults to build; RUNS=N sets the rounds, >= 20)
 # Prints a table; every timed run (JSON) and the program's logs stay in BUILD/bench-startup.
 set -u
 HERE=$(cd "$(dirname "$0")" && pwd)
