@@ -45,9 +45,9 @@ void TSdlBackend::ApplyHints() {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
 }
 
-// SDL_Init readies text entry and desktop services this backend never uses, and on a
-// plain start they take longer than everything else up to the first frame. While SDL_Init
-// runs, the environment they read says to skip them; afterwards it is as the user left it.
+// SDL_Init readies text entry and desktop services this backend never uses, and they take
+// longer than the rest of SDL's start together. While SDL_Init runs, the environment they
+// read says to skip them; afterwards it is as the user left it.
 bool TSdlBackend::StartVideo() {
   TScopedEnvironment startup;
   // Keys arrive as key codes and text input is off, so an input method has nothing to do
