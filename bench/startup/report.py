@@ -1,21 +1,22 @@
-"""The table of bench/startup/run.sh: hyperfine's results and the figures the script read
-from /proc, each beside its target where it has one."""
+"""The table of bench/startup/run.sh: the interleaved timings (interleave.py) and the figures
+the script read from /proc, each beside its target where it has one."""
 import json
 import sys
 
-FIRST_FRAME_TO_MINIMAL_SDL = 1.3
-FIRST_FRAME_TO_GTK3 = 0.8
+FIRST_FRAME_TO_MINIMAL_SDL = 1.0
+FIRST_FRAME_TO_GTK3 = 0.6
 IDLE_CPU_MS = 10.0
 
 
 def timings(path):
-    """Name -> (mean, standard deviation, median, min, runs) in milliseconds."""
+    """Name -> (mean, standard deviation, median, min, runs) in milliseconds, and the ratios
+    of the first program to each other one."""
+    measured = json.load(open(path))
     result = {}
-    for entry in json.load(open(path))["results"]:
-        result[entry["command"]] = (entry["mean"] * 1000, entry["stddev"] * 1000,
-                                    entry["median"] * 1000, entry["min"] * 1000,
-                                    len(entry["times"]))
-    return result
+    for name, entry in measured["results"].items():
+        result[name] = (entry["mean"] * 1000, entry["stddev"] * 1000, entry["median"] * 1000,
+                        entry["min"] * 1000, len(entry["times"]))
+    return result, measured["ratios"]
 
 
 def timing_text(figures):
@@ -29,23 +30,22 @@ def verdict(met):
 
 def main(first_path, close_path, idle_ns, idle_seconds, launcher_rss, peak_hwm, peak_rss,
          drawing_windows):
-    first = timings(first_path)
-    close = timings(close_path)
+    first, ratios = timings(first_path)
+    close, _ = timings(close_path)
     rows = [
         ("start to first frame: tessera", timing_text(first["tessera"]), ""),
         ("start to first frame: minimal SDL2", timing_text(first["minimal_sdl"]), ""),
     ]
     if "gtk3" in first:
         rows.append(("start to first frame: GTK 3 window", timing_text(first["gtk3"]), ""))
-    tessera = first["tessera"][0]
-    ratio = tessera / first["minimal_sdl"][0]
-    rows.append(("  tessera / minimal SDL2 (means)", f"{ratio:.2f}x",
-                 f"<= {FIRST_FRAME_TO_MINIMAL_SDL}x {verdict(ratio <= FIRST_FRAME_TO_MINIMAL_SDL)}"))
+    peers = [("minimal_sdl", "minimal SDL2", FIRST_FRAME_TO_MINIMAL_SDL)]
     if "gtk3" in first:
-        ratio = tessera / first["gtk3"][0]
-        rows.append(("  tessera / GTK 3 (means)", f"{ratio:.2f}x",
-                     f"<= {FIRST_FRAME_TO_GTK3}x {verdict(ratio <= FIRST_FRAME_TO_GTK3)}"))
-    else:
+        peers.append(("gtk3", "GTK 3", FIRST_FRAME_TO_GTK3))
+    for key, label, target in peers:
+        median, mean = ratios[key]["median"], ratios[key]["mean"]
+        rows.append((f"  tessera / {label} (medians, means)", f"{median:.2f}x, {mean:.2f}x",
+                     f"<= {target}x {verdict(median <= target)}"))
+    if "gtk3" not in first:
         rows.append(("  tessera / GTK 3", "not measured (no gtk+-3.0)", ""))
     rows += [
         ("start to exit, launcher closed", timing_text(close["tessera_close"]), ""),

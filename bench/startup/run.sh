@@ -1,13 +1,13 @@
 #!/bin/bash
 # The start-up benchmark of the desktop program, on a private Xvfb without a window manager:
 #   1. process start to the launcher's first frame, beside a minimal SDL2 program and a GTK 3
-#      window (when built), timed by hyperfine in one run;
+#      window (when built), run by run in rotating order (interleave.py);
 #   2. process start to exit when the launcher is closed right after its first frame;
 #   3. resident memory of build/tessera with the launcher open, and at its peak once the
 #      four buttons have been clicked;
 #   4. CPU time build/tessera uses in 5 seconds of idling after start-up.
-# Usage: bench/startup/run.sh [BUILD]   (BUILD defaults to build; RUNS=N sets the runs, >= 20)
-# Prints a table; the raw hyperfine results and the program's logs stay in BUILD/bench-startup.
+# Usage: bench/startup/run.sh [BUILD]   (BUILD defaults to build; RUNS=N sets the rounds, >= 20)
+# Prints a table; every timed run (JSON) and the program's logs stay in BUILD/bench-startup.
 set -u
 HERE=$(cd "$(dirname "$0")" && pwd)
 BUILD=$(cd "${1:-build}" && pwd) || exit 1
@@ -16,7 +16,7 @@ PROGRAMS="$BUILD/bench/startup"
 OUT="$BUILD/bench-startup"
 IDLE_SECONDS=5
 
-for needed in hyperfine Xvfb xdotool python3; do
+for needed in Xvfb xdotool python3; do
   command -v "$needed" >/dev/null || { echo "run.sh: $needed is missing (scripts/install-bench-deps.sh)" >&2; exit 1; }
 done
 for binary in "$BUILD/tessera" "$BUILD/tessera-snapshot" "$PROGRAMS/tessera_first_frame" "$PROGRAMS/minimal_sdl"; do
@@ -46,15 +46,15 @@ process_cpu_ns() {
 status_kb() { awk -v key="$2:" '$1 == key {print $2}' "/proc/$1/status"; }
 
 time_first_frames() {
-  local commands=(-n tessera "'$PROGRAMS/tessera_first_frame'" -n minimal_sdl "'$PROGRAMS/minimal_sdl'")
-  [ -x "$PROGRAMS/gtk_window" ] && commands+=(-n gtk3 "'$PROGRAMS/gtk_window'")
-  hyperfine -N --warmup 3 --runs "$RUNS" --export-json "$OUT/first_frame.json" "${commands[@]}" \
-    >"$OUT/first_frame.log" 2>&1 || { cat "$OUT/first_frame.log" >&2; return 1; }
+  local programs=("tessera='$PROGRAMS/tessera_first_frame'" "minimal_sdl='$PROGRAMS/minimal_sdl'")
+  [ -x "$PROGRAMS/gtk_window" ] && programs+=("gtk3='$PROGRAMS/gtk_window'")
+  python3 "$HERE/interleave.py" --warmup 3 --runs "$RUNS" --out "$OUT/first_frame.json" \
+    "${programs[@]}" >"$OUT/first_frame.log" 2>&1 || { cat "$OUT/first_frame.log" >&2; return 1; }
 }
 
 time_close() {
-  hyperfine -N --warmup 3 --runs "$RUNS" --export-json "$OUT/close.json" \
-    -n tessera_close "'$PROGRAMS/tessera_first_frame' --close" \
+  python3 "$HERE/interleave.py" --warmup 3 --runs "$RUNS" --out "$OUT/close.json" \
+    "tessera_close='$PROGRAMS/tessera_first_frame' --close" \
     >"$OUT/close.log" 2>&1 || { cat "$OUT/close.log" >&2; return 1; }
 }
 

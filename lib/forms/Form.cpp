@@ -17,9 +17,13 @@ constexpr int MaxWindowSide = 16384;
 
 void TForm::Create(TComponent* Owner) {
   CreateNew(Owner);
+  TRect made = FBounds;
   SetLoading(true);
   ReadFormDefinitions(*this);
   SetLoading(false);
+  // A definition sets the left, top, width and height one by one, and scales them after;
+  // the native window moves once, to where they ended.
+  if (FHandle && !(FBounds == made)) Platform().SetWindowBounds(FHandle, FBounds);
   Loaded();
 }
 
@@ -52,7 +56,7 @@ void TForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   TRect old = FBounds;
   FBounds = Bounds(ALeft, ATop, AWidth, AHeight);
   if (FBounds == old) return;
-  if (FHandle) Platform().SetWindowBounds(FHandle, FBounds);
+  if (FHandle && !Loading()) Platform().SetWindowBounds(FHandle, FBounds);
   if (old.Width() == AWidth && old.Height() == AHeight) return;
   // The surface follows at the next paint: a window sized several times before it is
   // painted (every new window is) allocates its picture once.

@@ -208,6 +208,27 @@ TEST_F(StreamingTest, AChainOfDefinitionsIsScaledOnceWithTheFontItEndsWith) {
                    MulDiv(39, measured, 13)));
 }
 
+// The definition sets the bounds one by one and scales them at other densities; the native
+// window is where the form ended, before anything is shown or painted.
+TEST_F(StreamingTest, TheNativeWindowIsWhereTheDefinitionPutTheForm) {
+  TScopedResource lonely("TLONELYFORM",
+                         "object frmLonely: TLonelyForm\n"
+                         "  Left = 120\n"
+                         "  Top = 80\n"
+                         "  Width = 300\n"
+                         "  Height = 200\n"
+                         "  Font.Name = \"DejaVu Sans\"\n"
+                         "end\n");
+  for (int pixelsPerInch : {96, 144}) {
+    StartSession(1024, 768, pixelsPerInch);
+    auto* form = new TLonelyForm(Application);
+    EXPECT_EQ(form->Left(), 120);
+    EXPECT_NE(form->Width(), 320);
+    EXPECT_EQ(Backend->Window(form->Handle())->Bounds, form->BoundsRect()) << pixelsPerInch;
+    Session.reset();
+  }
+}
+
 TEST_F(StreamingTest, NothingChangesAtNinetySixDpiWithTheMetricCompatibleFont) {
   StartProgram();
   ASSERT_EQ(frmMain->Font()->Face().FamilyName(), "Liberation Sans");

@@ -11,9 +11,9 @@ void TBoundsTracker::Expect(std::deque<TPoint>& Pending, TPoint Value) {
 // A confirmation also retires every older request: the window system answers in order,
 // so those were overtaken.
 bool TBoundsTracker::Retire(std::deque<TPoint>& Pending, TPoint Value) {
-  auto Found = std::find(Pending.begin(), Pending.end(), Value);
-  if (Found == Pending.end()) return false;
-  Pending.erase(Pending.begin(), Found + 1);
+  auto found = std::find(Pending.begin(), Pending.end(), Value);
+  if (found == Pending.end()) return false;
+  Pending.erase(Pending.begin(), found + 1);
   return true;
 }
 

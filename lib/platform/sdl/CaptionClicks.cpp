@@ -4,13 +4,13 @@
 
 bool TCaptionClicks::Press(TNativeWindow Window, TPoint At, unsigned long Time) {
   // The server's clock is 32 bits of milliseconds and wraps; the difference still holds.
-  unsigned long Elapsed = (Time - FTime) & 0xFFFFFFFFul;
-  bool Second = FPending && Window == FWindow && Elapsed <= DoubleClickMilliseconds &&
+  unsigned long elapsed = (Time - FTime) & 0xFFFFFFFFul;
+  bool second = FPending && Window == FWindow && elapsed <= DoubleClickMilliseconds &&
                 std::abs(At.X - FAt.X) <= DoubleClickRadius &&
                 std::abs(At.Y - FAt.Y) <= DoubleClickRadius;
-  FPending = !Second;
+  FPending = !second;
   FWindow = Window;
   FAt = At;
   FTime = Time;
-  return Second;
+  return second;
 }

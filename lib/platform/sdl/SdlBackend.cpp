@@ -4,6 +4,7 @@
 #include <string>
 
 #include "objects/Exception.h"
+#include "platform/sdl/ScopedEnvironment.h"
 #include "platform/sdl/X11Native.h"
 
 namespace {
@@ -13,11 +14,11 @@ bool BackendExists = false;
 // SDL's words for a display it cannot open ("x11 not available") say nothing to the user;
 // SDL's own reason is kept only when the display itself opens.
 std::string CannotOpenDisplay() {
-  const char* Display = std::getenv("DISPLAY");
-  if (!Display || !*Display) return "tessera: cannot open the display (DISPLAY is not set)";
-  std::string Message = std::string("tessera: cannot open the display ") + Display;
-  if (!X11DisplayOpens()) return Message;
-  return Message + " (" + SDL_GetError() + ")";
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) return "tessera: cannot open the display (DISPLAY is not set)";
+  std::string message = std::string("tessera: cannot open the display ") + display;
+  if (!X11DisplayOpens()) return message;
+  return message + " (" + SDL_GetError() + ")";
 }
 
 }  // namespace
@@ -44,19 +45,37 @@ void TSdlBackend::ApplyHints() {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
 }
 
+// SDL_Init readies text entry and desktop services this backend never uses, and they take
+// longer than the rest of SDL's start together. While SDL_Init runs, the environment they
+// read says to skip them; afterwards it is as the user left it.
+bool TSdlBackend::StartVideo() {
+  TScopedEnvironment startup;
+  // Keys arrive as key codes and text input is off, so an input method has nothing to do
+  // here (at most it would swallow dead keys). @im=none keeps Xlib's built-in method without
+  // looking for a server, and an empty Compose table spares parsing the locale's thousands
+  // of lines at every start.
+  startup.Set("XMODIFIERS", "@im=none");
+  startup.Set("XCOMPOSEFILE", "/dev/null");
+  // SDL opens the session bus for input methods and screen-saver inhibition, neither used
+  // here; without a bus libdbus starts dbus-launch to find one. An address of a kind
+  // libdbus does not know fails at once, and SDL goes on without the bus.
+  startup.Set("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+  return SDL_Init(SDL_INIT_VIDEO) == 0;
+}
+
 TSdlBackend::TSdlBackend() {
   if (BackendExists) throw EPlatformError("tessera: the SDL backend is already open");
   ApplyHints();
   InstallX11ErrorFilter();
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::string Message = CannotOpenDisplay();
+  if (!StartVideo()) {
+    std::string message = CannotOpenDisplay();
     SDL_Quit();
     RemoveX11ErrorFilter();
-    throw EPlatformError(Message);
+    throw EPlatformError(message);
   }
   BackendExists = true;
-  const char* Driver = SDL_GetCurrentVideoDriver();
-  FOnX11 = Driver && std::string(Driver) == "x11";
+  const char* driver = SDL_GetCurrentVideoDriver();
+  FOnX11 = driver && std::string(driver) == "x11";
   if (FOnX11) {
     FSettings = ReadX11Settings();
   } else {
@@ -79,37 +98,37 @@ TSdlBackend::~TSdlBackend() {
 }
 
 TRect TSdlBackend::ScreenRect() {
-  SDL_Rect Screen{0, 0, 0, 0};
-  if (SDL_GetDisplayBounds(0, &Screen) != 0) return TRect{};
-  return Bounds(Screen.x, Screen.y, Screen.w, Screen.h);
+  SDL_Rect screen{0, 0, 0, 0};
+  if (SDL_GetDisplayBounds(0, &screen) != 0) return TRect{};
+  return Bounds(screen.x, screen.y, screen.w, screen.h);
 }
 
 TSdlWindow* TSdlBackend::Find(TNativeWindow Window) const {
-  auto Found = FWindows.find(Window);
-  return Found == FWindows.end() ? nullptr : Found->second.get();
+  auto found = FWindows.find(Window);
+  return found == FWindows.end() ? nullptr : found->second.get();
 }
 
 TSdlWindow* TSdlBackend::FindByXWindow(unsigned long XWindow) const {
-  for (const auto& [Handle, Window] : FWindows)
-    if (Window->XWindow() == XWindow) return Window.get();
+  for (const auto& [handle, window] : FWindows)
+    if (window->XWindow() == XWindow) return window.get();
   return nullptr;
 }
 
 TNativeWindow TSdlBackend::CreateWindow(const TRect& Bounds, const std::string& Title) {
-  auto Window = std::make_unique<TSdlWindow>(Bounds, Title);
-  TSdlWindow& Made = *Window;
-  FWindows[Made.Handle()] = std::move(Window);
-  WatchWindowManager(Made);
-  InstallHitTest(Made);
-  return Made.Handle();
+  auto window = std::make_unique<TSdlWindow>(Bounds, Title);
+  TSdlWindow& made = *window;
+  FWindows[made.Handle()] = std::move(window);
+  WatchWindowManager(made);
+  InstallHitTest(made);
+  return made.Handle();
 }
 
 // No hit test: the window manager has nothing to move in a popup.
 TNativeWindow TSdlBackend::CreatePopupWindow(const TRect& Bounds) {
-  auto Window = std::make_unique<TSdlWindow>(Bounds, "", true);
-  TNativeWindow Handle = Window->Handle();
-  FWindows[Handle] = std::move(Window);
-  return Handle;
+  auto window = std::make_unique<TSdlWindow>(Bounds, "", true);
+  TNativeWindow handle = window->Handle();
+  FWindows[handle] = std::move(window);
+  return handle;
 }
 
 void TSdlBackend::DestroyWindow(TNativeWindow Window) {
@@ -118,35 +137,35 @@ void TSdlBackend::DestroyWindow(TNativeWindow Window) {
 }
 
 void TSdlBackend::SetWindowBounds(TNativeWindow Window, const TRect& Bounds) {
-  if (TSdlWindow* Found = Find(Window)) Found->SetBounds(Bounds);
+  if (TSdlWindow* found = Find(Window)) found->SetBounds(Bounds);
 }
 
 void TSdlBackend::SetWindowMinimumSize(TNativeWindow Window, int Width, int Height) {
-  if (TSdlWindow* Found = Find(Window)) Found->SetMinimumSize(Width, Height);
+  if (TSdlWindow* found = Find(Window)) found->SetMinimumSize(Width, Height);
 }
 
 void TSdlBackend::SetWindowTitle(TNativeWindow Window, const std::string& Title) {
-  if (TSdlWindow* Found = Find(Window)) Found->SetTitle(Title);
+  if (TSdlWindow* found = Find(Window)) found->SetTitle(Title);
 }
 
 void TSdlBackend::SetWindowIcon(TNativeWindow Window, const TSurface& Icon) {
-  if (TSdlWindow* Found = Find(Window)) Found->SetIcon(Icon);
+  if (TSdlWindow* found = Find(Window)) found->SetIcon(Icon);
 }
 
 void TSdlBackend::ShowWindow(TNativeWindow Window, bool Visible) {
-  TSdlWindow* Found = Find(Window);
-  if (!Found) return;
+  TSdlWindow* found = Find(Window);
+  if (!found) return;
   if (!Visible && Window == FCapture) CaptureMouse(Window, false);
-  Found->Show(Visible);
+  found->Show(Visible);
 }
 
 void TSdlBackend::MinimizeWindow(TNativeWindow Window) {
-  if (TSdlWindow* Found = Find(Window)) Found->Minimize();
+  if (TSdlWindow* found = Find(Window)) found->Minimize();
 }
 
 // A window manager gives the focus to the window it raises; without one, the backend must.
 void TSdlBackend::RaiseWindow(TNativeWindow Window) {
-  if (TSdlWindow* Found = Find(Window)) Found->Raise(!FSettings.HasWindowManager);
+  if (TSdlWindow* found = Find(Window)) found->Raise(!FSettings.HasWindowManager);
 }
 
 TSurface& TSdlBackend::WindowPixels(TNativeWindow Window) {
@@ -160,5 +179,5 @@ void TSdlBackend::Present(TNativeWindow Window, const TRect& Changed) {
 }
 
 void TSdlBackend::MapPaintedWindows() {
-  for (auto& [Handle, Window] : FWindows) Window->MapIfPainted();
+  for (auto& [handle, window] : FWindows) window->MapIfPainted();
 }

@@ -45,6 +45,7 @@ class TSdlBackend final : public IPlatform {
 
  private:
   static void ApplyHints();
+  static bool StartVideo();
   static SDL_HitTestResult SDLCALL AnswerHitTest(SDL_Window* Window, const SDL_Point* Area,
                                                  void* Backend);
   static int SDLCALL FilterEvent(void* Backend, SDL_Event* Event);

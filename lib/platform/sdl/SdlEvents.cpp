@@ -10,39 +10,39 @@
 // the filter as it reads each event, so presses are noted here, before their hit tests.
 int SDLCALL TSdlBackend::FilterEvent(void* Data, SDL_Event* Event) {
   if (Event->type != SDL_SYSWMEVENT) return 1;
-  auto* Backend = static_cast<TSdlBackend*>(Data);
-  TX11Pointer Pointer = X11PointerOf(*Event);
-  if (Pointer.Kind == TX11PointerKind::Button) {
-    Backend->NoteStalePress(Pointer);
-    Backend->NoteRawButton(Pointer);
+  auto* backend = static_cast<TSdlBackend*>(Data);
+  TX11Pointer pointer = X11PointerOf(*Event);
+  if (pointer.Kind == TX11PointerKind::Button) {
+    backend->NoteStalePress(pointer);
+    backend->NoteRawButton(pointer);
   }
-  return IsX11EventOfInterest(*Event) || Backend->FWatch.Concerns(*Event);
+  return IsX11EventOfInterest(*Event) || backend->FWatch.Concerns(*Event);
 }
 
 bool TSdlBackend::NextEvent(TPlatformEvent& Event, bool Block) {
-  SDL_Event Raw;
+  SDL_Event raw;
   for (;;) {
     if (Block) {
       // The library has drawn everything it meant to before it waits.
       MapPaintedWindows();
       // Without a window no input can come, and SDL would have to poll to wait.
       if (FWindows.empty()) {
-        if (!SDL_PollEvent(&Raw)) return false;
-      } else if (!SDL_WaitEvent(&Raw)) {
+        if (!SDL_PollEvent(&raw)) return false;
+      } else if (!SDL_WaitEvent(&raw)) {
         return false;
       }
-    } else if (!SDL_PollEvent(&Raw)) {
+    } else if (!SDL_PollEvent(&raw)) {
       return false;
     }
     Event = TPlatformEvent{};
-    if (Translate(Raw, Event)) return true;
+    if (Translate(raw, Event)) return true;
   }
 }
 
 bool TSdlBackend::Translate(const SDL_Event& From, TPlatformEvent& To) {
-  bool IsMouse = From.type == SDL_MOUSEBUTTONDOWN || From.type == SDL_MOUSEBUTTONUP ||
+  bool isMouse = From.type == SDL_MOUSEBUTTONDOWN || From.type == SDL_MOUSEBUTTONUP ||
                  From.type == SDL_MOUSEMOTION;
-  if (!IsMouse && From.type != SDL_SYSWMEVENT) FLastRaw = TX11PointerKind::NotPointer;
+  if (!isMouse && From.type != SDL_SYSWMEVENT) FLastRaw = TX11PointerKind::NotPointer;
   switch (From.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -70,16 +70,16 @@ bool TSdlBackend::TranslateRawEvent(const SDL_Event& From, TPlatformEvent& To) {
     SetWindowManager(FWatch.Runs());
     return false;
   }
-  TX11Pointer Pointer = X11PointerOf(From);
-  if (Pointer.Kind != TX11PointerKind::NotPointer) return TranslateRawPointer(Pointer, To);
+  TX11Pointer pointer = X11PointerOf(From);
+  if (pointer.Kind != TX11PointerKind::NotPointer) return TranslateRawPointer(pointer, To);
   // Another client destroyed the window (xdotool windowclose, xkill): the library should
   // close it; the native side is gone already.
-  TSdlWindow* Window = FindByXWindow(X11DestroyedWindow(From));
-  if (!Window || Window->IsLost()) return false;
-  Window->MarkLost();
-  if (Window->Handle() == FCapture) CaptureMouse(FCapture, false);
+  TSdlWindow* window = FindByXWindow(X11DestroyedWindow(From));
+  if (!window || window->IsLost()) return false;
+  window->MarkLost();
+  if (window->Handle() == FCapture) CaptureMouse(FCapture, false);
   To.Kind = TEventKind::CloseRequest;
-  To.Window = Window->Handle();
+  To.Window = window->Handle();
   return true;
 }
 
@@ -91,30 +91,30 @@ bool TSdlBackend::TranslateRawPointer(const TX11Pointer& Pointer, TPlatformEvent
   FRawPointer = TPoint{Pointer.ScreenX, Pointer.ScreenY};
   if (Pointer.Kind == TX11PointerKind::Button) return ReportStalePress(Pointer, To);
   if (Pointer.Kind != TX11PointerKind::Motion) return false;
-  TSdlWindow* Window = FCapture ? Find(FCapture) : FindByXWindow(Pointer.XWindow);
-  if (!Window || Window->IsLost()) return false;
-  TPoint Screen{Pointer.ScreenX, Pointer.ScreenY};
-  if (ReportLostRelease(Window, Screen, To)) return true;
+  TSdlWindow* window = FCapture ? Find(FCapture) : FindByXWindow(Pointer.XWindow);
+  if (!window || window->IsLost()) return false;
+  TPoint screen{Pointer.ScreenX, Pointer.ScreenY};
+  if (ReportLostRelease(window, screen, To)) return true;
   To.Kind = TEventKind::MouseMove;
-  To.Window = Window->Handle();
-  To.X = Screen.X;
-  To.Y = Screen.Y;
+  To.Window = window->Handle();
+  To.X = screen.X;
+  To.Y = screen.Y;
   To.Shift = TranslateSdlModifiers(SDL_GetModState());
   return true;
 }
 
 // Where the window is now, and where a point SDL reports relative to it lies on the screen.
 TRect TSdlBackend::NativeBounds(TSdlWindow* Window) const {
-  int X = 0, Y = 0, Width = 0, Height = 0;
-  SDL_GetWindowPosition(Window->Native(), &X, &Y);
-  SDL_GetWindowSize(Window->Native(), &Width, &Height);
-  return Bounds(X, Y, Width, Height);
+  int x = 0, y = 0, width = 0, height = 0;
+  SDL_GetWindowPosition(Window->Native(), &x, &y);
+  SDL_GetWindowSize(Window->Native(), &width, &height);
+  return Bounds(x, y, width, height);
 }
 
 TPoint TSdlBackend::GlobalPointer() const {
-  int X = 0, Y = 0;
-  SDL_GetGlobalMouseState(&X, &Y);
-  return TPoint{X, Y};
+  int x = 0, y = 0;
+  SDL_GetGlobalMouseState(&x, &y);
+  return TPoint{x, y};
 }
 
 // SDL makes its own motion event of a raw core motion or crossing, right after it, at the
@@ -124,11 +124,11 @@ TPoint TSdlBackend::GlobalPointer() const {
 // XInput2, without a raw position: it is relative to the window as it is now, which holds
 // unless the library is moving the window under a captured pointer.
 bool TSdlBackend::MotionOnScreen(TSdlWindow* Window, TPoint Local, TPoint& Screen) {
-  TX11PointerKind Raw = FLastRaw;
-  bool AfterRaw = Raw == TX11PointerKind::Motion || Raw == TX11PointerKind::Crossing;
-  if (AfterRaw) FLastRaw = TX11PointerKind::NotPointer;
-  if (AfterRaw && CopiesRawPointer(Window, Local)) {
-    if (Raw == TX11PointerKind::Motion) return false;
+  TX11PointerKind raw = FLastRaw;
+  bool afterRaw = raw == TX11PointerKind::Motion || raw == TX11PointerKind::Crossing;
+  if (afterRaw) FLastRaw = TX11PointerKind::NotPointer;
+  if (afterRaw && CopiesRawPointer(Window, Local)) {
+    if (raw == TX11PointerKind::Motion) return false;
     Screen = FRawPointer;
     return true;
   }
@@ -139,53 +139,53 @@ bool TSdlBackend::MotionOnScreen(TSdlWindow* Window, TPoint Local, TPoint& Scree
 bool TSdlBackend::CopiesRawPointer(TSdlWindow* Window, TPoint Local) const {
   if (FCapture) return true;
   if (!Window) return false;
-  TRect Native = NativeBounds(Window);
-  TPoint Here{Native.Left + Local.X, Native.Top + Local.Y};
-  TPoint Clamped{std::clamp(FRawPointer.X, Native.Left, std::max(Native.Left, Native.Right - 1)),
-                 std::clamp(FRawPointer.Y, Native.Top, std::max(Native.Top, Native.Bottom - 1))};
-  return Here == FRawPointer || Here == Clamped;
+  TRect native = NativeBounds(Window);
+  TPoint here{native.Left + Local.X, native.Top + Local.Y};
+  TPoint clamped{std::clamp(FRawPointer.X, native.Left, std::max(native.Left, native.Right - 1)),
+                 std::clamp(FRawPointer.Y, native.Top, std::max(native.Top, native.Bottom - 1))};
+  return here == FRawPointer || here == clamped;
 }
 
 // A press or release is reported at its raw position, which SDL queues just before it.
 TPoint TSdlBackend::ButtonOnScreen(TSdlWindow* Window, TPoint Local) {
-  TX11PointerKind Raw = FLastRaw;
+  TX11PointerKind raw = FLastRaw;
   FLastRaw = TX11PointerKind::NotPointer;
-  if (Raw == TX11PointerKind::Button) return FRawPointer;
+  if (raw == TX11PointerKind::Button) return FRawPointer;
   return FCapture || !Window ? GlobalPointer() : OffsetPoint(Window, Local);
 }
 
 TPoint TSdlBackend::OffsetPoint(TSdlWindow* Window, TPoint Local) const {
-  int X = 0, Y = 0;
-  SDL_GetWindowPosition(Window->Native(), &X, &Y);
-  return TPoint{X + Local.X, Y + Local.Y};
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(Window->Native(), &x, &y);
+  return TPoint{x + Local.X, y + Local.Y};
 }
 
 bool TSdlBackend::TranslateMouse(const SDL_Event& From, TPlatformEvent& To) {
-  bool IsMotion = From.type == SDL_MOUSEMOTION;
-  Uint32 WindowId = IsMotion ? From.motion.windowID : From.button.windowID;
-  TSdlWindow* Window = Find(FCapture ? FCapture : WindowId);
-  if (Window && Window->IsLost()) return false;
-  TPoint Screen;
-  if (IsMotion) {
-    if (!MotionOnScreen(Window, TPoint{From.motion.x, From.motion.y}, Screen)) return false;
-    if (ReportLostRelease(Window, Screen, To)) return true;
+  bool isMotion = From.type == SDL_MOUSEMOTION;
+  Uint32 windowId = isMotion ? From.motion.windowID : From.button.windowID;
+  TSdlWindow* window = Find(FCapture ? FCapture : windowId);
+  if (window && window->IsLost()) return false;
+  TPoint screen;
+  if (isMotion) {
+    if (!MotionOnScreen(window, TPoint{From.motion.x, From.motion.y}, screen)) return false;
+    if (ReportLostRelease(window, screen, To)) return true;
     To.Kind = TEventKind::MouseMove;
   } else {
     To.Button = TranslateSdlButton(From.button.button);
-    Screen = ButtonOnScreen(Window, TPoint{From.button.x, From.button.y});
+    screen = ButtonOnScreen(window, TPoint{From.button.x, From.button.y});
     if (To.Button == 0) return false;
     To.Kind = From.type == SDL_MOUSEBUTTONDOWN ? TEventKind::MouseDown : TEventKind::MouseUp;
     To.Clicks = From.type == SDL_MOUSEBUTTONDOWN ? TranslateSdlClicks(From.button.clicks) : 1;
     if (To.Kind == TEventKind::MouseDown) {
       // The first press of this double click went to the window manager; SDL counted one.
-      if (To.Button == 1 && Window && FDoubleClick == Window->Handle()) To.Clicks = 2;
+      if (To.Button == 1 && window && FDoubleClick == window->Handle()) To.Clicks = 2;
       FDoubleClick = 0;
     }
     NoteButton(To);
   }
-  To.Window = Window ? Window->Handle() : 0;
-  To.X = Screen.X;
-  To.Y = Screen.Y;
+  To.Window = window ? window->Handle() : 0;
+  To.X = screen.X;
+  To.Y = screen.Y;
   To.Shift = TranslateSdlModifiers(SDL_GetModState());
   return true;
 }
@@ -193,18 +193,18 @@ bool TSdlBackend::TranslateMouse(const SDL_Event& From, TPlatformEvent& To) {
 bool TSdlBackend::TranslateKey(const SDL_Event& From, TPlatformEvent& To) {
   To.Key = TranslateSdlKey(From.key.keysym.sym);
   if (To.Key == VK_NONE) return false;
-  TSdlWindow* Window = Find(From.key.windowID);
-  if (Window && Window->IsLost()) return false;
+  TSdlWindow* window = Find(From.key.windowID);
+  if (window && window->IsLost()) return false;
   To.Kind = From.type == SDL_KEYDOWN ? TEventKind::KeyDown : TEventKind::KeyUp;
-  To.Window = Window ? Window->Handle() : 0;
+  To.Window = window ? window->Handle() : 0;
   To.Shift = TranslateSdlModifiers(From.key.keysym.mod);
   return true;
 }
 
 bool TSdlBackend::TranslateWindowEvent(const SDL_WindowEvent& From, TPlatformEvent& To) {
-  TSdlWindow* Window = Find(From.windowID);
-  if (!Window || Window->IsLost()) return false;
-  To.Window = Window->Handle();
+  TSdlWindow* window = Find(From.windowID);
+  if (!window || window->IsLost()) return false;
+  To.Window = window->Handle();
   switch (From.event) {
     case SDL_WINDOWEVENT_CLOSE:
       To.Kind = TEventKind::CloseRequest;
@@ -216,31 +216,31 @@ bool TSdlBackend::TranslateWindowEvent(const SDL_WindowEvent& From, TPlatformEve
       To.Kind = TEventKind::Deactivated;
       return true;
     case SDL_WINDOWEVENT_MOVED:
-      if (!Window->Tracker().AcceptMove(TPoint{From.data1, From.data2})) return false;
+      if (!window->Tracker().AcceptMove(TPoint{From.data1, From.data2})) return false;
       To.Kind = TEventKind::Moved;
       To.X = From.data1;
       To.Y = From.data2;
       return true;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      if (!Window->Tracker().AcceptSize(From.data1, From.data2)) return false;
+      if (!window->Tracker().AcceptSize(From.data1, From.data2)) return false;
       To.Kind = TEventKind::Resized;
       To.Width = From.data1;
       To.Height = From.data2;
       return true;
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_RESTORED: {
-      bool Minimized = From.event == SDL_WINDOWEVENT_MINIMIZED;
+      bool minimized = From.event == SDL_WINDOWEVENT_MINIMIZED;
       // SDL takes every unmap it cannot pair with a reparent at once for an iconify; a
       // window manager that takes the window over unmaps it too, or another client does.
       // Only the manager's own word (ICCCM's WM_STATE) makes a window minimised.
-      if (Minimized && FOnX11 && !X11WindowIconic(Window->Native())) return false;
-      if (!Window->NoteMinimized(Minimized)) return false;
-      To.Kind = Minimized ? TEventKind::Minimized : TEventKind::Restored;
+      if (minimized && FOnX11 && !X11WindowIconic(window->Native())) return false;
+      if (!window->NoteMinimized(minimized)) return false;
+      To.Kind = minimized ? TEventKind::Minimized : TEventKind::Restored;
       return true;
     }
     case SDL_WINDOWEVENT_EXPOSED:
       // Answered from the kept picture; the library need not hear of it.
-      Window->Expose();
+      window->Expose();
       return false;
     default:
       return false;
@@ -265,10 +265,10 @@ void TSdlBackend::CaptureMouse(TNativeWindow Window, bool On) {
     }
     return;
   }
-  TSdlWindow* Found = Find(Window);
-  if (!Found || Found->IsLost() || !Found->IsMapped()) return;
-  FocusForCapture(Found);
+  TSdlWindow* found = Find(Window);
+  if (!found || found->IsLost() || !found->IsMapped()) return;
+  FocusForCapture(found);
   // SDL would capture for whichever window has the focus; better none than the wrong one.
-  if (SDL_GetKeyboardFocus() != Found->Native()) return;
+  if (SDL_GetKeyboardFocus() != found->Native()) return;
   if (SDL_CaptureMouse(SDL_TRUE) == 0) FCapture = Window;
 }

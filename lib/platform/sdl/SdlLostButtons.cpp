@@ -20,16 +20,16 @@ void TSdlBackend::NoteStalePress(const TX11Pointer& Pointer) {
 // move can drag anything further.
 bool TSdlBackend::ReportLostRelease(TSdlWindow* Window, TPoint Screen, TPlatformEvent& To) {
   if (!FHeldButtons || !Window) return false;
-  unsigned Up = FHeldButtons & ~X11ButtonsHeld(Window->Native());
-  if (!Up || ReleasePending()) return false;
-  int Button = 1;
-  while (!(Up & (1u << (Button - 1)))) ++Button;
+  unsigned up = FHeldButtons & ~X11ButtonsHeld(Window->Native());
+  if (!up || ReleasePending()) return false;
+  int button = 1;
+  while (!(up & (1u << (button - 1)))) ++button;
   To = TPlatformEvent{};
   To.Kind = TEventKind::MouseUp;
   To.Window = Window->Handle();
   To.X = Screen.X;
   To.Y = Screen.Y;
-  To.Button = Button;
+  To.Button = button;
   To.Shift = TranslateSdlModifiers(SDL_GetModState());
   NoteButton(To);
   return true;
@@ -44,11 +44,11 @@ bool TSdlBackend::ReportStalePress(const TX11Pointer& Pointer, TPlatformEvent& T
   if (FStalePresses.empty() || FStalePresses.front() != Pointer.Serial || !Pointer.Pressed)
     return false;
   FStalePresses.pop_front();
-  TSdlWindow* Window = FCapture ? Find(FCapture) : FindByXWindow(Pointer.XWindow);
+  TSdlWindow* window = FCapture ? Find(FCapture) : FindByXWindow(Pointer.XWindow);
   To.Button = TranslateSdlButton(Uint8(Pointer.Button));
-  if (!Window || Window->IsLost() || To.Button == 0) return false;
+  if (!window || window->IsLost() || To.Button == 0) return false;
   To.Kind = TEventKind::MouseDown;
-  To.Window = Window->Handle();
+  To.Window = window->Handle();
   To.X = Pointer.ScreenX;
   To.Y = Pointer.ScreenY;
   To.Shift = TranslateSdlModifiers(SDL_GetModState());
@@ -61,21 +61,21 @@ bool TSdlBackend::ReportStalePress(const TX11Pointer& Pointer, TPlatformEvent& T
 // is made to read them, and a release among them, SDL's or the raw one, is on its way.
 bool TSdlBackend::ReleasePending() {
   SDL_PumpEvents();
-  SDL_Event Queued[64];
-  int Count = SDL_PeepEvents(Queued, 64, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
-  if (Count < 0 || Count == 64) return true;  // too many to look through: let it come
-  for (int I = 0; I < Count; ++I) {
-    if (Queued[I].type == SDL_MOUSEBUTTONUP) return true;
-    TX11Pointer Raw = X11PointerOf(Queued[I]);
-    if (Raw.Kind == TX11PointerKind::Button && !Raw.Pressed) return true;
+  SDL_Event queued[64];
+  int count = SDL_PeepEvents(queued, 64, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+  if (count < 0 || count == 64) return true;  // too many to look through: let it come
+  for (int i = 0; i < count; ++i) {
+    if (queued[i].type == SDL_MOUSEBUTTONUP) return true;
+    TX11Pointer raw = X11PointerOf(queued[i]);
+    if (raw.Kind == TX11PointerKind::Button && !raw.Pressed) return true;
   }
   return false;
 }
 
 void TSdlBackend::NoteButton(const TPlatformEvent& Reported) {
-  unsigned Bit = 1u << (Reported.Button - 1);
+  unsigned bit = 1u << (Reported.Button - 1);
   if (Reported.Kind == TEventKind::MouseDown)
-    FHeldButtons |= Bit;
+    FHeldButtons |= bit;
   else
-    FHeldButtons &= ~Bit;
+    FHeldButtons &= ~bit;
 }

@@ -31,11 +31,11 @@ int TranslateSdlKey(SDL_Keycode Key) {
 }
 
 int TranslateSdlModifiers(Uint16 Modifiers) {
-  int Shift = 0;
-  if (Modifiers & KMOD_SHIFT) Shift |= ssShift;
-  if (Modifiers & KMOD_ALT) Shift |= ssAlt;
-  if (Modifiers & KMOD_CTRL) Shift |= ssCtrl;
-  return Shift;
+  int shift = 0;
+  if (Modifiers & KMOD_SHIFT) shift |= ssShift;
+  if (Modifiers & KMOD_ALT) shift |= ssAlt;
+  if (Modifiers & KMOD_CTRL) shift |= ssCtrl;
+  return shift;
 }
 
 int TranslateSdlButton(Uint8 Button) {

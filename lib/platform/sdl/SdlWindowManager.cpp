@@ -6,18 +6,18 @@
 
 SDL_HitTestResult SDLCALL TSdlBackend::AnswerHitTest(SDL_Window* Native, const SDL_Point* Area,
                                                      void* Data) {
-  auto* Backend = static_cast<TSdlBackend*>(Data);
-  if (!Backend->FClient || !Backend->FSettings.HasWindowManager) return SDL_HITTEST_NORMAL;
-  int X = 0, Y = 0;
-  SDL_GetWindowPosition(Native, &X, &Y);
-  TPoint OnScreen{X + Area->x, Y + Area->y};
-  SDL_HitTestResult Result =
-      HitAreaToSdl(Backend->FClient->HitTest(SDL_GetWindowID(Native), OnScreen));
-  if (Result == SDL_HITTEST_NORMAL) {
-    Backend->FCaptionClicks.Forget();
-    return Result;
+  auto* backend = static_cast<TSdlBackend*>(Data);
+  if (!backend->FClient || !backend->FSettings.HasWindowManager) return SDL_HITTEST_NORMAL;
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(Native, &x, &y);
+  TPoint onScreen{x + Area->x, y + Area->y};
+  SDL_HitTestResult result =
+      HitAreaToSdl(backend->FClient->HitTest(SDL_GetWindowID(Native), onScreen));
+  if (result == SDL_HITTEST_NORMAL) {
+    backend->FCaptionClicks.Forget();
+    return result;
   }
-  return Backend->HandOverPress(Native, OnScreen, Result) ? Result : SDL_HITTEST_NORMAL;
+  return backend->HandOverPress(Native, onScreen, result) ? result : SDL_HITTEST_NORMAL;
 }
 
 // SDL asks while it handles a press of the left button on a part of the frame the manager
@@ -26,17 +26,17 @@ SDL_HitTestResult SDLCALL TSdlBackend::AnswerHitTest(SDL_Window* Native, const S
 // a press and release that arrived together (a click sent by a tool) would start a move
 // whose release the manager never sees, and the window would follow the pointer for good.
 bool TSdlBackend::HandOverPress(SDL_Window* Native, TPoint At, SDL_HitTestResult Result) {
-  TNativeWindow Handle = SDL_GetWindowID(Native);
+  TNativeWindow handle = SDL_GetWindowID(Native);
   if (Result == SDL_HITTEST_DRAGGABLE) {
-    if (FCaptionClicks.Press(Handle, At, FLastPress.Time)) {
-      FDoubleClick = Handle;
+    if (FCaptionClicks.Press(handle, At, FLastPress.Time)) {
+      FDoubleClick = handle;
       return false;
     }
   } else {
     FCaptionClicks.Forget();
   }
   if (!(X11ButtonsHeld(Native) & 1)) return false;
-  FHandedOver = Handle;
+  FHandedOver = handle;
   // The manager has this press; SDL does not report it, stale or not.
   if (!FStalePresses.empty() && FStalePresses.back() == FLastPress.Serial) FStalePresses.pop_back();
   return true;
@@ -54,8 +54,8 @@ void TSdlBackend::NoteRawButton(const TX11Pointer& Pointer) {
     return;
   }
   if (!FHandedOver) return;
-  if (TSdlWindow* Window = Find(FHandedOver); Window && !Window->IsLost())
-    CancelX11MoveResize(Window->Native());
+  if (TSdlWindow* window = Find(FHandedOver); window && !window->IsLost())
+    CancelX11MoveResize(window->Native());
   FHandedOver = 0;
 }
 
@@ -80,5 +80,5 @@ void TSdlBackend::SetWindowManager(bool Runs) {
   if (Runs == FSettings.HasWindowManager) return;
   FSettings.HasWindowManager = Runs;
   FHandedOver = 0;
-  for (auto& [Handle, Window] : FWindows) InstallHitTest(*Window);
+  for (auto& [handle, window] : FWindows) InstallHitTest(*window);
 }

@@ -42,9 +42,9 @@ int LostConnection(Display* Connection) {
 }
 
 int FilterX11Error(Display* Connection, XErrorEvent* Error) {
-  bool AboutWindow = Error->error_code == BadWindow || Error->error_code == BadDrawable ||
+  bool aboutWindow = Error->error_code == BadWindow || Error->error_code == BadDrawable ||
                      Error->error_code == BadMatch || Error->error_code == BadColor;
-  if (AboutWindow && Forgiven(Error->resourceid)) return 0;
+  if (aboutWindow && Forgiven(Error->resourceid)) return 0;
   return PreviousHandler ? PreviousHandler(Connection, Error) : 0;
 }
 
@@ -56,26 +56,26 @@ bool WindowInfo(SDL_Window* Window, SDL_SysWMinfo& Info) {
 }  // namespace
 
 bool X11DisplayOpens() {
-  Display* Connection = XOpenDisplay(nullptr);
-  if (!Connection) return false;
-  XCloseDisplay(Connection);
+  Display* connection = XOpenDisplay(nullptr);
+  if (!connection) return false;
+  XCloseDisplay(connection);
   return true;
 }
 
 unsigned long X11WindowOf(SDL_Window* Window) {
-  SDL_SysWMinfo Info;
-  return WindowInfo(Window, Info) ? Info.info.x11.window : 0;
+  SDL_SysWMinfo info;
+  return WindowInfo(Window, info) ? info.info.x11.window : 0;
 }
 
 void SyncX11(SDL_Window* Window) {
-  SDL_SysWMinfo Info;
-  if (WindowInfo(Window, Info)) XSync(Info.info.x11.display, False);
+  SDL_SysWMinfo info;
+  if (WindowInfo(Window, info)) XSync(info.info.x11.display, False);
 }
 
 void ForgiveX11ErrorsAbout(SDL_Window* Window) {
-  SDL_SysWMinfo Info;
-  if (!WindowInfo(Window, Info)) return;
-  ForgivenWindows.insert(Info.info.x11.window);
+  SDL_SysWMinfo info;
+  if (!WindowInfo(Window, info)) return;
+  ForgivenWindows.insert(info.info.x11.window);
 }
 
 void DestroySdlWindow(SDL_Window* Window) {
@@ -116,73 +116,73 @@ void RemoveX11ErrorFilter() {
 }
 
 unsigned X11ButtonsHeld(SDL_Window* Window) {
-  SDL_SysWMinfo Info;
-  if (!WindowInfo(Window, Info)) return 0;
-  Display* Connection = Info.info.x11.display;
-  ::Window Root = 0, Child = 0;
-  int RootX = 0, RootY = 0, X = 0, Y = 0;
-  unsigned Mask = 0;
-  if (!XQueryPointer(Connection, DefaultRootWindow(Connection), &Root, &Child, &RootX, &RootY, &X,
-                     &Y, &Mask))
+  SDL_SysWMinfo info;
+  if (!WindowInfo(Window, info)) return 0;
+  Display* connection = info.info.x11.display;
+  ::Window root = 0, child = 0;
+  int rootX = 0, rootY = 0, x = 0, y = 0;
+  unsigned mask = 0;
+  if (!XQueryPointer(connection, DefaultRootWindow(connection), &root, &child, &rootX, &rootY, &x,
+                     &y, &mask))
     return 0;
-  return (Mask & Button1Mask ? 1u : 0u) | (Mask & Button2Mask ? 2u : 0u) |
-         (Mask & Button3Mask ? 4u : 0u);
+  return (mask & Button1Mask ? 1u : 0u) | (mask & Button2Mask ? 2u : 0u) |
+         (mask & Button3Mask ? 4u : 0u);
 }
 
 namespace {
 
 // A client message about Window to the root, where the window manager listens.
 void SendToWindowManager(const SDL_SysWMinfo& Info, const char* Type, const long (&Data)[5]) {
-  Display* Connection = Info.info.x11.display;
-  XEvent Message{};
-  Message.xclient.type = ClientMessage;
-  Message.xclient.window = Info.info.x11.window;
-  Message.xclient.message_type = XInternAtom(Connection, Type, False);
-  Message.xclient.format = 32;
-  for (int I = 0; I < 5; ++I) Message.xclient.data.l[I] = Data[I];
-  XSendEvent(Connection, DefaultRootWindow(Connection), False,
-             SubstructureRedirectMask | SubstructureNotifyMask, &Message);
-  XFlush(Connection);
+  Display* connection = Info.info.x11.display;
+  XEvent message{};
+  message.xclient.type = ClientMessage;
+  message.xclient.window = Info.info.x11.window;
+  message.xclient.message_type = XInternAtom(connection, Type, False);
+  message.xclient.format = 32;
+  for (int i = 0; i < 5; ++i) message.xclient.data.l[i] = Data[i];
+  XSendEvent(connection, DefaultRootWindow(connection), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &message);
+  XFlush(connection);
 }
 
 }  // namespace
 
 void CancelX11MoveResize(SDL_Window* Window) {
-  SDL_SysWMinfo Info;
-  if (!WindowInfo(Window, Info)) return;
-  constexpr long Cancel = 11;  // _NET_WM_MOVERESIZE_CANCEL
-  SendToWindowManager(Info, "_NET_WM_MOVERESIZE", {0, 0, Cancel, Button1, 1});
+  SDL_SysWMinfo info;
+  if (!WindowInfo(Window, info)) return;
+  constexpr long cancel = 11;  // _NET_WM_MOVERESIZE_CANCEL
+  SendToWindowManager(info, "_NET_WM_MOVERESIZE", {0, 0, cancel, Button1, 1});
 }
 
 bool X11WindowIconic(SDL_Window* Window) {
-  SDL_SysWMinfo Info;
-  if (!WindowInfo(Window, Info)) return false;
-  Display* Connection = Info.info.x11.display;
-  Atom State = XInternAtom(Connection, "WM_STATE", True);
-  if (State == None) return false;
-  Atom Type = None;
-  int Format = 0;
-  unsigned long Count = 0, After = 0;
-  unsigned char* Data = nullptr;
-  bool Iconic = XGetWindowProperty(Connection, Info.info.x11.window, State, 0, 1, False, State,
-                                   &Type, &Format, &Count, &After, &Data) == Success &&
-                Type == State && Format == 32 && Count == 1 &&
-                *reinterpret_cast<long*>(Data) == IconicState;
-  if (Data) XFree(Data);
-  return Iconic;
+  SDL_SysWMinfo info;
+  if (!WindowInfo(Window, info)) return false;
+  Display* connection = info.info.x11.display;
+  Atom state = XInternAtom(connection, "WM_STATE", True);
+  if (state == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool iconic = XGetWindowProperty(connection, info.info.x11.window, state, 0, 1, False, state,
+                                   &type, &format, &count, &after, &data) == Success &&
+                type == state && format == 32 && count == 1 &&
+                *reinterpret_cast<long*>(data) == IconicState;
+  if (data) XFree(data);
+  return iconic;
 }
 
 void RequestNoX11Frame(SDL_Window* Window) {
-  SDL_SysWMinfo Info;
-  if (!WindowInfo(Window, Info)) return;
-  Display* Connection = Info.info.x11.display;
+  SDL_SysWMinfo info;
+  if (!WindowInfo(Window, info)) return;
+  Display* connection = info.info.x11.display;
   // The Motif hints every window manager reads: flags say decorations are given, and none.
-  constexpr long Decorations = 1L << 1;
-  long Hints[5] = {Decorations, 0, 0, 0, 0};
-  Atom Type = XInternAtom(Connection, "_MOTIF_WM_HINTS", False);
-  XChangeProperty(Connection, Info.info.x11.window, Type, Type, 32, PropModeReplace,
-                  reinterpret_cast<unsigned char*>(Hints), 5);
-  XFlush(Connection);
+  constexpr long decorations = 1L << 1;
+  long hints[5] = {decorations, 0, 0, 0, 0};
+  Atom type = XInternAtom(connection, "_MOTIF_WM_HINTS", False);
+  XChangeProperty(connection, info.info.x11.window, type, type, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(hints), 5);
+  XFlush(connection);
 }
 
 namespace {
@@ -196,26 +196,26 @@ const XEvent* RawEvent(const SDL_Event& Event) {
 }  // namespace
 
 unsigned long X11DestroyedWindow(const SDL_Event& Event) {
-  const XEvent* Raw = RawEvent(Event);
-  return Raw && Raw->type == DestroyNotify ? Raw->xdestroywindow.window : 0;
+  const XEvent* raw = RawEvent(Event);
+  return raw && raw->type == DestroyNotify ? raw->xdestroywindow.window : 0;
 }
 
 TX11Pointer X11PointerOf(const SDL_Event& Event) {
-  const XEvent* Raw = RawEvent(Event);
-  if (!Raw) return TX11Pointer{};
-  switch (Raw->type) {
+  const XEvent* raw = RawEvent(Event);
+  if (!raw) return TX11Pointer{};
+  switch (raw->type) {
     case ButtonPress:
     case ButtonRelease:
-      return {TX11PointerKind::Button, Raw->xbutton.x_root,      Raw->xbutton.y_root,
-              Raw->xbutton.window,     Raw->type == ButtonPress, Raw->xbutton.button,
-              Raw->xbutton.time,       Raw->xbutton.serial};
+      return {TX11PointerKind::Button, raw->xbutton.x_root,      raw->xbutton.y_root,
+              raw->xbutton.window,     raw->type == ButtonPress, raw->xbutton.button,
+              raw->xbutton.time,       raw->xbutton.serial};
     case MotionNotify:
-      return {TX11PointerKind::Motion, Raw->xmotion.x_root, Raw->xmotion.y_root,
-              Raw->xmotion.window};
+      return {TX11PointerKind::Motion, raw->xmotion.x_root, raw->xmotion.y_root,
+              raw->xmotion.window};
     case EnterNotify:
     case LeaveNotify:
-      return {TX11PointerKind::Crossing, Raw->xcrossing.x_root, Raw->xcrossing.y_root,
-              Raw->xcrossing.window};
+      return {TX11PointerKind::Crossing, raw->xcrossing.x_root, raw->xcrossing.y_root,
+              raw->xcrossing.window};
     case GenericEvent:
       return {TX11PointerKind::Generic, 0, 0, 0};
     default:

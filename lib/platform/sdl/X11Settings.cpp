@@ -25,40 +25,40 @@ std::string_view Trim(std::string_view Text) {
 
 // The value of one "name: value" line when the name is exactly Xft.dpi.
 bool ReadDpiLine(std::string_view Line, double& Value) {
-  size_t Colon = Line.find(':');
-  if (Colon == std::string_view::npos || Trim(Line.substr(0, Colon)) != "Xft.dpi") return false;
-  std::string_view Text = Trim(Line.substr(Colon + 1));
-  auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
-  return Error == std::errc() && End == Text.data() + Text.size();
+  size_t colon = Line.find(':');
+  if (colon == std::string_view::npos || Trim(Line.substr(0, colon)) != "Xft.dpi") return false;
+  std::string_view text = Trim(Line.substr(colon + 1));
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), Value);
+  return error == std::errc() && end == text.data() + text.size();
 }
 
 }  // namespace
 
 int ParseXftDpi(std::string_view Resources) {
-  double Found = 0;
-  bool Seen = false;
+  double found = 0;
+  bool seen = false;
   while (!Resources.empty()) {
-    size_t End = Resources.find('\n');
-    std::string_view Line = Resources.substr(0, End);
-    Resources.remove_prefix(End == std::string_view::npos ? Resources.size() : End + 1);
-    double Value = 0;
-    if (ReadDpiLine(Line, Value)) {
-      Found = Value;  // the last entry wins, as in the resource database
-      Seen = true;
+    size_t end = Resources.find('\n');
+    std::string_view line = Resources.substr(0, end);
+    Resources.remove_prefix(end == std::string_view::npos ? Resources.size() : end + 1);
+    double value = 0;
+    if (ReadDpiLine(line, value)) {
+      found = value;  // the last entry wins, as in the resource database
+      seen = true;
     }
   }
-  if (!Seen || !(Found >= LowestPixelsPerInch && Found <= HighestPixelsPerInch))
+  if (!seen || !(found >= LowestPixelsPerInch && found <= HighestPixelsPerInch))
     return DefaultPixelsPerInch;
-  return static_cast<int>(std::lround(Found));
+  return static_cast<int>(std::lround(found));
 }
 
 TX11Settings ReadX11Settings() {
-  TX11Settings Settings;
-  Display* Connection = XOpenDisplay(nullptr);
-  if (!Connection) return Settings;
-  if (const char* Resources = XResourceManagerString(Connection))
-    Settings.PixelsPerInch = ParseXftDpi(Resources);
-  Settings.HasWindowManager = X11WindowManagerRuns(Connection);
-  XCloseDisplay(Connection);
-  return Settings;
+  TX11Settings settings;
+  Display* connection = XOpenDisplay(nullptr);
+  if (!connection) return settings;
+  if (const char* resources = XResourceManagerString(connection))
+    settings.PixelsPerInch = ParseXftDpi(resources);
+  settings.HasWindowManager = X11WindowManagerRuns(connection);
+  XCloseDisplay(connection);
+  return settings;
 }

@@ -10,51 +10,51 @@ namespace {
 int XErrorIgnored(Display*, XErrorEvent*) { return 0; }
 
 Window NamedWindow(Display* Connection, Atom Check, Window Of) {
-  Atom Type = None;
-  int Format = 0;
-  unsigned long Count = 0, After = 0;
-  unsigned char* Data = nullptr;
-  Window Result = None;
-  if (XGetWindowProperty(Connection, Of, Check, 0, 1, False, XA_WINDOW, &Type, &Format, &Count,
-                         &After, &Data) == Success &&
-      Type == XA_WINDOW && Format == 32 && Count == 1)
-    Result = *reinterpret_cast<Window*>(Data);
-  if (Data) XFree(Data);
-  return Result;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  Window result = None;
+  if (XGetWindowProperty(Connection, Of, Check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                         &after, &data) == Success &&
+      type == XA_WINDOW && format == 32 && count == 1)
+    result = *reinterpret_cast<Window*>(data);
+  if (data) XFree(data);
+  return result;
 }
 
 // Adds Mask to what this client hears from Target, keeping what it selected before.
 void ListenTo(Display* Connection, Window Target, long Mask) {
-  XWindowAttributes Attributes;
-  if (!XGetWindowAttributes(Connection, Target, &Attributes)) return;
-  XSelectInput(Connection, Target, Attributes.your_event_mask | Mask);
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(Connection, Target, &attributes)) return;
+  XSelectInput(Connection, Target, attributes.your_event_mask | Mask);
 }
 
 }  // namespace
 
 bool X11WindowManagerRuns(Display* Connection, unsigned long* Supporting) {
   if (Supporting) *Supporting = 0;
-  Atom Check = XInternAtom(Connection, "_NET_SUPPORTING_WM_CHECK", True);
-  if (Check == None) return false;
-  Window Named = NamedWindow(Connection, Check, DefaultRootWindow(Connection));
-  if (Named == None) return false;
+  Atom check = XInternAtom(Connection, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Window named = NamedWindow(Connection, check, DefaultRootWindow(Connection));
+  if (named == None) return false;
   // The named window may no longer exist; that is an X error, not a reason to exit.
   XSync(Connection, False);
-  auto Previous = XSetErrorHandler(XErrorIgnored);
-  bool Runs = NamedWindow(Connection, Check, Named) == Named;
+  auto previous = XSetErrorHandler(XErrorIgnored);
+  bool runs = NamedWindow(Connection, check, named) == named;
   // Its destruction tells that the manager went.
-  if (Runs && Supporting) ListenTo(Connection, Named, StructureNotifyMask);
+  if (runs && Supporting) ListenTo(Connection, named, StructureNotifyMask);
   XSync(Connection, False);
-  XSetErrorHandler(Previous);
-  if (Runs && Supporting) *Supporting = Named;
-  return Runs;
+  XSetErrorHandler(previous);
+  if (runs && Supporting) *Supporting = named;
+  return runs;
 }
 
 bool TX11WindowManagerWatch::Start(SDL_Window* Window) {
-  SDL_SysWMinfo Info;
-  SDL_VERSION(&Info.version);
-  if (!SDL_GetWindowWMInfo(Window, &Info) || Info.subsystem != SDL_SYSWM_X11) return false;
-  FConnection = Info.info.x11.display;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(Window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  FConnection = info.info.x11.display;
   FRoot = DefaultRootWindow(FConnection);
   FCheckAtom = XInternAtom(FConnection, "_NET_SUPPORTING_WM_CHECK", False);
   ListenTo(FConnection, FRoot, PropertyChangeMask);
@@ -65,10 +65,10 @@ bool TX11WindowManagerWatch::Concerns(const SDL_Event& Event) const {
   if (!FConnection || Event.type != SDL_SYSWMEVENT || !Event.syswm.msg ||
       Event.syswm.msg->subsystem != SDL_SYSWM_X11)
     return false;
-  const XEvent& Raw = Event.syswm.msg->msg.x11.event;
-  if (Raw.type == PropertyNotify)
-    return Raw.xproperty.window == FRoot && Raw.xproperty.atom == FCheckAtom;
-  return Raw.type == DestroyNotify && FSupporting && Raw.xdestroywindow.window == FSupporting;
+  const XEvent& raw = Event.syswm.msg->msg.x11.event;
+  if (raw.type == PropertyNotify)
+    return raw.xproperty.window == FRoot && raw.xproperty.atom == FCheckAtom;
+  return raw.type == DestroyNotify && FSupporting && raw.xdestroywindow.window == FSupporting;
 }
 
 bool TX11WindowManagerWatch::Runs() {
