@@ -51,7 +51,7 @@ def main(first_path, close_path, idle_ns, idle_seconds, launcher_rss, peak_hwm, 
         ("start to exit, launcher closed", timing_text(close["tessera_close"]), ""),
         ("VmRSS, launcher only", f"{int(launcher_rss) / 1024:.1f} MiB", ""),
         (f"VmHWM, launcher + {drawing_windows} drawing windows", f"{int(peak_hwm) / 1024:.1f} MiB",
-         "all 4 buttons clicked; only A and B open windows yet"),
+         "one click on each of the four buttons"),
         (f"VmRSS, launcher + {drawing_windows} drawing windows", f"{int(peak_rss) / 1024:.1f} MiB", ""),
     ]
     idle_ms = int(idle_ns) / 1e6
