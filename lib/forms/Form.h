@@ -75,7 +75,8 @@ class TForm : public TWinControl {
   TModalResult ModalResult() const { return FModalResult; }
   void SetModalResult(TModalResult Value) { FModalResult = Value; }
   TNativeWindow Handle() const { return FHandle; }
-  // The window's retained picture: the pixels its native window shows.
+  // The window's retained picture: the pixels its native window shows (after a size change,
+  // those of the new size, undefined until the next paint).
   const TSurface& Surface() const { return Platform().WindowPixels(FHandle); }
   // The frame's caption box under the pointer or held down (-1: none), for its look.
   void SetFrameBoxState(int Hot, int Pressed);
