@@ -97,6 +97,24 @@ TEST(Surface, MovingLeavesTheSourceEmpty) {
   EXPECT_TRUE(source.IsEmpty());
 }
 
+// Pixels a window system lends: drawn into where they are, never freed by the surface (the
+// sanitizers catch a free of this array), copied to the heap by Clone.
+TEST(Surface, OverLentPixelsWritesThroughAndNeverFreesThem) {
+  TPixel lent[3 * 2] = {};
+  {
+    TSurface surface = TSurface::Over(lent, 3, 2);
+    EXPECT_EQ(surface.Memory(), TPixelMemory::Lent);
+    surface.At(2, 1) = PixelRGB(1, 2, 3);
+    TSurface copy = surface.Clone();
+    EXPECT_EQ(copy.Memory(), TPixelMemory::Heap);
+    EXPECT_NE(copy.Data(), lent);
+    EXPECT_EQ(copy.At(2, 1), PixelRGB(1, 2, 3));
+    TSurface moved = std::move(surface);
+    EXPECT_EQ(moved.Data(), lent);
+  }
+  EXPECT_EQ(lent[5], PixelRGB(1, 2, 3));
+}
+
 TEST(Surface, NegativeSizesGiveAnEmptySurface) {
   EXPECT_TRUE(TSurface(-3, 5).IsEmpty());
   EXPECT_TRUE(TSurface::Uninitialized(5, -1).IsEmpty());
