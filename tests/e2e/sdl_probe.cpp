@@ -46,12 +46,18 @@ TSurface PictureB(int Width, int Height);
 // Where key P puts a picture of half the window's size into A.
 constexpr TPoint PatchAt{7, 5};
 
+// Key P's patch, B's picture of half Picture's size, put into Picture; the part it covers.
+TRect PutPatch(TSurface& Picture) {
+  TSurface Patch = PictureB(Picture.Width() / 2, Picture.Height() / 2);
+  for (int Y = 0; Y < Patch.Height(); ++Y)
+    std::copy_n(Patch.Row(Y), Patch.Width(), Picture.Row(Y + PatchAt.Y) + PatchAt.X);
+  return Bounds(PatchAt.X, PatchAt.Y, Patch.Width(), Patch.Height());
+}
+
 // A at Bounds' size with key P's patch in it.
 TSurface Patched(const TRect& Bounds) {
   TSurface Picture = PictureA(Bounds.Width(), Bounds.Height());
-  TSurface Patch = PictureB(Bounds.Width() / 2, Bounds.Height() / 2);
-  for (int Y = 0; Y < Patch.Height(); ++Y)
-    std::copy_n(Patch.Row(Y), Patch.Width(), Picture.Row(Y + PatchAt.Y) + PatchAt.X);
+  PutPatch(Picture);
   return Picture;
 }
 
@@ -257,11 +263,7 @@ class TProbe : public IPlatformClient {
         }
         break;
       case 'P': {  // a new picture in part of the window, and only that part presented
-        TSurface& Pixels = FPlatform.WindowPixels(FA);
-        TSurface Patch = PictureB(Pixels.Width() / 2, Pixels.Height() / 2);
-        for (int Y = 0; Y < Patch.Height(); ++Y)
-          std::copy_n(Patch.Row(Y), Patch.Width(), Pixels.Row(Y + PatchAt.Y) + PatchAt.X);
-        FPlatform.Present(FA, Bounds(PatchAt.X, PatchAt.Y, Patch.Width(), Patch.Height()));
+        FPlatform.Present(FA, PutPatch(FPlatform.WindowPixels(FA)));
         break;
       }
       case 'I':
