@@ -148,6 +148,16 @@ AnsiString WithPeriod(const AnsiString& Message) {
 }
 
 void TApplication::ShowException(const Exception& E) {
+  // The box up already is the report the user has to answer. A window that fails again while
+  // it is up (one the box's loop repainted after a resize) keeps its background; a box of its
+  // own would nest inside the first one's loop, and boxes nested that way leave the user
+  // answering them one inside the other, or locked out by those that wait behind.
+  if (FReporting) return;
+  FReporting = true;
+  struct TReported {
+    bool& Flag;
+    ~TReported() { Flag = false; }
+  } reported{FReporting};
   MessageBox(WithPeriod(E.Message()), FTitle, MB_OK | MB_ICONSTOP);
 }
 

@@ -52,7 +52,8 @@ class TApplication : public TComponent {
   const TSurface& SmallIcon() const { return FSmallIcon; }
 
   // The error report: the message, with a period added unless it is empty or ends in a
-  // character not above '.', in a modal box with the stop icon and one OK button.
+  // character not above '.', in a modal box with the stop icon and one OK button. While a
+  // report is up, a further one is not shown.
   void ShowException(const Exception& E);
   // A modal message box; returns the id of the button that closed it.
   int MessageBox(const AnsiString& Text, const AnsiString& Caption, int Flags);
@@ -85,6 +86,7 @@ class TApplication : public TComponent {
   TSurface FIcon;
   TSurface FSmallIcon;
   bool FTerminated = false;
+  bool FReporting = false;  // an error report's box is up
 };
 
 // Appends the report's period to a message (see ShowException).

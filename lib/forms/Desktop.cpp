@@ -73,9 +73,9 @@ void TDesktop::BringToFront(TForm* Form) {
   FZOrder.erase(it);
   FZOrder.push_back(Form);
   if (Form->Handle()) Platform().RaiseWindow(Form->Handle());
-  // Modal windows stay above whatever came to the front.
+  // Modal windows stay above whatever came to the front, the newest on top: a box opened from
+  // another box's loop is the one that takes the input.
   for (TForm* modal : FModal) {
-    if (modal == Form) continue;
     FZOrder.erase(std::find(FZOrder.begin(), FZOrder.end(), modal));
     FZOrder.push_back(modal);
     if (modal->Handle()) Platform().RaiseWindow(modal->Handle());

@@ -123,27 +123,34 @@ void TErrorBox::OkClick(TObject* Sender) { SetModalResult(mrOk); }
 
 int TErrorBox::ShowModal() {
   TDesktop& desktop = Application->Desktop();
-  TForm* previous = desktop.ActiveForm();
-  std::vector<TForm*> disabled;
+  // What the box changed is put back however its loop ends, an exception included: a window
+  // left disabled could never be used again.
+  struct TModalState {
+    TErrorBox& Box;
+    TDesktop& Desktop;
+    TForm* Previous = Desktop.ActiveForm();
+    std::vector<TForm*> Disabled;
+    bool Listed(TForm* Form) const {
+      const auto& forms = Desktop.ZOrder();
+      return std::find(forms.begin(), forms.end(), Form) != forms.end();
+    }
+    ~TModalState() {
+      Desktop.PopModal(&Box);
+      Box.Hide();
+      for (TForm* form : Disabled)
+        if (Listed(form)) form->SetEnabled(true);
+      if (Previous && Listed(Previous) && Previous->Visible()) Desktop.Activate(Previous);
+    }
+  } state{*this, desktop};
   for (TForm* form : desktop.ZOrder())
-    if (form != this && form->Enabled()) disabled.push_back(form);
-  for (TForm* form : disabled) form->SetEnabled(false);
+    if (form != this && form->Enabled()) state.Disabled.push_back(form);
+  for (TForm* form : state.Disabled) form->SetEnabled(false);
   desktop.PushModal(this);
   Show();
   SetActiveControl(FOkButton);
   // Nested loop; it also ends when the box is hidden or no input can ever come.
   while (ModalResult() == mrNone && Visible() && !Application->Terminated())
     if (!Application->HandleMessage()) break;
-  desktop.PopModal(this);
-  Hide();
-  for (TForm* form : disabled)
-    if (std::find(desktop.ZOrder().begin(), desktop.ZOrder().end(), form) != desktop.ZOrder().end())
-      form->SetEnabled(true);
-  if (previous &&
-      std::find(desktop.ZOrder().begin(), desktop.ZOrder().end(), previous) !=
-          desktop.ZOrder().end() &&
-      previous->Visible())
-    desktop.Activate(previous);
   return IDOK;
 }
 

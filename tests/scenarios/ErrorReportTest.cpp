@@ -99,6 +99,57 @@ TEST_F(ErrorReportTest, BoxIsModalTitledCentredAndDismissedByOk) {
   EXPECT_EQ(Boxes, std::vector<std::string>{"Something broke."});
 }
 
+// A box opened from another box's loop (a message box of the program's, shown while a report
+// is up) is the one in front, enabled and active; the one beneath takes over once it goes.
+TEST_F(ErrorReportTest, ABoxOpenedFromABoxIsInFrontUntilDismissed) {
+  StartProgram();
+  auto boxes = [] {
+    std::vector<TErrorBox*> found;
+    for (TForm* form : Application->Desktop().ZOrder())
+      if (auto* box = dynamic_cast<TErrorBox*>(form)) found.push_back(box);
+    return found;
+  };
+  auto expectInFront = [this](TErrorBox* Box) {
+    EXPECT_EQ(Application->Desktop().ZOrder().back(), Box);
+    EXPECT_EQ(Backend->ZOrder().back(), Box->Handle());
+    EXPECT_TRUE(Box->Enabled() && Box->Visible() && Box->Active());
+  };
+  int checks = 0;
+  Backend->QueueAction([&] {
+    TErrorBox* outer = boxes().at(0);
+    Backend->QueueAction([&, outer] {
+      ASSERT_EQ(boxes().size(), 2u);
+      TErrorBox* inner = boxes()[0] == outer ? boxes()[1] : boxes()[0];
+      expectInFront(inner);
+      EXPECT_FALSE(outer->Enabled());
+      ++checks;
+      Key(VK_RETURN);
+    });
+    Application->MessageBox("Inner", "tessera", MB_OK);
+    ASSERT_EQ(boxes(), std::vector<TErrorBox*>{outer});
+    expectInFront(outer);
+    ++checks;
+    Key(VK_RETURN);
+  });
+  Application->ShowException(Exception("Outer"));
+  EXPECT_EQ(checks, 2);
+  EXPECT_TRUE(boxes().empty());
+  EXPECT_TRUE(frmMain->Enabled() && frmMain->Active());
+}
+
+// Whatever leaves a box's loop, the windows it disabled are enabled again, and the next
+// failure is reported.
+TEST_F(ErrorReportTest, AnExceptionLeavingTheBoxLoopEnablesTheWindowsAgain) {
+  StartProgram();
+  Backend->QueueAction([] { throw Exception("Out of the loop"); });
+  EXPECT_THROW(Application->ShowException(Exception("First")), Exception);
+  EXPECT_EQ(OpenBox(), nullptr);
+  EXPECT_TRUE(frmMain->Enabled());
+  Backend->QueueAction([this] { Key(VK_RETURN); });
+  Application->ShowException(Exception("Second"));
+  EXPECT_EQ(Boxes, (std::vector<std::string>{"First.", "Second."}));
+}
+
 TEST_F(ErrorReportTest, EnterSpaceAndEscapeDismissTheBox) {
   for (int key : {VK_RETURN, VK_SPACE, VK_ESCAPE}) {
     StartProgram();

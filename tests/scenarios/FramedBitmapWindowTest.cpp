@@ -1,6 +1,7 @@
 // Drawing window C: the bitmap file stretched over the client area at every paint under
 // nested black frames; the file name as its only state; a missing file and a broken one.
 #include "fFunc2.h"
+#include "forms/ErrorBox.h"
 #include "scenarios/PictureWindowFixture.h"
 #include "support/PixelCompare.h"
 
@@ -137,6 +138,51 @@ TEST_F(FramedBitmapWindowTest, DraggingABorderOverABrokenFileShowsOneBox) {
   EXPECT_EQ(Boxes.size(), 2u);
   EXPECT_EQ(c->Width(), 310);
   EXPECT_FALSE(Backend->MouseCaptured());
+}
+
+// The window system sizes C twice while its box is up (a manager's resize does). Each size
+// paints C, and each paint fails; the box already up is the report, so no second box comes,
+// and the one box stays the enabled, visible, active window in front.
+TEST_F(FramedBitmapWindowTest, FailuresWhileTheBoxIsUpShowNoSecondBox) {
+  WriteFile("BACK1.BMP", std::string("this is not a picture"));
+  StartProgram();
+  auto errorBoxes = [] {
+    std::vector<TErrorBox*> boxes;
+    for (TForm* form : Application->Desktop().ZOrder())
+      if (auto* box = dynamic_cast<TErrorBox*>(form)) boxes.push_back(box);
+    return boxes;
+  };
+  TfrmFuncC* c = nullptr;
+  Application->OnMessageBoxShown = [&](const AnsiString&, const AnsiString& Text) {
+    Boxes.push_back(Text.Str());
+    if (Boxes.size() > 1) return;
+    for (TForm* form : Application->Desktop().ZOrder())
+      if (auto* kindC = dynamic_cast<TfrmFuncC*>(form)) c = kindC;
+    Backend->QueueAction([&] { QueueResize(c, 250, 250); });
+    Backend->QueueAction([&] { QueueResize(c, 260, 240); });
+    Backend->QueueAction([&] {
+      std::vector<TErrorBox*> boxes = errorBoxes();
+      ASSERT_EQ(boxes.size(), 1u);
+      TForm* top = Application->Desktop().ZOrder().back();
+      EXPECT_EQ(top, boxes[0]);
+      EXPECT_TRUE(top->Enabled() && top->Visible() && top->Active());
+      EXPECT_EQ(Backend->ZOrder().back(), top->Handle());
+      EXPECT_FALSE(c->Enabled());
+      EXPECT_EQ(c->Width(), 260);
+      Key(VK_RETURN);
+    });
+  };
+  Click(frmMain->btnNewFormC);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(Boxes, std::vector<std::string>{"Bitmap image is not valid."});
+  EXPECT_TRUE(errorBoxes().empty());
+  EXPECT_TRUE(c->Enabled() && frmMain->Enabled());
+  EXPECT_TRUE(Backend->ScriptFinished());
+  EXPECT_EQ(Application->Desktop().NextFormToPaint(), nullptr);
+  // With the box gone, C reports its file at the next paint again.
+  AnswerBoxes();
+  ResizeTo(c, 300, 300);
+  EXPECT_EQ(Boxes.size(), 2u);
 }
 
 }  // namespace
