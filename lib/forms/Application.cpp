@@ -62,7 +62,7 @@ void TApplication::ProcessMessages() {
       FQueue.pop_front();
       Dispatch(message);
     } else if (TForm* form = FDesktop->NextFormToPaint()) {
-      Guarded([form] { form->PaintWindow(); });
+      Paint(form);
     } else {
       return;
     }
@@ -81,7 +81,7 @@ bool TApplication::HandleMessage() {
     return true;
   }
   if (TForm* form = FDesktop->NextFormToPaint()) {
-    Guarded([form] { form->PaintWindow(); });
+    Paint(form);
     return true;
   }
   TPlatformEvent event;
@@ -99,9 +99,26 @@ void TApplication::PullPlatformEvents() {
   while (Platform().NextEvent(event, false)) FQueue.push_back(TMessage{event, nullptr});
 }
 
+void TApplication::Paint(TForm* Form) {
+  Guarded([Form] { Form->PaintWindow(); });
+  // A free asked for while the form's paint ran the loop waited for the paint to return.
+  auto deferred = std::find(FReleaseAfterPaint.begin(), FReleaseAfterPaint.end(), Form);
+  if (deferred != FReleaseAfterPaint.end() && !Form->Painting()) {
+    FReleaseAfterPaint.erase(deferred);
+    PostRelease(Form);
+  }
+}
+
 void TApplication::Dispatch(const TMessage& Message) {
   if (Message.Release) {
     TForm* form = Message.Release;
+    if (form->Painting()) {
+      // Its paint is still on the stack, below the loop that took this message.
+      if (std::find(FReleaseAfterPaint.begin(), FReleaseAfterPaint.end(), form) ==
+          FReleaseAfterPaint.end())
+        FReleaseAfterPaint.push_back(form);
+      return;
+    }
     Guarded([form] { delete form; });
     // A window leaves many small blocks behind in the heap; give the pages they free back,
     // so that closing windows brings memory back down.
@@ -136,6 +153,7 @@ void TApplication::PostRelease(TForm* Form) {
 }
 
 void TApplication::CancelMessagesFor(TForm* Form) {
+  std::erase(FReleaseAfterPaint, Form);
   FQueue.erase(std::remove_if(FQueue.begin(), FQueue.end(),
                               [Form](const TMessage& m) { return m.Release == Form; }),
                FQueue.end());

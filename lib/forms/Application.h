@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "forms/Desktop.h"
 #include "forms/Form.h"
@@ -76,10 +77,12 @@ class TApplication : public TComponent {
     TForm* Release = nullptr;  // a deferred free instead of an event
   };
   void Dispatch(const TMessage& Message);
+  void Paint(TForm* Form);
   void LoadIcon();
   void PullPlatformEvents();
 
   std::deque<TMessage> FQueue;
+  std::vector<TForm*> FReleaseAfterPaint;
   std::unique_ptr<TDesktop> FDesktop;
   TForm* FMainForm = nullptr;
   AnsiString FTitle;

@@ -97,6 +97,7 @@ void TErrorBox::Layout() {
 
 void TErrorBox::DoPaint() {
   TCanvas& canvas = *Canvas();
+  if (!canvas.Target()) return;
   TRect client = Look::ClientRectInWindow(Width(), Height());
   Look::PaintStopIcon(*canvas.Target(), canvas.ClipRect(), client.Left + Margin,
                       client.Top + Margin);
@@ -128,7 +129,7 @@ int TErrorBox::ShowModal() {
   struct TModalState {
     TErrorBox& Box;
     TDesktop& Desktop;
-    TForm* Previous = Desktop.ActiveForm();
+    TForm* Previous;
     std::vector<TForm*> Disabled;
     bool Listed(TForm* Form) const {
       const auto& forms = Desktop.ZOrder();
@@ -141,7 +142,7 @@ int TErrorBox::ShowModal() {
         if (Listed(form)) form->SetEnabled(true);
       if (Previous && Listed(Previous) && Previous->Visible()) Desktop.Activate(Previous);
     }
-  } state{*this, desktop};
+  } state{*this, desktop, desktop.ActiveForm(), {}};
   for (TForm* form : desktop.ZOrder())
     if (form != this && form->Enabled()) state.Disabled.push_back(form);
   for (TForm* form : state.Disabled) form->SetEnabled(false);

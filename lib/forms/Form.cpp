@@ -166,7 +166,7 @@ bool TForm::Overlapped(const TControl* Control) const {
 }
 
 bool TForm::NeedsPaint() const {
-  if (!Showing() || Destroying()) return false;
+  if (!Showing() || Destroying() || FPainting) return false;
   return FInvalidClient || FInvalidFrame || !FInvalidControls.empty();
 }
 
@@ -184,6 +184,9 @@ void TForm::SetFrameBoxState(int Hot, int Pressed) {
 }
 
 void TForm::PaintWindow() {
+  // A paint that lets the loop run (a message box shown from it) is not entered again; what
+  // is invalidated meanwhile stays invalid and is painted once it returns.
+  if (FPainting) return;
   TSurface& pixels = Platform().WindowPixels(FHandle);
   if (pixels.Width() != FPaintedSize.X || pixels.Height() != FPaintedSize.Y) {
     // Pixels lent anew hold nothing yet.
@@ -195,11 +198,20 @@ void TForm::PaintWindow() {
   controls.swap(FInvalidControls);
   // Valid again from here on, even when the program's paint throws.
   FInvalidFrame = FInvalidClient = false;
-  struct TPresentOnExit {
+  struct TPaintScope {
     TForm& Form;
+    TSurfaceIdentity Painted;
     TRect Changed;
-    ~TPresentOnExit() { Platform().Present(Form.FHandle, Changed); }
-  } present{*this, frame || FStripped ? pixels.BoundsRect() : ChangedRect(client, controls)};
+    ~TPaintScope() {
+      Form.FPainting = false;
+      // Pixels lent anew while the loop ran (a size change) are painted whole next; showing
+      // them now would show what they held before.
+      if (Platform().WindowPixels(Form.FHandle).Identity() == Painted)
+        Platform().Present(Form.FHandle, Changed);
+    }
+  } scope{*this, pixels.Identity(),
+          frame || FStripped ? pixels.BoundsRect() : ChangedRect(client, controls)};
+  FPainting = true;
 
   if (frame) {
     Look::TFrameState state;

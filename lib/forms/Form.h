@@ -43,9 +43,12 @@ class TForm : public TWinControl {
   void Invalidate() override;
   void InvalidateFrame();
   void InvalidateControl(TControl* Control);
+  // Invalid, showing, and not being painted already.
   bool NeedsPaint() const;
   // Brings the retained picture up to date and presents it (the loop calls this).
   void PaintWindow();
+  // True while PaintWindow runs (the program's paint may run the loop meanwhile).
+  bool Painting() const { return FPainting; }
 
   TWinControl* ActiveControl() const { return FActiveControl; }
   void SetActiveControl(TWinControl* Control);
@@ -118,6 +121,7 @@ class TForm : public TWinControl {
   bool FInvalidClient = false;
   bool FInvalidFrame = false;
   bool FActive = false;
+  bool FPainting = false;
   TWindowState FWindowState = wsNormal;
   TRect FRestoreBounds;  // the normal bounds, while maximised
   TWindowState FStateBeforeMinimize = wsNormal;

@@ -28,22 +28,35 @@ TCanvas::~TCanvas() {
 void TCanvas::SetTarget(TSurface* Surface, TPoint Origin, TRect Clip) {
   Flush();
   FSurface = Surface;
+  FTargetIdentity = Surface ? Surface->Identity() : TSurfaceIdentity{};
   FOrigin = Origin;
   FClip = Surface ? Intersect(Clip, Surface->BoundsRect()) : TRect{};
 }
 
+// The clip and the held fill were made for the pixels the target had when it was set; pixels
+// its owner lent anew since (a window sized while a paint let the loop run) are not written:
+// the canvas draws nothing more until it is given a target again.
+bool TCanvas::Live() {
+  if (FSurface && FSurface->Identity() != FTargetIdentity) {
+    FPending.Discard();
+    FSurface = nullptr;
+    FClip = TRect{};
+  }
+  return FSurface != nullptr;
+}
+
 TSurface* TCanvas::Target() {
   Flush();
-  return FSurface;
+  return Live() ? FSurface : nullptr;
 }
 
 void TCanvas::Flush() {
-  if (FSurface) FPending.Flush(*FSurface);
+  if (Live()) FPending.Flush(*FSurface);
 }
 
 void TCanvas::Cover(const TRect& R) {
   const TRect box = Intersect(Normalized(R), FClip);
-  if (FSurface) FPending.Cover(*FSurface, box.Left, box.Top, box.Right, box.Bottom);
+  if (Live()) FPending.Cover(*FSurface, box.Left, box.Top, box.Right, box.Bottom);
 }
 
 TRect TCanvas::ToSurface(const TRect& R) const {
@@ -57,16 +70,16 @@ TRect TCanvas::ToSurface(const TRect& R) const {
 }
 
 void TCanvas::FillRect(const TRect& R) {
-  if (!FSurface || FBrush->Style() == bsClear) return;
+  if (!Live() || FBrush->Style() == bsClear) return;
   Raster::FillRect(*FSurface, FClip, ToSurface(R), FBrush->Pixel(), Held());
 }
 
 void TCanvas::FillClip(TPixel Color) {
-  if (FSurface) Raster::FillRect(*FSurface, FClip, FClip, Color, Held());
+  if (Live()) Raster::FillRect(*FSurface, FClip, FClip, Color, Held());
 }
 
 void TCanvas::FrameRect(const TRect& R) {
-  if (!FSurface || FBrush->Style() == bsClear) return;
+  if (!Live() || FBrush->Style() == bsClear) return;
   Flush();
   Raster::FrameRect(*FSurface, FClip, ToSurface(R), FBrush->Pixel());
 }
@@ -85,14 +98,14 @@ Raster::TShapeStyle ShapeStyle(TPen& Pen, TBrush& Brush) {
 }  // namespace
 
 void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
-  if (!FSurface) return;
+  if (!Live()) return;
   const Raster::TShapeStyle style = ShapeStyle(*FPen, *FBrush);
   if (!style.BrushVisible) Flush();
   Raster::Rectangle(*FSurface, FClip, ToSurface(TRect{X1, Y1, X2, Y2}), style, Held());
 }
 
 void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
-  if (!FSurface) return;
+  if (!Live()) return;
   const Raster::TShapeStyle style = ShapeStyle(*FPen, *FBrush);
   if (!style.BrushVisible) Flush();
   Raster::Ellipse(*FSurface, FClip, ToSurface(TRect{X1, Y1, X2, Y2}), style, Held());
@@ -103,7 +116,7 @@ void TCanvas::StretchDraw(const TRect& R, const TGraphic* Graphic) {
 }
 
 void TCanvas::StretchSurface(const TRect& R, const TSurface& Source) {
-  if (!FSurface || Source.IsEmpty()) return;
+  if (!Live() || Source.IsEmpty()) return;
   // Every pixel of the rectangle takes a source pixel, unless the source is the target, which
   // must then hold everything drawn before.
   if (&Source == FSurface)
@@ -114,19 +127,19 @@ void TCanvas::StretchSurface(const TRect& R, const TSurface& Source) {
 }
 
 void TCanvas::StretchRows(const TRect& R, TRowSource& Source) {
-  if (!FSurface || Source.Width() == 0 || Source.Height() == 0) return;
+  if (!Live() || Source.Width() == 0 || Source.Height() == 0) return;
   Cover(ToSurface(R));
   Raster::StretchCopy(*FSurface, FClip, ToSurface(R), Source);
 }
 
 void TCanvas::StretchBlendSurface(const TRect& R, const TSurface& Source) {
-  if (!FSurface || Source.IsEmpty()) return;
+  if (!Live() || Source.IsEmpty()) return;
   Flush();
   Raster::StretchBlend(*FSurface, FClip, ToSurface(R), Source);
 }
 
 void TCanvas::TextOut(int X, int Y, const AnsiString& Text) {
-  if (!FSurface) return;
+  if (!Live()) return;
   Flush();
   TRect at = ToSurface(TRect{X, Y, X, Y});
   FFont->Face().DrawText(*FSurface, FClip, at.Left, at.Top, Text.View(),

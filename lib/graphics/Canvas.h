@@ -17,7 +17,8 @@ class TCanvas : public TObject {
   ~TCanvas() override;
 
   // Draws into Surface with the canvas origin at Origin (surface coordinates) and every
-  // pixel kept inside Clip (surface coordinates). A null surface makes drawing do nothing.
+  // pixel kept inside Clip (surface coordinates). A null surface makes drawing do nothing, and
+  // so does a surface whose pixels changed since (other memory, another size).
   void SetTarget(TSurface* Surface, TPoint Origin, TRect Clip);
   // The surface with everything drawn so far on it, a held fill too: whoever asks may draw
   // on it directly.
@@ -49,6 +50,8 @@ class TCanvas : public TObject {
  private:
   friend class TCanvasFills;
   TRect ToSurface(const TRect& R) const;
+  // False once the target's pixels are not those it had when set.
+  bool Live();
   // The held fill for an opaque figure to take over, or null when fills are written at once.
   Raster::TPendingFill* Held() { return FHolding ? &FPending : nullptr; }
   // Writes the held fill before a drawing that is not an opaque figure.
@@ -57,6 +60,7 @@ class TCanvas : public TObject {
   void Cover(const TRect& R);
 
   TSurface* FSurface = nullptr;
+  TSurfaceIdentity FTargetIdentity;
   TPoint FOrigin;
   TRect FClip;
   TPen* FPen = nullptr;

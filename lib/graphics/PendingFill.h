@@ -22,6 +22,11 @@ class TPendingFill {
 
   // Writes the whole held fill and forgets it.
   void Flush(TSurface& Surface);
+  // Forgets the held fill without writing it (its surface is gone).
+  void Discard() {
+    FHeld.Spans.clear();
+    FNext.Spans.clear();
+  }
 
   // A figure over rows [Top, Bottom) of the surface, whose held fill will be of Color.
   void BeginFigure(int64_t Top, int64_t Bottom, TPixel Color);

@@ -1,8 +1,7 @@
 #include "imaging/BmpFile.h"
 
-#include <cassert>
-
 #include "imaging/BmpRle.h"
+#include "pixels/Verify.h"
 
 TBmpFile::TBmpFile(TFileBytes Bytes) : FBytes(std::move(Bytes)) {
   FParts = ReadBmpParts(FBytes);
@@ -17,7 +16,7 @@ TBmpFile::TBmpFile(TFileBytes Bytes) : FBytes(std::move(Bytes)) {
 }
 
 void TBmpFile::DecodeRow(int Y, TPixel* Target) const {
-  assert(FRows && Y >= 0 && Y < Height());
+  TESSERA_VERIFY(FRows && Y >= 0 && Y < Height());
   const TDibHeader& header = FParts.Header;
   const int stored = header.TopDown ? Y : header.Height - 1 - Y;
   FRows->Decode(FParts.Pixels.data() + size_t(stored) * size_t(header.Stride()), Target);

@@ -3,7 +3,6 @@
 // snapshot is one. Pixels are 0xAARRGGBB; everything the library draws is opaque (AA = FF).
 // A surface is moved, never copied by accident: Clone() is the one way to duplicate one.
 #include <algorithm>
-#include <cassert>
 #include <cstdint>
 #include <utility>
 
@@ -11,6 +10,16 @@
 #include "pixels/Pixel.h"
 #include "pixels/PixelAllocator.h"
 #include "pixels/SpanFill.h"
+#include "pixels/Verify.h"
+
+// Where a surface's pixels lie and their size. Something that holds on to a surface across
+// a call that may lend its owner new pixels compares these before it writes again.
+struct TSurfaceIdentity {
+  const void* Data = nullptr;
+  int Width = 0;
+  int Height = 0;
+  bool operator==(const TSurfaceIdentity&) const = default;
+};
 
 class TSurface {
  public:
@@ -70,13 +79,14 @@ class TSurface {
   TRect BoundsRect() const { return TRect{0, 0, FWidth, FHeight}; }
   bool IsEmpty() const { return FWidth == 0 || FHeight == 0; }
   TPixelMemory Memory() const { return FPixels.Memory(); }
+  TSurfaceIdentity Identity() const { return {Data(), FWidth, FHeight}; }
 
   TPixel* Row(int Y) {
-    assert(Y >= 0 && Y < FHeight);
+    TESSERA_VERIFY(Y >= 0 && Y < FHeight);
     return Data() + size_t(Y) * FWidth;
   }
   const TPixel* Row(int Y) const {
-    assert(Y >= 0 && Y < FHeight);
+    TESSERA_VERIFY(Y >= 0 && Y < FHeight);
     return Data() + size_t(Y) * FWidth;
   }
   TPixel& At(int X, int Y) { return Row(Y)[X]; }

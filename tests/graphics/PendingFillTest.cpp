@@ -175,4 +175,28 @@ TEST(PendingFill, AnExceptionLeavingThePaintWritesTheHeldFill) {
   EXPECT_TRUE(SurfacesEqual(expected, target, "pending-exception"));
 }
 
+// The owner lends the target other pixels while a paint holds a fill (a window sized while
+// its paint let the loop run): neither the held fill nor any later drawing lands in them,
+// whether the new pixels are smaller, larger, or the old memory at another size.
+TEST(PendingFill, PixelsLentAnewUnderTheCanvasAreNotWritten) {
+  const TPixel white = ColorToPixel(clWhite);
+  for (TPoint size : {TPoint{5, 3}, TPoint{80, 60}, TPoint{Width / 2, Height}}) {
+    TSurface target(Width, Height, white);
+    TCanvas canvas;
+    canvas.SetTarget(&target, TPoint{0, 0}, target.BoundsRect());
+    canvas.Brush()->SetColor(clRed);
+    {
+      TCanvasFills fills(canvas);
+      canvas.FillClip(ColorToPixel(clBlue));
+      canvas.FillRect(Rect(1, 1, Width - 1, Height - 1));
+      target.Resize(size.X, size.Y, white);
+      canvas.Rectangle(2, 2, Width - 2, Height - 2);
+      canvas.TextOut(3, 3, "A");
+      EXPECT_EQ(canvas.Target(), nullptr);
+    }
+    EXPECT_TRUE(SurfacesEqual(TSurface(size.X, size.Y, white), target, "pending-relent"))
+        << size.X << "x" << size.Y;
+  }
+}
+
 }  // namespace

@@ -27,6 +27,27 @@ class TfrmFuncLogged : public TfrmFuncA {
 };
 TESSERA_PLAIN_CLASS(TfrmFuncLogged)
 
+// A kind whose first paint lets the loop run (as ProcessMessages or a message box shown from
+// a paint do) while the window system sizes the window smaller and lends it new pixels.
+class TfrmFuncYielding : public TfrmFuncLogged {
+  TESSERA_CLASS(TfrmFuncYielding, TfrmFuncLogged)
+ public:
+  explicit TfrmFuncYielding(TComponent* Owner) : TfrmFuncYielding() { Construct(Owner); }
+  TfrmFuncYielding() = default;
+  std::function<void()> WhilePainting;
+  int Depth = 0, DeepestPaint = 0;
+
+ protected:
+  void PaintFigure() override {
+    ++Depth;
+    DeepestPaint = std::max(DeepestPaint, Depth);
+    if (auto inside = std::exchange(WhilePainting, nullptr)) inside();
+    TfrmFuncLogged::PaintFigure();
+    --Depth;
+  }
+};
+TESSERA_PLAIN_CLASS(TfrmFuncYielding)
+
 class MessageLoopTest : public ProgramTest {
  protected:
   void SetUp() override { PaintLog = &Paints; }
@@ -94,6 +115,43 @@ TEST_F(MessageLoopTest, PromisesOfTheLoop) {
     Session.reset();
     frmMain = nullptr;
   }
+}
+
+// The paint under way is not entered again: the size that came meanwhile is painted once it
+// returns, and nothing of the first paint lands in the pixels lent since.
+TEST_F(MessageLoopTest, APaintThatRunsTheLoopIsNotEnteredAgainNorWritesIntoNewPixels) {
+  StartProgram();
+  auto* yielding = new TfrmFuncYielding(frmMain);
+  yielding->SetBounds(10, 10, 300, 300);
+  TForm* plain = OpenLogged(320);
+  yielding->WhilePainting = [&] {
+    QueueResize(yielding, 200, 150);
+    Application->ProcessMessages();
+    Backend->WindowPixels(yielding->Handle());
+  };
+  ResizeTo(plain, 200, 150);
+  EXPECT_EQ(yielding->DeepestPaint, 1);
+  // The plain window is painted inside the loop the first paint ran; that paint then ends (it
+  // notes the size it has by then), and the yielding window is painted once more, whole.
+  EXPECT_EQ(Paints, (std::vector<std::string>{"frmFunc_1 192", "frmFunc 192", "frmFunc 192"}));
+  EXPECT_FALSE(yielding->NeedsPaint());
+  EXPECT_TRUE(SurfacesEqual(PresentedClient(plain), PresentedClient(yielding), "loop-reentered"));
+}
+
+// A window closed while its own paint runs the loop is freed once that paint has returned,
+// not beneath it.
+TEST_F(MessageLoopTest, AWindowClosedFromItsOwnPaintIsFreedAfterIt) {
+  StartProgram();
+  auto* yielding = new TfrmFuncYielding(frmMain);
+  yielding->SetBounds(10, 10, 300, 300);
+  int formsDuringPaint = 0;
+  yielding->WhilePainting = [&] {
+    ClickCloseBox(yielding);
+    formsDuringPaint = Screen->FormCount();
+  };
+  Settle();
+  EXPECT_EQ(formsDuringPaint, 2);
+  EXPECT_EQ(Screen->FormCount(), 1);
 }
 
 }  // namespace
