@@ -70,16 +70,35 @@ void TDesktop::Remove(TForm* Form) {
 void TDesktop::BringToFront(TForm* Form) {
   auto it = std::find(FZOrder.begin(), FZOrder.end(), Form);
   if (it == FZOrder.end()) return;
+  const std::vector<TForm*> before = FZOrder;
   FZOrder.erase(it);
   FZOrder.push_back(Form);
-  if (Form->Handle()) Platform().RaiseWindow(Form->Handle());
   // Modal windows stay above whatever came to the front, the newest on top: a box opened from
   // another box's loop is the one that takes the input.
   for (TForm* modal : FModal) {
     FZOrder.erase(std::find(FZOrder.begin(), FZOrder.end(), modal));
     FZOrder.push_back(modal);
-    if (modal->Handle()) Platform().RaiseWindow(modal->Handle());
   }
+  RaiseNatively(before);
+}
+
+// Raises the native windows so that they stand in the z-order's order, with as few raises as
+// can do it: those at the bottom that kept their order among themselves stay, the rest are
+// raised bottom first, and the top one is raised in any case so that it has the focus. Each
+// raise also moves the keyboard focus; raising windows already in place would hand it to each
+// in turn, and each of those is an activation to answer, which would raise them all again.
+void TDesktop::RaiseNatively(const std::vector<TForm*>& Before) {
+  auto placeBefore = [&Before](TForm* Form) {
+    return std::find(Before.begin(), Before.end(), Form) - Before.begin();
+  };
+  size_t kept = 0;
+  for (std::ptrdiff_t last = -1; kept < FZOrder.size(); ++kept) {
+    const std::ptrdiff_t place = placeBefore(FZOrder[kept]);
+    if (place < last) break;
+    last = place;
+  }
+  for (size_t i = std::min(kept, FZOrder.size() - 1); i < FZOrder.size(); ++i)
+    if (FZOrder[i]->Handle()) Platform().RaiseWindow(FZOrder[i]->Handle());
 }
 
 void TDesktop::Activate(TForm* Form) {

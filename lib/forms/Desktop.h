@@ -52,6 +52,7 @@ class TDesktop : public IPlatformClient {
   TMinimizedStrips& Strips() { return FStrips; }
 
  private:
+  void RaiseNatively(const std::vector<TForm*>& Before);
   void MouseDown(TForm* Form, const TPlatformEvent& Event);
   void MouseMove(const TPlatformEvent& Event);
   void MouseUp(const TPlatformEvent& Event);
