@@ -10,6 +10,22 @@ inline constexpr const char* SnapshotUsage =
     "usage: tessera-snapshot [--screen WxH] [--ppi N] [--dir DIR] [--open LETTERS] "
     "[--resize K=WxH]... [--minimize KINDS] [--menu K] [--no-fonts] OUT.png";
 
+inline constexpr const char* SnapshotHelp =
+    "Runs the program on a virtual screen and writes it to OUT.png, with a JSON description\n"
+    "of its windows, window menu and error boxes on standard output.\n"
+    "  --screen WxH      the screen's size (default 1024x768)\n"
+    "  --ppi N           its pixels per inch, 48 to 960 (default 96)\n"
+    "  --dir DIR         the program's current folder (OUT.png stays relative to this one)\n"
+    "  --open LETTERS    click the launcher's button for each letter, in order (a button's\n"
+    "                    letter is the last letter of its caption: A to D)\n"
+    "  --resize K=WxH    size the newest window of kind K to that outer size\n"
+    "  --minimize KINDS  click the minimise box of the newest window of each kind (L: launcher)\n"
+    "  --menu K          click the caption icon of kind K, which opens its window menu\n"
+    "  --no-fonts        draw text in the built-in face only\n"
+    "An error box a step brings up is answered with OK before the next step; one the last\n"
+    "step brings up stays in the picture. Exit status: 0 done, 1 a step left out (named on\n"
+    "standard error) or the picture not written, 2 a wrong command line.\n";
+
 struct TSnapshotResize {
   char Kind;
   int Width, Height;
@@ -25,6 +41,7 @@ struct TSnapshotOptions {
   std::string Minimize;  // kinds, L for the launcher, in the order to minimise them
   char Menu = 0;         // the kind whose window menu is opened last, 0 for none
   bool NoFonts = false;
+  bool Help = false;
   std::string Output;
 };
 
@@ -52,7 +69,8 @@ inline bool SizeInRange(int Width, int Height) {
   return Width >= 1 && Height >= 1 && Width <= MaxSide && Height <= MaxSide;
 }
 
-inline bool ValidKind(char Kind) { return Kind >= 'A' && Kind <= 'D'; }
+// A launcher button's letter; which ones the launcher has is known once it runs.
+inline bool ValidKind(char Kind) { return Kind >= 'A' && Kind <= 'Z'; }
 // A drawing window's kind or L, the launcher.
 inline bool ValidWindow(char Kind) { return ValidKind(Kind) || Kind == 'L'; }
 
@@ -87,14 +105,14 @@ inline std::string Parse(int argc, char** argv, TSnapshotOptions& Options) {
       if (opened) return "--open given twice (put every letter in one: --open ABC)";
       opened = true;
       for (char c : value)
-        if (!ValidKind(Upper(c))) return "--open wants letters A to D, got " + value;
+        if (!ValidKind(Upper(c))) return "--open wants letters, got " + value;
       for (char c : value) Options.Letters += Upper(c);
     } else if (arg == "--resize") {
       std::string value = argv[++i];
       TSnapshotResize resize{value.empty() ? '\0' : Upper(value[0]), 0, 0, value};
       if (!ValidKind(resize.Kind) || value.size() < 2 || value[1] != '=' ||
           !ParseSize(value.substr(2), resize.Width, resize.Height))
-        return "--resize wants K=WIDTHxHEIGHT with K one of A to D, got " + value;
+        return "--resize wants K=WIDTHxHEIGHT with K a letter, got " + value;
       if (!SizeInRange(resize.Width, resize.Height))
         return "--resize wants sides of 1 to " + std::to_string(MaxSide) + " pixels, got " + value;
       Options.Resizes.push_back(resize);
@@ -102,15 +120,19 @@ inline std::string Parse(int argc, char** argv, TSnapshotOptions& Options) {
       std::string value = argv[++i];
       if (!Options.Minimize.empty()) return "--minimize given twice (put every kind in one)";
       for (char c : value)
-        if (!ValidWindow(Upper(c))) return "--minimize wants kinds A to D or L, got " + value;
+        if (!ValidWindow(Upper(c)))
+          return "--minimize wants letters (L: the launcher), got " + value;
       for (char c : value) Options.Minimize += Upper(c);
     } else if (arg == "--menu") {
       std::string value = argv[++i];
       if (value.size() != 1 || !ValidWindow(Upper(value[0])))
-        return "--menu wants one kind, A to D or L, got " + value;
+        return "--menu wants one letter (L: the launcher), got " + value;
       Options.Menu = Upper(value[0]);
     } else if (arg == "--no-fonts") {
       Options.NoFonts = true;
+    } else if (arg == "--help" || arg == "-h") {
+      Options.Help = true;
+      return "";
     } else if (!arg.empty() && arg[0] == '-') {
       return "unknown option " + arg;
     } else if (!Options.Output.empty()) {

@@ -23,27 +23,69 @@ while IFS='|' read -r args reason; do
   [ ! -s "$out/stdout" ] || fail "'$args' wrote a description"
 done <<'CASES'
 |no OUT.png given
---open AX x.png|--open wants letters A to D, got AX
+--open A1 x.png|--open wants letters, got A1
 --screen 10x x.png|--screen wants WIDTHxHEIGHT, got 10x
 --screen 10 x.png|--screen wants WIDTHxHEIGHT, got 10
 --screen 0x600 x.png|--screen wants sides of 1 to 16384 pixels, got 0x600
 --screen|--screen wants a value
 --ppi 144x x.png|--ppi wants pixels per inch from 48 to 960, got 144x
 --ppi 20 x.png|--ppi wants pixels per inch from 48 to 960, got 20
---resize E=10x10 x.png|--resize wants K=WIDTHxHEIGHT with K one of A to D, got E=10x10
---resize A=10 x.png|--resize wants K=WIDTHxHEIGHT with K one of A to D, got A=10
+--resize 1=10x10 x.png|--resize wants K=WIDTHxHEIGHT with K a letter, got 1=10x10
+--resize A=10 x.png|--resize wants K=WIDTHxHEIGHT with K a letter, got A=10
 --open A --resize A=0x10 x.png|--resize wants sides of 1 to 16384 pixels, got A=0x10
 --open A --open B x.png|--open given twice (put every letter in one: --open ABC)
 --open A --resize B=10x10 x.png|--resize B=10x10: no window of kind B is open; --open A opens none
 --resize A=10x10 x.png|--resize A=10x10: no window of kind A is open; nothing is opened
---minimize AE x.png|--minimize wants kinds A to D or L, got AE
+--minimize A- x.png|--minimize wants letters (L: the launcher), got A-
 --open A --minimize A --minimize L x.png|--minimize given twice (put every kind in one)
 --minimize LA x.png|no window of kind A is open to minimise; nothing is opened
---menu AB x.png|--menu wants one kind, A to D or L, got AB
+--menu AB x.png|--menu wants one letter (L: the launcher), got AB
 --open A --menu B x.png|no window of kind B is open to open its menu; --open A opens none
 --bogus x.png|unknown option --bogus
 a.png b.png|one OUT.png only, got a.png and b.png
+--open AE x.png|--open AE: the launcher has no button for E (it has ABCD)
 CASES
+
+# --help: the usage line and what each option does, on standard output, status 0.
+"$SNAPSHOT" --help >"$out/help" || fail "--help exited $?"
+head -n 1 "$out/help" | grep -q "^usage: tessera-snapshot" || fail "--help printed no usage line"
+grep -q -- "--minimize KINDS" "$out/help" || fail "--help does not describe --minimize"
+
+# OUT.png is relative to where the tool starts, not to --dir.
+mkdir -p "$out/here/shots" "$out/there"
+(cd "$out/here" && "$SNAPSHOT" --dir ../there --open A shots/rel.png >/dev/null) ||
+  fail "a relative OUT.png with --dir failed"
+[ -s "$out/here/shots/rel.png" ] && [ ! -e "$out/there/shots/rel.png" ] ||
+  fail "a relative OUT.png was not written beside the caller"
+
+# Steps that cannot be done as asked, each named on standard error with status 1: a size below
+# the smallest window, clicks off the screen. An error box is answered before the next step,
+# so every step after it still runs.
+echo "not a picture" >"$out/there/BACK1.BMP"
+while IFS='|' read -r args said classes; do
+  set +e
+  # shellcheck disable=SC2086
+  "$SNAPSHOT" --dir "$out/there" $args "$out/step.png" >"$out/step.json" 2>"$out/stderr"
+  status=$?
+  set -e
+  if [ -n "$said" ]; then
+    [ "$status" -eq 1 ] || fail "'$args' exited $status, not 1"
+    [ "$(head -n 1 "$out/stderr")" = "tessera-snapshot: $said" ] ||
+      fail "'$args' said '$(head -n 1 "$out/stderr")', not '$said'"
+  else
+    [ "$status" -eq 0 ] || fail "'$args' exited $status: $(cat "$out/stderr")"
+  fi
+  got=$(python3 -c 'import json, sys
+print(" ".join(w["class"][-1] + ":" + w["state"] for w in json.load(open(sys.argv[1]))["windows"]))' "$out/step.json")
+  [ "$got" = "$classes" ] || fail "'$args' left windows '$got', not '$classes'"
+done <<'CASES'
+--open A --resize A=10x10|--resize A=10x10: below the smallest size of frmFunc, 112x27; left out|n:normal A:normal
+--screen 64x48 --open AB|the click on New FormA at 62,-32 is off the screen; left out|n:normal
+--open CD||C:normal n:normal D:normal
+--open CA||C:normal n:normal A:normal
+--open C --resize C=400x400 --minimize C||C:minimized n:normal
+CASES
+rm "$out/there/BACK1.BMP"
 
 "$SNAPSHOT" --screen 800x600 --dir "$out" --open ABA --resize B=200x150 "$out/shot.png" >"$out/shot.json"
 python3 - "$out/shot.json" "$out/shot.png" <<'PY'
