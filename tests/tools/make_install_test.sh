@@ -28,6 +28,15 @@ installed() {
   done
   grep -qx "Path=$2/share/tessera" "$1$2/share/applications/tessera.desktop" ||
     fail "the desktop entry under $1$2 says $(grep Path= "$1$2/share/applications/tessera.desktop")"
+  # Exec names the installed program itself, quoted where the path needs it.
+  exec_line="Exec=$2/bin/tessera"
+  case $2 in *" "*) exec_line="Exec=\"$2/bin/tessera\"" ;; esac
+  grep -qxF "$exec_line" "$1$2/share/applications/tessera.desktop" ||
+    fail "the desktop entry under $1$2 says $(grep Exec= "$1$2/share/applications/tessera.desktop")"
+  # Installed stripped: no debug sections.
+  if readelf -S "$1$2/bin/tessera" | grep -q '\.debug_'; then
+    fail "$2/bin/tessera is installed with its debug information"
+  fi
 }
 
 install "$out/a" PREFIX=/opt/tessera
@@ -38,4 +47,7 @@ installed "$out/b" /opt/other
 
 install "$out/c"
 installed "$out/c" /usr/local
+
+install "$out/d" "PREFIX=/opt/my tessera"
+installed "$out/d" "/opt/my tessera"
 echo "make install: all checks passed"
