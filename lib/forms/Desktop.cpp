@@ -73,6 +73,10 @@ void TDesktop::BringToFront(TForm* Form) {
   const std::vector<TForm*> before = FZOrder;
   FZOrder.erase(it);
   FZOrder.push_back(Form);
+  // Minimised strips lie beneath every other window: a strip covers no window's client area,
+  // wherever the density puts the bottom row of strips.
+  std::stable_partition(FZOrder.begin(), FZOrder.end(),
+                        [](const TForm* F) { return F->MinimizedToStrip(); });
   // Modal windows stay above whatever came to the front, the newest on top: a box opened from
   // another box's loop is the one that takes the input.
   for (TForm* modal : FModal) {

@@ -47,6 +47,7 @@ void TForm::Minimize(TWindowState From) {
   if (!Platform().WindowSystemMovesWindows() && Application) {
     FStripped = true;
     Application->Desktop().Strips().Add(this);
+    Application->Desktop().BringToFront(this);  // the top of the strips, below the windows
   } else if (FHandle) {
     Platform().MinimizeWindow(FHandle);
   }

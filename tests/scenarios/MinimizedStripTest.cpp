@@ -166,6 +166,33 @@ TEST_F(MinimizedStripTest, UnderAWindowManagerMinimisingIsItsIconify) {
   EXPECT_EQ(a->BoundsRect(), Bounds(10, 10, 300, 300));
 }
 
+// Strips lie beneath the other windows: at 144 pixels per inch and above, the bottom row of
+// strips reaches into the launcher, which the program puts 40 pixels above the screen's bottom,
+// and the launcher's client area shows whole over them.
+TEST_F(MinimizedStripTest, StripsCoverNoWindowsClientAreaAtAnyDensity) {
+  for (int ppi : {96, 144, 288}) {
+    StartProgram(1920, 1440, ppi);
+    TForm* a = OpenA();
+    TForm* b = Open(frmMain->btnNewFormB);
+    Minimize(a);
+    Minimize(b);
+    const TRect client = Look::ClientRectInWindow(frmMain->Width(), frmMain->Height());
+    TSurface expected = PresentedClient(frmMain);
+    TSurface shown(client.Width(), client.Height());
+    TRect onScreen = client;
+    OffsetRect(&onScreen, frmMain->Left(), frmMain->Top());
+    Raster::StretchCopy(shown, shown.BoundsRect(), shown.BoundsRect(), Backend->ComposeScreen(),
+                        onScreen);
+    EXPECT_TRUE(SurfacesEqual(expected, shown, "strips-over-launcher")) << ppi << " ppi";
+    EXPECT_EQ(frmMain->Top(), 1440 - frmMain->Height() - 40) << ppi << " ppi";
+    // A strip clicked is still beneath the launcher.
+    Click(TPoint{a->Left() + a->Width() / 2, a->Top() + a->Height() - 2});
+    EXPECT_EQ(Application->Desktop().ZOrder().back(), frmMain) << ppi << " ppi";
+    Session.reset();
+    frmMain = nullptr;
+  }
+}
+
 TEST_F(MinimizedStripTest, TheStripScalesWithThePixelsPerInch) {
   StartProgram(1536, 1152, 144);
   TForm* a = OpenA();
