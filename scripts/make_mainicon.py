@@ -4,9 +4,9 @@ data/tessera.png for the desktop entry.
 
 Four tiles in black grout, one for each drawing window kind: red frames, a blue ring, a
 picture under a frame, and a picture alone. The icon holds the picture at 32 by 32 (the
-window icon), 16 by 16 (the caption's small icon at 96 pixels per inch) and 24 by 24 (the
-small icon at 144), each drawn for its size rather than scaled, so that every line stays one
-clean pixel wide. Kept as a script so the picture can be changed and rebuilt; the build only
+window icon), 16 by 16 (the caption's small icon at 96 pixels per inch), 24 by 24 (the
+small icon at 144), 48 by 48 and 64 by 64 (the small icon at 288 and 384), each drawn for its
+size rather than scaled, so that every line stays one clean pixel wide. Kept as a script so the picture can be changed and rebuilt; the build only
 embeds the .ico it writes.
 """
 import struct
@@ -16,12 +16,16 @@ PALETTE = [(0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128
            (0, 128, 128), (192, 192, 192), (128, 128, 128), (255, 0, 0), (0, 255, 0),
            (255, 255, 0), (0, 0, 255), (255, 0, 255), (0, 255, 255), (255, 255, 255)]
 BLACK, WHITE, RED, BLUE, GREEN, YELLOW, SILVER, TEAL, OLIVE = 0, 15, 9, 12, 10, 11, 7, 6, 3
-SIZES = (32, 16, 24)  # directory order; the 32 by 32 image first, as it always was
+SIZES = (32, 16, 24, 48, 64)  # directory order; the 32 by 32 image first, as it always was
 
 # Per icon size: the tile's side, the insets of the red frames, the blue ring's band as
 # squared distances from the tile's centre, the first row of land, the sun's pixels, and the
 # inset of the black frame over the third tile's picture.
 LAYOUT = {
+    64: dict(tile=30, frames=(0, 3, 6, 9, 12), ring=(100, 169), land=17,
+             sun=tuple((x, y) for x in range(19, 23) for y in range(4, 8)), frame=4),
+    48: dict(tile=22, frames=(0, 3, 6, 9), ring=(52, 90), land=13,
+             sun=tuple((x, y) for x in range(14, 17) for y in range(3, 6)), frame=3),
     32: dict(tile=14, frames=(0, 3, 6), ring=(16, 42), land=8,
              sun=((9, 2), (10, 2), (9, 3), (10, 3)), frame=2),
     24: dict(tile=10, frames=(0, 3), ring=(8, 22), land=6, sun=((6, 1), (7, 1), (6, 2), (7, 2)),

@@ -286,10 +286,11 @@ TEST(IcoReader, DecodesTheProgramIcon) {
   std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(resource->data()),
                                  resource->size());
   std::vector<TIconImage> images = DecodeIconFile(bytes);
-  // The window icon first, then the caption's small icon at 96 and at 144 pixels per inch,
-  // each of 16 colours with an empty mask: exactly what the bitmap reader makes of its rows.
-  const int sizes[] = {32, 16, 24};
-  ASSERT_EQ(images.size(), 3u);
+  // The window icon first, then the caption's small icon at 96, 144, 288 and 384 pixels per
+  // inch, each of 16 colours with an empty mask: exactly what the bitmap reader makes of its
+  // rows.
+  const int sizes[] = {32, 16, 24, 48, 64};
+  ASSERT_EQ(images.size(), 5u);
   size_t offset = 6 + 16 * images.size();
   for (size_t i = 0; i < images.size(); ++i) {
     SCOPED_TRACE(sizes[i]);
@@ -300,7 +301,8 @@ TEST(IcoReader, DecodesTheProgramIcon) {
     options.HeightIncludesMask = true;
     EXPECT_TRUE(
         SurfacesEqual(DecodeDib(bytes.subspan(offset), options), images[i].Pixels, "MainIcon"));
-    offset += 40 + 16 * 4 + size_t(sizes[i]) * sizes[i] / 2 + size_t(sizes[i]) * 4;
+    const size_t maskStride = (size_t(sizes[i]) + 31) / 32 * 4;
+    offset += 40 + 16 * 4 + size_t(sizes[i]) * sizes[i] / 2 + maskStride * sizes[i];
     EXPECT_TRUE(SurfacesEqual(images[i].Pixels, DecodeIcon(bytes, sizes[i]), "MainIconChosen"));
   }
   // Drawn for its size: the small image is not the large one scaled down.

@@ -141,15 +141,16 @@ TEST_F(LauncherTest, TheCaptionShowsTheIconsOwnSmallImage) {
   std::optional<std::string_view> icon = FindResource("MAINICON");
   ASSERT_TRUE(icon);
   std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(icon->data()), icon->size());
-  // 16 by 16 at (6, 5) in the window at 96 pixels per inch, 24 by 24 at (9, 8) at 144.
+  // 16 by 16 at (6, 5) in the window at 96 pixels per inch, 24 by 24 at (9, 8) at 144, and
+  // the images drawn for 288 and 384.
   struct {
     int PixelsPerInch, Size;
     TPoint At;
-  } rows[] = {{96, 16, {6, 5}}, {144, 24, {9, 8}}};
+  } rows[] = {{96, 16, {6, 5}}, {144, 24, {9, 8}}, {288, 48, {18, 16}}, {384, 64, {24, 22}}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.PixelsPerInch);
     const int size = row.Size;
-    StartProgram(1024, 768, row.PixelsPerInch);
+    StartProgram(2048, 1536, row.PixelsPerInch);
     TSurface expected = DecodeIcon(bytes, size);
     ASSERT_EQ(expected.Width(), size);  // drawn at that size, not a scaled 32 by 32
     TSurface shown(size, size);
