@@ -180,7 +180,7 @@ class TDrawingWindow {
 };
 
 // What the loop does for an invalid window, again and again: the frame, the erase, the
-// program's paint and the present, all inside PaintWindow.
+// program's paint and the present, as Application->ProcessMessages() runs them.
 void RunTessera(benchmark::State& State, int Width, int Height, char Kind, TCairoFigure Figure) {
   TDrawingWindow window(Width, Height, Kind);
   TForm& form = window.Form();
@@ -191,7 +191,7 @@ void RunTessera(benchmark::State& State, int Width, int Height, char Kind, TCair
 #ifdef PAINT_BENCH_CAIRO
   // The picture the timed paint makes, checked once before timing it.
   form.Invalidate();
-  form.PaintWindow();
+  Application->ProcessMessages();
   const TDifference difference = CompareWithPeer(window.Presented(), window.Client(), Figure);
   State.counters["differing_pixels"] = double(difference.Pixels);
   State.counters["differing_beyond_1px"] = double(difference.BeyondOnePixel);
@@ -205,7 +205,7 @@ void RunTessera(benchmark::State& State, int Width, int Height, char Kind, TCair
   const int presentsBefore = window.PresentCount();
   for (auto _ : State) {
     form.Invalidate();
-    form.PaintWindow();
+    Application->ProcessMessages();
     benchmark::DoNotOptimize(window.Presented().Data());
     benchmark::ClobberMemory();
   }

@@ -1,6 +1,6 @@
 // The whole paint of drawing window C as the message loop runs it (form.Invalidate() and
-// form.PaintWindow(): the window's frame, the erase, the program's paint, which opens, reads
-// and decodes BACK1.BMP from the current folder, stretches it over the client area and draws
+// Application->ProcessMessages(): the window's frame, the erase, the program's paint, which opens,
+// reads and decodes BACK1.BMP from the current folder, stretches it over the client area and draws
 // its frames, and the present); beside it a floor that only reads the same file (open, read
 // into a buffer, close) and writes every client pixel once. Pictures of 640x480 and 4000x3000 at 24
 // bits, each in a temporary folder of its own, shown at the program's client size and at full HD.
@@ -52,8 +52,8 @@ void PaintTessera(benchmark::State& State, const TPicture* Picture, int Width, i
   } else {
     for (auto _ : State) {
       form->Invalidate();
-      form->PaintWindow();
-      benchmark::DoNotOptimize(form->Surface().Data());
+      Application->ProcessMessages();
+      benchmark::DoNotOptimize(Platform().WindowPixels(form->Handle()).Data());
       benchmark::ClobberMemory();
     }
   }

@@ -3,9 +3,9 @@
 // nearest-neighbour (PIXMAN_OP_SRC, PIXMAN_FILTER_NEAREST, a scale transform).
 //
 // paintD: the loop's repaint of an invalid window of 1920x1080 client pixels, form.Invalidate()
-// and form.PaintWindow(): the frame, the client area, the image control and the present to the
-// (headless) backend, whose pixels the library paints into. The peer scales into one 1920x1080
-// image.
+// and Application->ProcessMessages(): the frame, the client area, the image control and the present
+// to the (headless) backend, whose pixels the library paints into. The peer scales into one
+// 1920x1080 image.
 //
 // resizeD: a resize drag, 20 size changes of a window of 1280x960 client pixels (10 steps of
 // 10 pixels down to 1180x860 and back), each followed by the loop's paint, which makes the
@@ -169,7 +169,7 @@ bool Prepare(benchmark::State& State, TWindowD& Window, TSize Client) {
     return false;
   }
   Window.Form().Invalidate();
-  Window.Form().PaintWindow();
+  Application->ProcessMessages();
   const TPixmanScaler peer(DecodedPicture());
   State.counters["differing_pixels"] = double(DifferingPixels(Window, peer));
   return true;
@@ -182,7 +182,7 @@ void PaintTessera(benchmark::State& State, TSize Client) {
   const int presentsBefore = window.PresentCount();
   for (auto _ : State) {
     form.Invalidate();
-    form.PaintWindow();
+    Application->ProcessMessages();
     benchmark::DoNotOptimize(window.Presented().Data());
     benchmark::ClobberMemory();
   }

@@ -100,7 +100,7 @@ void TApplication::PullPlatformEvents() {
 }
 
 void TApplication::Paint(TForm* Form) {
-  Guarded([Form] { Form->PaintWindow(); });
+  Guarded([Form] { Form->PaintWindow({}); });
   // A free asked for while the form's paint ran the loop waited for the paint to return.
   auto deferred = std::find(FReleaseAfterPaint.begin(), FReleaseAfterPaint.end(), Form);
   if (deferred != FReleaseAfterPaint.end() && !Form->Painting()) {
@@ -181,5 +181,5 @@ void TApplication::ShowException(const Exception& E) {
 
 int TApplication::MessageBox(const AnsiString& Text, const AnsiString& Caption, int Flags) {
   if (OnMessageBoxShown) OnMessageBoxShown(Caption, Text);
-  return ShowErrorBox(Text, Caption.IsEmpty() ? AnsiString("Error") : Caption);
+  return ShowErrorBox(this, Text, Caption.IsEmpty() ? AnsiString("Error") : Caption);
 }

@@ -12,11 +12,12 @@
 
 #include "forms/Desktop.h"
 #include "forms/Form.h"
+#include "forms/FormHost.h"
 #include "objects/Exception.h"
 
 enum TMessageBoxFlags { MB_OK = 0, MB_ICONSTOP = 0x10 };
 
-class TApplication : public TComponent {
+class TApplication : public TComponent, public TFormHost {
   TESSERA_CLASS(TApplication, TComponent)
  public:
   explicit TApplication(TComponent* Owner) : TApplication() { Construct(Owner); }
@@ -39,18 +40,18 @@ class TApplication : public TComponent {
   void ProcessMessages();
   // Handles one message or one paint, waiting for input when there is nothing to do.
   // False when no input can ever come again.
-  bool HandleMessage();
-  void Terminate() { FTerminated = true; }
-  bool Terminated() const { return FTerminated; }
+  bool HandleMessage() override;
+  void Terminate() override { FTerminated = true; }
+  bool Terminated() const override { return FTerminated; }
 
-  TForm* MainForm() const { return FMainForm; }
+  TForm* MainForm() const override { return FMainForm; }
   const AnsiString& Title() const { return FTitle; }
   void SetTitle(const AnsiString& Value) { FTitle = Value; }
-  TDesktop& Desktop() { return *FDesktop; }
+  TDesktop& Desktop() override { return *FDesktop; }
   // The program's icon (the resource MAINICON), empty when it has none; the small one is the
   // icon's image nearest the caption's small icon size at the screen's density.
-  const TSurface& Icon() const { return FIcon; }
-  const TSurface& SmallIcon() const { return FSmallIcon; }
+  const TSurface& Icon() const override { return FIcon; }
+  const TSurface& SmallIcon() const override { return FSmallIcon; }
 
   // The error report: the message, with a period added unless it is empty or ends in a
   // character not above '.', in a modal box with the stop icon and one OK button. While a
@@ -61,8 +62,8 @@ class TApplication : public TComponent {
   // Observers of every message box shown (the snapshot tool lists them).
   std::function<void(const AnsiString& Title, const AnsiString& Text)> OnMessageBoxShown;
 
-  void PostRelease(TForm* Form);
-  void CancelMessagesFor(TForm* Form);
+  void PostRelease(TForm* Form) override;
+  void CancelMessagesFor(TForm* Form) override;
   // Runs Action inside the loop's guard: exceptions are reported and swallowed.
   void Guarded(const std::function<void()>& Action);
 

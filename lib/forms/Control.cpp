@@ -83,7 +83,7 @@ TRect TControl::ScreenBounds() const {
 
 void TControl::Invalidate() {
   if (Destroying() || !FParent) return;
-  if (TForm* form = ParentForm()) form->InvalidateControl(this);
+  if (TForm* form = ParentForm()) form->InvalidateControl({}, this);
 }
 
 bool TControl::BindEvent(const std::string& Name, TObject* Instance, std::string_view Method) {
@@ -155,7 +155,7 @@ void TWinControl::InsertControl(TControl* Control) {
 void TWinControl::RemoveControl(TControl* Control) {
   auto it = std::find(FControls.begin(), FControls.end(), Control);
   if (it == FControls.end()) return;
-  if (TForm* form = ParentForm()) form->ControlRemoved(Control);
+  if (TForm* form = ParentForm()) form->ControlRemoved({}, Control);
   FControls.erase(it);
   Control->FParent = nullptr;
   Invalidate();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "forms/Application.h"
+#include "forms/Desktop.h"
 #include "forms/Look.h"
 #include "forms/Screen.h"
 #include "graphics/FontEngine.h"
@@ -123,7 +123,9 @@ void TErrorBox::KeyDown(int Key, int Shift) {
 void TErrorBox::OkClick(TObject* Sender) { SetModalResult(mrOk); }
 
 int TErrorBox::ShowModal() {
-  TDesktop& desktop = Application->Desktop();
+  TFormHost* host = Host();
+  if (!host) return IDOK;  // no desktop to show it on, no loop to wait in
+  TDesktop& desktop = host->Desktop();
   // What the box changed is put back however its loop ends, an exception included: a window
   // left disabled could never be used again.
   struct TModalState {
@@ -150,13 +152,13 @@ int TErrorBox::ShowModal() {
   Show();
   SetActiveControl(FOkButton);
   // Nested loop; it also ends when the box is hidden or no input can ever come.
-  while (ModalResult() == mrNone && Visible() && !Application->Terminated())
-    if (!Application->HandleMessage()) break;
+  while (ModalResult() == mrNone && Visible() && !host->Terminated())
+    if (!host->HandleMessage()) break;
   return IDOK;
 }
 
-int ShowErrorBox(const AnsiString& Text, const AnsiString& Title) {
-  auto* box = new TErrorBox(Application, Text, Title);
+int ShowErrorBox(TComponent* Owner, const AnsiString& Text, const AnsiString& Title) {
+  auto* box = new TErrorBox(Owner, Text, Title);
   int result;
   try {
     result = box->ShowModal();

@@ -32,5 +32,6 @@ class TErrorBox : public TForm {
   TButton* FOkButton = nullptr;
 };
 
-// Shows Text in a modal error box titled Title; returns the id of the button pressed (1, OK).
-int ShowErrorBox(const AnsiString& Text, const AnsiString& Title);
+// Shows Text in a modal error box titled Title, owned by Owner (the application, whose loop it
+// runs); returns the id of the button pressed (1, OK).
+int ShowErrorBox(TComponent* Owner, const AnsiString& Text, const AnsiString& Title);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "forms/Application.h"
+#include "forms/Desktop.h"
 #include "forms/FormReader.h"
 #include "forms/Look.h"
 #include "forms/PropertyValues.h"
@@ -27,6 +27,12 @@ void TForm::Create(TComponent* Owner) {
   Loaded();
 }
 
+TFormHost* FindFormHost(TComponent* Owner) {
+  for (TComponent* c = Owner; c; c = c->Owner())
+    if (auto* host = dynamic_cast<TFormHost*>(c)) return host;
+  return nullptr;
+}
+
 void TForm::CreateNew(TComponent* Owner) {
   inherited::Create(Owner);
   TControl::SetVisible(false);
@@ -34,16 +40,19 @@ void TForm::CreateNew(TComponent* Owner) {
   FBounds = Bounds(0, 0, 320, 240);
   Screen->AddForm(this);
   FHandle = Platform().CreateWindow(FBounds, Caption().Str());
-  Application->Desktop().Add(this);
-  if (!Application->Icon().IsEmpty()) Platform().SetWindowIcon(FHandle, Application->Icon());
+  FHost = FindFormHost(Owner);
+  if (FHost) {
+    FHost->Desktop().Add(this);
+    if (!FHost->Icon().IsEmpty()) Platform().SetWindowIcon(FHandle, FHost->Icon());
+  }
   FInvalidClient = FInvalidFrame = true;
 }
 
 TForm::~TForm() {
   MarkDestroying();
-  if (Application) {
-    Application->CancelMessagesFor(this);
-    Application->Desktop().Remove(this);
+  if (FHost) {
+    FHost->CancelMessagesFor(this);
+    FHost->Desktop().Remove(this);
   }
   if (Screen) Screen->RemoveForm(this);
   if (FHandle) Platform().DestroyWindow(FHandle);
@@ -86,9 +95,8 @@ void TForm::SetVisible(bool Value) {
   TControl::SetVisible(Value);
   if (Value) Invalidate();
   if (FHandle) Platform().ShowWindow(FHandle, Value);
-  if (FStripped && Application) Application->Desktop().Strips().Arrange();
-  if (!Value && Application && Application->Desktop().ActiveForm() == this)
-    Application->Desktop().Activate(nullptr);
+  if (FStripped && FHost) FHost->Desktop().Strips().Arrange();
+  if (!Value && FHost && FHost->Desktop().ActiveForm() == this) FHost->Desktop().Activate(nullptr);
 }
 
 TRect TForm::ClientRect() const {
@@ -104,8 +112,10 @@ TPoint TForm::ClientOrigin() const {
 void TForm::Show() {
   SetVisible(true);
   if (FWindowState == wsMinimized) SetWindowState(wsNormal);
-  Application->Desktop().BringToFront(this);
-  Application->Desktop().Activate(this);
+  if (FHost) {
+    FHost->Desktop().BringToFront(this);
+    FHost->Desktop().Activate(this);
+  }
   if (!FActiveControl) SelectNext(true);
 }
 
@@ -113,8 +123,8 @@ void TForm::Close() {
   TCloseAction action = caHide;
   if (OnClose) OnClose(this, action);
   if (action == caNone) return;
-  if (Application && Application->MainForm() == this) {
-    Application->Terminate();
+  if (FHost && FHost->MainForm() == this) {
+    FHost->Terminate();
     return;
   }
   switch (action) {
@@ -132,7 +142,9 @@ void TForm::Close() {
   }
 }
 
-void TForm::Release() { Application->PostRelease(this); }
+void TForm::Release() {
+  if (FHost) FHost->PostRelease(this);
+}
 
 void TForm::Invalidate() {
   if (Destroying()) return;
@@ -145,7 +157,7 @@ void TForm::InvalidateFrame() {
 
 // A control may be painted again on its own only when it hides everything beneath it and no
 // sibling painted after it overlaps it; otherwise the whole client area is painted again.
-void TForm::InvalidateControl(TControl* Control) {
+void TForm::InvalidateControl(TChildKey, TControl* Control) {
   if (Destroying()) return;
   if (Control->Opaque() && Control->Parent() == this && !Overlapped(Control))
     FInvalidControls.insert(Control);
@@ -183,7 +195,7 @@ void TForm::SetFrameBoxState(int Hot, int Pressed) {
   InvalidateFrame();
 }
 
-void TForm::PaintWindow() {
+void TForm::PaintWindow(TPaintKey) {
   // A paint that lets the loop run (a message box shown from it) is not entered again; what
   // is invalidated meanwhile stays invalid and is painted once it returns.
   if (FPainting) return;
@@ -215,7 +227,7 @@ void TForm::PaintWindow() {
 
   if (frame) {
     Look::TFrameState state;
-    state.Icon = Application ? &Application->SmallIcon() : nullptr;
+    state.Icon = FHost ? &FHost->SmallIcon() : nullptr;
     state.Active = FActive;
     state.Maximized = FWindowState == wsMaximized;
     state.Dialog = IsDialog();
@@ -326,10 +338,10 @@ void TForm::SelectNext(bool Forward) {
   SetActiveControl(list[index]);
 }
 
-void TForm::ControlRemoved(TControl* Control) {
+void TForm::ControlRemoved(TChildKey, TControl* Control) {
   if (FActiveControl == Control) FActiveControl = nullptr;
   FInvalidControls.erase(Control);
-  if (Application) Application->Desktop().ControlDestroyed(Control);
+  if (FHost) FHost->Desktop().ControlDestroyed(Control);
 }
 
 namespace {
@@ -348,7 +360,7 @@ void TForm::SetActive(bool Value) {
   FActive = Value;
   InvalidateFrame();
   InvalidateWindowed(*this);
-  if (!Value && Application) Application->Desktop().WindowMenu().FormDeactivated(this);
+  if (!Value && FHost) FHost->Desktop().WindowMenu().FormDeactivated(this);
 }
 
 void TForm::KeyDown(int Key, int Shift) {

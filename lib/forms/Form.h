@@ -6,6 +6,7 @@
 #include <set>
 
 #include "forms/Control.h"
+#include "forms/FormHost.h"
 #include "platform/Platform.h"
 
 enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
@@ -15,6 +16,18 @@ enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
 class TForm : public TWinControl {
   TESSERA_CLASS(TForm, TWinControl)
  public:
+  // Keys to the plumbing only its callers may use: the application's loop paints a form, and
+  // controls tell their form that one of them changed or went away.
+  class TPaintKey {
+    friend class TApplication;
+    TPaintKey() = default;
+  };
+  class TChildKey {
+    friend class TControl;
+    friend class TWinControl;
+    TChildKey() = default;
+  };
+
   explicit TForm(TComponent* Owner) : TForm() { Construct(Owner); }
   ~TForm() override;
 
@@ -42,18 +55,18 @@ class TForm : public TWinControl {
   // Marks the whole window to be erased with Color and painted when the loop is idle.
   void Invalidate() override;
   void InvalidateFrame();
-  void InvalidateControl(TControl* Control);
+  void InvalidateControl(TChildKey, TControl* Control);
   // Invalid, showing, and not being painted already.
   bool NeedsPaint() const;
-  // Brings the retained picture up to date and presents it (the loop calls this).
-  void PaintWindow();
+  // Brings the retained picture up to date and presents it.
+  void PaintWindow(TPaintKey);
   // True while PaintWindow runs (the program's paint may run the loop meanwhile).
   bool Painting() const { return FPainting; }
 
   TWinControl* ActiveControl() const { return FActiveControl; }
   void SetActiveControl(TWinControl* Control);
   void SelectNext(bool Forward);
-  void ControlRemoved(TControl* Control);
+  void ControlRemoved(TChildKey, TControl* Control);
 
   bool Active() const { return FActive; }
   void SetActive(bool Value);
@@ -78,9 +91,6 @@ class TForm : public TWinControl {
   TModalResult ModalResult() const { return FModalResult; }
   void SetModalResult(TModalResult Value) { FModalResult = Value; }
   TNativeWindow Handle() const { return FHandle; }
-  // The window's retained picture: the pixels its native window shows (after a size change,
-  // those of the new size, undefined until the next paint).
-  const TSurface& Surface() const { return Platform().WindowPixels(FHandle); }
   // The frame's caption box under the pointer or held down (-1: none), for its look.
   void SetFrameBoxState(int Hot, int Pressed);
 
@@ -101,6 +111,9 @@ class TForm : public TWinControl {
   void Create(TComponent* Owner) override;
   // Builds the window without any definition (for the library's own windows).
   void CreateNew(TComponent* Owner);
+  // The application that shows the form, found among its owners; null for a form whose
+  // owners lead to none, which no desktop lists.
+  TFormHost* Host() const { return FHost; }
   virtual void Resize();
   virtual void DoPaint();
 
@@ -113,6 +126,7 @@ class TForm : public TWinControl {
   TRect ChangedRect(bool Client, const std::set<TControl*>& Controls) const;
   void Minimize(TWindowState From);
 
+  TFormHost* FHost = nullptr;
   TNativeWindow FHandle = 0;
   TPoint FPaintedSize{-1, -1};  // the size of the pixels last painted
   TCanvas* FCanvas = nullptr;

@@ -1,6 +1,6 @@
 // A form's window state: normal, maximised to fill the screen, or minimised (by the window
 // manager, or to a strip of the library's own).
-#include "forms/Application.h"
+#include "forms/Desktop.h"
 #include "forms/Form.h"
 #include "forms/Look.h"
 #include "forms/Screen.h"
@@ -12,7 +12,7 @@ void TForm::SetWindowState(TWindowState Value) {
   bool fromStrip = old == wsMinimized && FStripped;
   if (fromStrip) {
     FStripped = false;
-    if (Application) Application->Desktop().Strips().Remove(this);
+    if (FHost) FHost->Desktop().Strips().Remove(this);
   }
   // The bounds of the normal state, as they were before; a window manager keeps them while
   // the window is iconified.
@@ -35,24 +35,23 @@ void TForm::SetWindowState(TWindowState Value) {
   if (old == wsMinimized) Invalidate();
   InvalidateFrame();
   // A window back from its strip comes to the front, as one the window manager restores.
-  if (fromStrip && Visible() && Application) {
-    Application->Desktop().BringToFront(this);
-    Application->Desktop().Activate(this);
+  if (fromStrip && Visible() && FHost) {
+    FHost->Desktop().BringToFront(this);
+    FHost->Desktop().Activate(this);
   }
 }
 
 void TForm::Minimize(TWindowState From) {
   FStateBeforeMinimize = From;
   FBoundsBeforeMinimize = FBounds;
-  if (!Platform().WindowSystemMovesWindows() && Application) {
+  if (!Platform().WindowSystemMovesWindows() && FHost) {
     FStripped = true;
-    Application->Desktop().Strips().Add(this);
-    Application->Desktop().BringToFront(this);  // the top of the strips, below the windows
+    FHost->Desktop().Strips().Add(this);
+    FHost->Desktop().BringToFront(this);  // the top of the strips, below the windows
   } else if (FHandle) {
     Platform().MinimizeWindow(FHandle);
   }
-  if (Application && Application->Desktop().ActiveForm() == this)
-    Application->Desktop().Activate(nullptr);
+  if (FHost && FHost->Desktop().ActiveForm() == this) FHost->Desktop().Activate(nullptr);
 }
 
 TWindowState TForm::RestoreState() const {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "graphics/FontEngine.h"
-#include "pixels/Surface.h"
 #include "objects/Rect.h"
+#include "pixels/Surface.h"
 #include "platform/Platform.h"
 
 namespace Look {

@@ -132,7 +132,7 @@ TEST_F(DrawingWindowTest, ResizeRepaintsTheWholeFigureAtTheNewSize) {
   EXPECT_EQ(s.At(60, 122), Red);
   EXPECT_EQ(s.At(190, 60), Face);
   // The new picture is mapped on its own, so that closing the window gives it back.
-  EXPECT_EQ(a->Surface().Memory(), TPixelMemory::Mapped);
+  EXPECT_EQ(Backend->Window(a->Handle())->Pixels.Memory(), TPixelMemory::Mapped);
   // A pure move raises no resize and no repaint.
   a->SetBounds(40, 40, 200, 150);
   Settle();
@@ -145,7 +145,7 @@ TEST_F(DrawingWindowTest, PaintsIntoTheShownPixelsAndPresentsWhatChanged) {
   StartProgram();
   TForm* a = Open('A');
   const THeadlessPlatform::TWindow* shown = Backend->Window(a->Handle());
-  EXPECT_EQ(a->Surface().Data(), shown->Pixels.Data());
+  EXPECT_EQ(a->Canvas()->Target(), &shown->Pixels);
   EXPECT_EQ(shown->LastPresented, Bounds(0, 0, 300, 300));
 
   // One button of the launcher: its bounds alone, in window coordinates.
@@ -174,7 +174,7 @@ TEST_F(DrawingWindowTest, PaintsIntoTheShownPixelsAndPresentsWhatChanged) {
   ResizeTo(a, 220, 180);
   EXPECT_EQ(shown->Pixels.Width(), 220);
   EXPECT_EQ(shown->LastPresented, Bounds(0, 0, 220, 180));
-  EXPECT_EQ(a->Surface().Data(), shown->Pixels.Data());
+  EXPECT_EQ(a->Canvas()->Target(), &shown->Pixels);
 }
 
 TEST_F(DrawingWindowTest, ClosingAWindowFreesItAndLeavesTheOthers) {
