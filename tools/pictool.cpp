@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"
 #include "graphics/Icon.h"
 #include "graphics/Metafile.h"

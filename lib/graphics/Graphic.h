@@ -1,13 +1,12 @@
 #pragma once
-// Pictures that a canvas can draw: the abstract TGraphic and the bitmap, which reads the
-// BMP format and holds its pixels as a surface, or as the file until they are needed.
+// A picture that a canvas can draw: bitmaps (Bitmap.h), icons (Icon.h) and metafiles
+// (Metafile.h) are its kinds.
 #include <memory>
 
-#include "pixels/Surface.h"
 #include "objects/Object.h"
+#include "pixels/Surface.h"
 
 class TCanvas;
-class TBmpFile;
 
 class TGraphic : public TObject {
   TESSERA_CLASS(TGraphic, TObject)
@@ -20,38 +19,4 @@ class TGraphic : public TObject {
   virtual void LoadFromFile(const AnsiString& FileName) = 0;
   // Draws the picture scaled to fill Dest exactly.
   virtual void Draw(TCanvas& Canvas, const TRect& Dest) const = 0;
-};
-
-class TBitmap : public TGraphic {
-  TESSERA_CLASS(TBitmap, TGraphic)
- public:
-  TBitmap();
-  ~TBitmap() override;
-  int Width() const override;
-  int Height() const override;
-  // True for a run-length picture that leaves some pixels undefined.
-  bool Transparent() const override { return FHasTransparentPixels; }
-  // Reads the whole file and checks it as the decoder does, reporting the same errors; on any
-  // failure the bitmap keeps its previous picture. Uncompressed rows are decoded later: the
-  // first drawing decodes only the rows it samples, and a second drawing, or Pixels(), decodes
-  // the whole picture once and keeps it, so that a picture shown again and again is not
-  // decoded at every paint.
-  void LoadFromFile(const AnsiString& FileName) override;
-  void Draw(TCanvas& Canvas, const TRect& Dest) const override;
-
-  // The whole picture, decoded the first time it is asked for.
-  const TSurface& Pixels() const;
-  // Pixels set from outside are drawn as they are, alpha and all.
-  void SetPixels(TSurface Pixels);
-
- private:
-  void DecodeAll() const;
-
-  // A file read by LoadFromFile whose rows are not decoded yet.
-  mutable std::unique_ptr<TBmpFile> FFile;
-  // FFile has been drawn from once already.
-  mutable bool FDrawnFromFile = false;
-  mutable TSurface FPixels;
-  // Run-length files may leave pixels undefined; drawing leaves what lies beneath them.
-  mutable bool FHasTransparentPixels = false;
 };

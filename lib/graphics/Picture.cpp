@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "graphics/Bitmap.h"
 #include "graphics/Icon.h"
 #include "graphics/Metafile.h"
 #include "objects/Exception.h"

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "forms/Image.h"
+#include "graphics/Bitmap.h"
 #include "graphics/Icon.h"
 #include "graphics/RasterCases.h"
 #include "imaging/BmpTestWriter.h"

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"
-#include "graphics/Graphic.h"
 #include "graphics/RasterCases.h"
 #include "imaging/BmpReader.h"
 #include "imaging/BmpTestWriter.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"
-#include "graphics/Graphic.h"
 #include "graphics/RasterCases.h"
 #include "imaging/BmpTestWriter.h"
 #include "support/ScratchFolder.h"

@@ -2,6 +2,7 @@
 // extensions, and the old picture kept until a new one has loaded completely.
 #include <gtest/gtest.h>
 
+#include "graphics/Bitmap.h"
 #include "graphics/Icon.h"
 #include "graphics/Picture.h"
 #include "imaging/MetafileTestWriter.h"
