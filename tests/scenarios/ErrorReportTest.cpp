@@ -103,12 +103,6 @@ TEST_F(ErrorReportTest, BoxIsModalTitledCentredAndDismissedByOk) {
 // is up) is the one in front, enabled and active; the one beneath takes over once it goes.
 TEST_F(ErrorReportTest, ABoxOpenedFromABoxIsInFrontUntilDismissed) {
   StartProgram();
-  auto boxes = [] {
-    std::vector<TErrorBox*> found;
-    for (TForm* form : Application->Desktop().ZOrder())
-      if (auto* box = dynamic_cast<TErrorBox*>(form)) found.push_back(box);
-    return found;
-  };
   auto expectInFront = [this](TErrorBox* Box) {
     EXPECT_EQ(Application->Desktop().ZOrder().back(), Box);
     EXPECT_EQ(Backend->ZOrder().back(), Box->Handle());
@@ -116,24 +110,24 @@ TEST_F(ErrorReportTest, ABoxOpenedFromABoxIsInFrontUntilDismissed) {
   };
   int checks = 0;
   Backend->QueueAction([&] {
-    TErrorBox* outer = boxes().at(0);
+    TErrorBox* outer = ErrorBoxes().at(0);
     Backend->QueueAction([&, outer] {
-      ASSERT_EQ(boxes().size(), 2u);
-      TErrorBox* inner = boxes()[0] == outer ? boxes()[1] : boxes()[0];
+      ASSERT_EQ(ErrorBoxes().size(), 2u);
+      TErrorBox* inner = ErrorBoxes()[0] == outer ? ErrorBoxes()[1] : ErrorBoxes()[0];
       expectInFront(inner);
       EXPECT_FALSE(outer->Enabled());
       ++checks;
       Key(VK_RETURN);
     });
     Application->MessageBox("Inner", "tessera", MB_OK);
-    ASSERT_EQ(boxes(), std::vector<TErrorBox*>{outer});
+    ASSERT_EQ(ErrorBoxes(), std::vector<TErrorBox*>{outer});
     expectInFront(outer);
     ++checks;
     Key(VK_RETURN);
   });
   Application->ShowException(Exception("Outer"));
   EXPECT_EQ(checks, 2);
-  EXPECT_TRUE(boxes().empty());
+  EXPECT_TRUE(ErrorBoxes().empty());
   EXPECT_TRUE(frmMain->Enabled() && frmMain->Active());
 }
 

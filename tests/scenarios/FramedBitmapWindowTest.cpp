@@ -146,12 +146,6 @@ TEST_F(FramedBitmapWindowTest, DraggingABorderOverABrokenFileShowsOneBox) {
 TEST_F(FramedBitmapWindowTest, FailuresWhileTheBoxIsUpShowNoSecondBox) {
   WriteFile("BACK1.BMP", std::string("this is not a picture"));
   StartProgram();
-  auto errorBoxes = [] {
-    std::vector<TErrorBox*> boxes;
-    for (TForm* form : Application->Desktop().ZOrder())
-      if (auto* box = dynamic_cast<TErrorBox*>(form)) boxes.push_back(box);
-    return boxes;
-  };
   TfrmFuncC* c = nullptr;
   Application->OnMessageBoxShown = [&](const AnsiString&, const AnsiString& Text) {
     Boxes.push_back(Text.Str());
@@ -161,7 +155,7 @@ TEST_F(FramedBitmapWindowTest, FailuresWhileTheBoxIsUpShowNoSecondBox) {
     Backend->QueueAction([&] { QueueResize(c, 250, 250); });
     Backend->QueueAction([&] { QueueResize(c, 260, 240); });
     Backend->QueueAction([&] {
-      std::vector<TErrorBox*> boxes = errorBoxes();
+      std::vector<TErrorBox*> boxes = ErrorBoxes();
       ASSERT_EQ(boxes.size(), 1u);
       TForm* top = Application->Desktop().ZOrder().back();
       EXPECT_EQ(top, boxes[0]);
@@ -175,7 +169,7 @@ TEST_F(FramedBitmapWindowTest, FailuresWhileTheBoxIsUpShowNoSecondBox) {
   Click(frmMain->btnNewFormC);
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(Boxes, std::vector<std::string>{"Bitmap image is not valid."});
-  EXPECT_TRUE(errorBoxes().empty());
+  EXPECT_TRUE(ErrorBoxes().empty());
   EXPECT_TRUE(c->Enabled() && frmMain->Enabled());
   EXPECT_TRUE(Backend->ScriptFinished());
   EXPECT_EQ(Application->Desktop().NextFormToPaint(), nullptr);

@@ -50,6 +50,13 @@ void ProgramTest::Press(TPoint At, int Clicks) {
 void ProgramTest::Release(TPoint At) { Backend->QueueEvent(MouseEvent(TEventKind::MouseUp, At)); }
 void ProgramTest::Move(TPoint At) { Backend->QueueEvent(MouseEvent(TEventKind::MouseMove, At)); }
 
+std::vector<TErrorBox*> ProgramTest::ErrorBoxes() {
+  std::vector<TErrorBox*> boxes;
+  for (TForm* form : Application->Desktop().ZOrder())
+    if (auto* box = dynamic_cast<TErrorBox*>(form)) boxes.push_back(box);
+  return boxes;
+}
+
 TPoint ProgramTest::CentreOf(const TControl* Control) {
   TRect r = Control->ScreenBounds();
   return TPoint{r.Left + r.Width() / 2, r.Top + r.Height() / 2};

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "fMain.h"
+#include "forms/ErrorBox.h"
 #include "forms/Look.h"
 #include "platform/headless/HeadlessPlatform.h"
 
@@ -48,6 +49,9 @@ class ProgramTest : public ::testing::Test {
   }
   // Sets the client area to Width by Height and lets the repaint happen.
   void SetClientSize(TForm* Form, int Width, int Height);
+
+  // The error boxes on the desktop, bottom first.
+  static std::vector<TErrorBox*> ErrorBoxes();
 
   // What the backend last showed of the form, whole or its client area only.
   const TSurface& Presented(const TForm* Form) const;
