@@ -143,6 +143,21 @@ headless resized --open BA --resize A=400x350
 windows_match "$OUT/resized.png" "$OUT/headless-resized.png" "$OUT/headless-resized.json" ||
   fail "A sized by its corner differs from the headless picture of the same size"
 
+# The press that activates A also sizes it, at any speed of the pointer: A inactive (the
+# launcher clicked), its bottom-right corner dragged 5 motions out by so many pixels each.
+for SPEED in 1 2 5 10 20; do
+  click_and_settle $LAUNCHER_SPOT_X $LAUNCHER_SPOT_Y
+  read -r LEFT TOP WIDTH HEIGHT < <(window_geometry '^TfrmFuncA$')
+  screen_mark
+  drag_in_steps $((LEFT + WIDTH - 2)) $((TOP + HEIGHT - 2)) "$SPEED" "$SPEED" 5
+  wait_for_screen_change 2
+  settle_screen "" 5
+  GROWN="$LEFT $TOP $((WIDTH + 5 * SPEED)) $((HEIGHT + 5 * SPEED))"
+  GEOMETRY=$(window_geometry '^TfrmFuncA$')
+  [ "$GEOMETRY" = "$GROWN" ] ||
+    fail "inactive A sized by $SPEED pixels a motion is $GEOMETRY, not $GROWN"
+done
+
 # --- sizing A by its left border to the minimum, released far away -----------------------
 # The drag stops at the minimum width while the pointer goes on to the right, and the
 # release there ends it. Then the same with the release lost: another client hides A and

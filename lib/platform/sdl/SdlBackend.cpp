@@ -136,8 +136,19 @@ void TSdlBackend::DestroyWindow(TNativeWindow Window) {
   FWindows.erase(Window);
 }
 
+// Bounds other than the screen's for a window the manager maximised end that maximise
+// first, or the manager would keep the window filling the screen: the library restores it.
+// (The screen's are the library following the maximise, perhaps before the manager's own
+// move and size have come in.) The manager's word that the maximise ended is then no news.
 void TSdlBackend::SetWindowBounds(TNativeWindow Window, const TRect& Bounds) {
-  if (TSdlWindow* found = Find(Window)) found->SetBounds(Bounds);
+  TSdlWindow* found = Find(Window);
+  if (!found) return;
+  if (found->IsMaximized() && !found->IsLost() && !(Bounds == ScreenRect()) &&
+      !(Bounds == found->Tracker().Bounds())) {
+    EndX11Maximize(found->Native());
+    found->NoteMaximized(false);
+  }
+  found->SetBounds(Bounds);
 }
 
 void TSdlBackend::SetWindowMinimumSize(TNativeWindow Window, int Width, int Height) {
