@@ -7,7 +7,7 @@ PACKAGES="cmake ninja-build g++ clang libclang-rt-14-dev pkg-config make
   libgtest-dev libbenchmark-dev
   libfreetype-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core
   libpng-dev libsdl2-dev libcairo2-dev libstb-dev libpixman-1-dev
-  xvfb xdotool openbox x11-apps x11-utils imagemagick python3"
+  xvfb xdotool openbox wmctrl x11-apps x11-utils imagemagick python3"
 [ $# -gt 0 ] && PACKAGES="$*"
 
 missing=""

@@ -290,6 +290,17 @@ keys_and_settle() {
   settle_screen "" 10
 }
 
+# drag_in_steps X Y DX DY COUNT: presses the left button at X,Y, moves the pointer COUNT
+# times by DX,DY (one motion event each, 50 ms apart) and releases it where it ends.
+drag_in_steps() {
+  local x=$1 y=$2 step
+  xdotool mousemove "$x" "$y" sleep 0.1 mousedown 1
+  for step in $(seq 1 "$5"); do
+    xdotool mousemove $((x + step * $3)) $((y + step * $4)) sleep 0.05
+  done
+  xdotool mouseup 1
+}
+
 # json_windows JSON: one line per window of a tessera-snapshot description, bottom first:
 # class, name, left, top, width, height.
 json_windows() {
