@@ -1,7 +1,16 @@
 #pragma once
-// A clip region as disjoint rectangles in surface coordinates: what the metafile player's
-// clipping records build (intersections with and exclusions of rectangles, and regions made
-// of rectangles). Files hold a handful of these, so a list is plenty.
+// A clip region in surface coordinates: what the metafile player's clipping records build
+// (intersections with and exclusions of rectangles, and regions made of rectangles). A file
+// may send hundreds of thousands of these, so the region is banded: bands of whole rows, top
+// to bottom and apart, each a sorted list of x-spans with gaps between them, and no two
+// touching bands with the same spans. What an operation costs:
+// - combining a rectangle finds the bands it meets by binary search and rebuilds only those
+//   bands' spans (splitting a band shares its spans; the band list moves at most once);
+// - a copy copies the band list and shares every band's spans, which are never changed in
+//   place, so a copy and its original share all bands neither has changed since;
+// - the rectangles for painting are made once after a change, when first asked for.
+#include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -18,11 +27,39 @@ class TClipRegion {
   void Unite(const TRect& R);
   void Intersect(const TClipRegion& Other);
 
-  std::span<const TRect> Rects() const { return FRects; }
-  bool IsEmpty() const { return FRects.empty(); }
+  // Disjoint rectangles, band by band from the top and left to right within a band.
+  std::span<const TRect> Rects() const;
+  // The run of Rects whose rows meet [Top, Bottom).
+  std::span<const TRect> RectsWithin(int Top, int Bottom) const;
+  bool IsEmpty() const { return FBands.empty(); }
   TRect Bounds() const;
   bool Contains(int X, int Y) const;
+  size_t BandCount() const { return FBands.size(); }
 
  private:
-  std::vector<TRect> FRects;  // disjoint, none empty
+  struct TSpan {
+    int32_t Left, Right;
+    bool operator==(const TSpan&) const = default;
+  };
+  using TSpans = std::vector<TSpan>;
+  using TSharedSpans = std::shared_ptr<const TSpans>;
+  struct TBand {
+    int32_t Top, Bottom;
+    TSharedSpans Spans;  // never empty
+  };
+
+  // Each answers the changed spans, or null when Spans stay as they are (possibly empty).
+  static TSharedSpans Without(const TSharedSpans& Spans, int32_t Left, int32_t Right);
+  static TSharedSpans With(const TSharedSpans& Spans, int32_t Left, int32_t Right);
+  static TSharedSpans Within(const TSharedSpans& Spans, int32_t Left, int32_t Right);
+  static TSharedSpans Common(const TSharedSpans& A, const TSharedSpans& B);
+  static bool SameSpans(const TSharedSpans& A, const TSharedSpans& B);
+  // Makes a band boundary at Y; answers the index of the first band below it.
+  size_t SplitAt(int32_t Y);
+  // Merges touching bands with equal spans among bands [From - 1, To].
+  void Coalesce(size_t From, size_t To);
+  void Changed() { FRects.reset(); }
+
+  std::vector<TBand> FBands;
+  mutable std::shared_ptr<const std::vector<TRect>> FRects;  // made from FBands on demand
 };
