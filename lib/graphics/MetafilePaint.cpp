@@ -83,11 +83,11 @@ bool ClipSegment(TPointF& A, TPointF& B, const TRect& Box) {
 }  // namespace
 
 bool TMetafilePlayer::PenVisible() const {
-  return (FState->Pen.Style & Gdi::PsStyleMask) != Gdi::PsNull && FState->Rop2 != Gdi::R2Nop;
+  return (FState->Pen->Style & Gdi::PsStyleMask) != Gdi::PsNull && FState->Rop2 != Gdi::R2Nop;
 }
 
 int TMetafilePlayer::PenWidthPixels() const {
-  const TMetaPen& pen = FState->Pen;
+  const TMetaPen& pen = *FState->Pen;
   if (pen.Width <= 0 || (pen.Extended && !(pen.Style & Gdi::PsGeometric))) return 1;
   return RoundedWithin(pen.Width * FToDevice.Scale(), 1, 1e6);
 }
@@ -120,19 +120,19 @@ void TMetafilePlayer::FillFigures(std::span<const TPointF> Points,
   const Raster::TFillRule rule = FState->PolyFillMode == Gdi::Winding
                                      ? Raster::TFillRule::Winding
                                      : Raster::TFillRule::Alternate;
-  FFill.Fill(*FTarget.Surface, FState->Clip.Rects(), Points, Counts, rule, paint);
+  FFill.Fill(*FTarget.Surface, FState->Clip->Rects(), Points, Counts, rule, paint);
 }
 
 void TMetafilePlayer::StrokeLine(std::span<const TPointF> Points, bool Closed) {
   if (Points.empty() || !PenVisible()) return;
   const TState& s = *FState;
-  const TPixel color = MixedColor(s.Rop2, PixelOf(s.Pen.Color));
+  const TPixel color = MixedColor(s.Rop2, PixelOf(s.Pen->Color));
   const int width = PenWidthPixels();
   if (width <= 1) {
-    Raster::TLineStyle style{color, Dashes(s.Pen), s.BkMode == Gdi::Opaque, PixelOf(s.BkColor)};
-    Raster::TCosmeticLine line(*FTarget.Surface, s.Clip.Rects(), style);
+    Raster::TLineStyle style{color, Dashes(*s.Pen), s.BkMode == Gdi::Opaque, PixelOf(s.BkColor)};
+    Raster::TCosmeticLine line(*FTarget.Surface, s.Clip->Rects(), style);
     // Far-off ends are cut to a box around the clip first, so the arithmetic stays small.
-    TRect box = s.Clip.Bounds();
+    TRect box = s.Clip->Bounds();
     InflateRect(&box, 4, 4);
     // Each vertex rounded once, as the end of one segment and the start of the next, unless
     // the segment reaches that far.
@@ -166,8 +166,8 @@ void TMetafilePlayer::StrokeLine(std::span<const TPointF> Points, bool Closed) {
   Raster::TStrokeStyle style;
   style.Width = width;
   style.MiterLimit = s.MiterLimit;
-  if (s.Pen.Extended) {
-    const uint32_t cap = s.Pen.Style & Gdi::PsEndCapMask, join = s.Pen.Style & Gdi::PsJoinMask;
+  if (s.Pen->Extended) {
+    const uint32_t cap = s.Pen->Style & Gdi::PsEndCapMask, join = s.Pen->Style & Gdi::PsJoinMask;
     style.Cap = cap == Gdi::PsEndCapSquare ? Raster::TLineCap::Square
                 : cap == Gdi::PsEndCapFlat ? Raster::TLineCap::Flat
                                            : Raster::TLineCap::Round;
@@ -179,7 +179,7 @@ void TMetafilePlayer::StrokeLine(std::span<const TPointF> Points, bool Closed) {
   FOutlineCounts.clear();
   Raster::OutlineStroke(Points, Closed, style, FOutline, FOutlineCounts);
   const Raster::TPaint paint{color, nullptr, 0, 0};
-  FFill.Fill(*FTarget.Surface, s.Clip.Rects(), FOutline, FOutlineCounts, Raster::TFillRule::Winding,
+  FFill.Fill(*FTarget.Surface, s.Clip->Rects(), FOutline, FOutlineCounts, Raster::TFillRule::Winding,
              paint);
 }
 

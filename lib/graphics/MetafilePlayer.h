@@ -90,6 +90,7 @@ class TMetafilePlayer {
   void StrokePath();
   void ClipToPath(uint32_t Mode);
   void CombineClip(const TClipRegion& Region, uint32_t Mode);
+  TClipRegion& EditClip();
   void DrawText(const TMetaText& Text);
   std::shared_ptr<TFontFace> FaceOf(const TMetaFont& Font);
   void FillBackground(const TRect& R, TPixel Color);

@@ -22,7 +22,7 @@ constexpr size_t MostFontRequests = 32;
 void TMetafilePlayer::operator()(const TText& R) { DrawText(FRecords.Texts[R.Index]); }
 
 void TMetafilePlayer::FillBackground(const TRect& R, TPixel Color) {
-  for (const TRect& clip : FState->Clip.Rects()) Raster::FillRect(*FTarget.Surface, clip, R, Color);
+  for (const TRect& clip : FState->Clip->Rects()) Raster::FillRect(*FTarget.Surface, clip, R, Color);
 }
 
 // The state's font at its size in pixels.
@@ -53,7 +53,7 @@ void TMetafilePlayer::DrawText(const TMetaText& Text) {
   if (Text.Options & Gdi::EtoOpaque) FillBackground(ToDeviceRect(Text.Rect), PixelOf(s.BkColor));
   if (Text.Text.empty()) return;
 
-  const std::shared_ptr<TFontFace> face = FaceOf(s.Font);
+  const std::shared_ptr<TFontFace> face = FaceOf(*s.Font);
 
   // Where each character starts, from the record's advances when it has one per character.
   const bool advances = Text.Advances.size() == Text.Text.size();
@@ -81,7 +81,7 @@ void TMetafilePlayer::DrawText(const TMetaText& Text) {
     s.Position = FToDevice.Inverse().Apply(reference + TPointF{step, 0});
   }
 
-  TClipRegion clip = s.Clip;
+  TClipRegion clip = *s.Clip;
   if (Text.Options & Gdi::EtoClipped) clip.Intersect(ToDeviceRect(Text.Rect));
   const int x = RoundedWithin(left), y = RoundedWithin(top);
   if (s.BkMode == Gdi::Opaque && !(Text.Options & Gdi::EtoOpaque)) {
