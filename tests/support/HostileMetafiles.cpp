@@ -174,10 +174,11 @@ std::vector<uint8_t> EmfDashedPenSaves(int Entries, int Times) {
   return emf.Bytes();
 }
 
-std::vector<uint8_t> WmfManyObjects(int Objects) {
+std::vector<uint8_t> WmfManyObjects(int Objects, int Churn) {
   TWmf wmf;
   wmf.Objects(uint16_t(Objects));
   for (int i = 0; i < Objects; ++i) wmf.Brush(uint32_t(i) * 0x010203u & 0xFFFFFF);
+  for (int i = 0; i < Churn; ++i) wmf.Record(0x01F0, {Objects - 1}).Brush(uint32_t(i) & 0xFFFF);
   return wmf.Record(0x012D, {Objects - 1}).Rectangle(0, 0, Width, Height).Bytes();
 }
 

@@ -22,9 +22,10 @@ std::vector<uint8_t> EmfSavedRegion(int Columns, int Rows, int Saves);
 // EMF: an extended cosmetic pen with Entries user-style dash lengths, then Times times
 // selected and saved, then a line drawn with it.
 std::vector<uint8_t> EmfDashedPenSaves(int Entries, int Times);
-// WMF: an object table of Objects slots (at most 65,535) filled with brushes, the last one
-// selected for a rectangle.
-std::vector<uint8_t> WmfManyObjects(int Objects);
+// WMF: an object table of Objects slots (at most 65,535) filled with brushes; then Churn
+// times the last is deleted and a new one made (it takes the same, only free slot); then the
+// last is selected for a rectangle.
+std::vector<uint8_t> WmfManyObjects(int Objects, int Churn = 0);
 // A polygon of Points vertices, each edge reaching nearly across the picture, so that most
 // edges cross most others (a star of many points). The WMF form holds at most 32,767.
 std::vector<uint8_t> EmfTangledPolygon(int Points);
