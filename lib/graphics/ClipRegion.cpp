@@ -1,6 +1,7 @@
 #include "graphics/ClipRegion.h"
 
 #include <algorithm>
+#include <cmath>
 
 // Spans: the first span ending after Left, and the first starting at or after Right.
 namespace {
@@ -127,6 +128,7 @@ void TClipRegion::Intersect(const TRect& R) {
   bool changed = false;
   size_t out = 0;
   bool lastChanged = false;
+  TSharedSpans before, after;  // bands that shared spans share the result
   for (size_t i = 0; i < FBands.size(); ++i) {
     TBand band = std::move(FBands[i]);
     if (band.Bottom <= R.Top || band.Top >= R.Bottom) {
@@ -136,13 +138,13 @@ void TClipRegion::Intersect(const TRect& R) {
     const bool cut = band.Top < R.Top || band.Bottom > R.Bottom;
     band.Top = std::max(band.Top, R.Top);
     band.Bottom = std::min(band.Bottom, R.Bottom);
-    TSharedSpans within = Within(band.Spans, R.Left, R.Right);
-    if (within && within->empty()) {
+    if (band.Spans != before) before = band.Spans, after = Within(before, R.Left, R.Right);
+    if (after && after->empty()) {
       changed = true;
       continue;
     }
-    const bool spansChanged = within != nullptr;
-    if (within) band.Spans = std::move(within);
+    const bool spansChanged = after != nullptr;
+    if (after) band.Spans = after;
     changed = changed || cut || spansChanged;
     // Bands that kept their spans were apart before and stay apart.
     if (out > 0 && (spansChanged || lastChanged) && FBands[out - 1].Bottom == band.Top &&
@@ -166,11 +168,11 @@ void TClipRegion::Exclude(const TRect& R) {
   const size_t first = SplitAt(top);
   size_t last = SplitAt(bottom);
   bool changed = false;
+  TSharedSpans before, after;  // bands that shared spans share the result
   for (size_t i = first; i < last; ++i) {
-    if (TSharedSpans without = Without(FBands[i].Spans, R.Left, R.Right)) {
-      FBands[i].Spans = std::move(without);
-      changed = true;
-    }
+    if (FBands[i].Spans != before)
+      before = FBands[i].Spans, after = Without(before, R.Left, R.Right);
+    if (after) FBands[i].Spans = after, changed = true;
   }
   const auto emptied = std::remove_if(FBands.begin() + ptrdiff_t(first),
                                       FBands.begin() + ptrdiff_t(last),
@@ -190,13 +192,14 @@ void TClipRegion::Unite(const TRect& R) {
   const TSharedSpans alone = std::make_shared<TSpans>(1, TSpan{R.Left, R.Right});
   std::vector<TBand> middle;
   bool changed = false;
+  TSharedSpans before, after;  // bands that shared spans share the result
   int32_t y = R.Top;
   for (size_t i = first; i < last; ++i) {
     TBand& band = FBands[i];
-    if (band.Top > y) middle.push_back(TBand{y, band.Top, alone});
-    TSharedSpans with = With(band.Spans, R.Left, R.Right);
-    changed = changed || with != nullptr || band.Top > y;
-    middle.push_back(TBand{band.Top, band.Bottom, with ? std::move(with) : std::move(band.Spans)});
+    if (band.Top > y) middle.push_back(TBand{y, band.Top, alone}), changed = true;
+    if (band.Spans != before) before = band.Spans, after = With(before, R.Left, R.Right);
+    if (after) changed = true;
+    middle.push_back(TBand{band.Top, band.Bottom, after ? after : band.Spans});
     y = band.Bottom;
   }
   if (y < R.Bottom) middle.push_back(TBand{y, R.Bottom, alone}), changed = true;
@@ -245,14 +248,38 @@ std::span<const TRect> TClipRegion::Rects() const {
   return *FRects;
 }
 
-// Rectangles come band by band, so both their tops and their bottoms ascend.
-std::span<const TRect> TClipRegion::RectsWithin(int Top, int Bottom) const {
-  const std::span<const TRect> rects = Rects();
-  const auto first = std::upper_bound(rects.begin(), rects.end(), Top,
-                                      [](int V, const TRect& R) { return V < R.Bottom; });
-  const auto end = std::lower_bound(first, rects.end(), Bottom,
-                                    [](const TRect& R, int V) { return R.Top < V; });
-  return std::span<const TRect>(first, end);
+void TClipRegion::RectsMeeting(const TRect& Box, std::vector<TRect>& Out) const {
+  Out.clear();
+  if (Box.IsEmpty()) return;
+  auto band = std::upper_bound(FBands.begin(), FBands.end(), Box.Top,
+                               [](int V, const TBand& B) { return V < B.Bottom; });
+  for (; band != FBands.end() && band->Top < Box.Bottom; ++band)
+    for (auto span = FirstEndingAfter(*band->Spans, Box.Left);
+         span != band->Spans->end() && span->Left < Box.Right; ++span)
+      Out.push_back(TRect{span->Left, band->Top, span->Right, band->Bottom});
+}
+
+void TClipRegion::RectsNear(int64_t X0, int64_t Y0, int64_t X1, int64_t Y1,
+                            std::vector<TRect>& Out) const {
+  Out.clear();
+  const int64_t low = std::min(Y0, Y1), high = std::max(Y0, Y1);
+  auto band = std::upper_bound(FBands.begin(), FBands.end(), low - 1,
+                               [](int64_t V, const TBand& B) { return V < B.Bottom; });
+  // Where the segment is at row Y, held within its ends.
+  const double slope = Y1 == Y0 ? 0 : double(X1 - X0) / double(Y1 - Y0);
+  auto xAt = [&](double Y) {
+    return double(X0) + (std::clamp(Y, double(low), double(high)) - double(Y0)) * slope;
+  };
+  for (; band != FBands.end() && band->Top < high + 1; ++band) {
+    double left = xAt(band->Top - 1.0), right = xAt(band->Bottom + 1.0);
+    if (Y1 == Y0) left = double(std::min(X0, X1)), right = double(std::max(X0, X1));
+    if (left > right) std::swap(left, right);
+    const int32_t from = int32_t(std::clamp(std::floor(left) - 1, -2e9, 2e9));
+    const int32_t to = int32_t(std::clamp(std::ceil(right) + 2, -2e9, 2e9));
+    for (auto span = FirstEndingAfter(*band->Spans, from);
+         span != band->Spans->end() && span->Left < to; ++span)
+      Out.push_back(TRect{span->Left, band->Top, span->Right, band->Bottom});
+  }
 }
 
 TRect TClipRegion::Bounds() const {

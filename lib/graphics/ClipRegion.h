@@ -29,8 +29,12 @@ class TClipRegion {
 
   // Disjoint rectangles, band by band from the top and left to right within a band.
   std::span<const TRect> Rects() const;
-  // The run of Rects whose rows meet [Top, Bottom).
-  std::span<const TRect> RectsWithin(int Top, int Bottom) const;
+  // Into Out, those of Rects that meet Box, whole: what a figure inside Box needs, at the
+  // cost of a search and the bands of Box's rows.
+  void RectsMeeting(const TRect& Box, std::vector<TRect>& Out) const;
+  // Into Out, those of Rects that pass within a pixel of the segment from (X0, Y0) to (X1, Y1):
+  // in each band of its rows, the spans beside the part of the segment in those rows.
+  void RectsNear(int64_t X0, int64_t Y0, int64_t X1, int64_t Y1, std::vector<TRect>& Out) const;
   bool IsEmpty() const { return FBands.empty(); }
   TRect Bounds() const;
   bool Contains(int X, int Y) const;

@@ -87,7 +87,7 @@ void TMetafilePlayer::operator()(const TBlit& R) {
 
   const TRect sourceRect = bitmap ? SourceRectOf(R, *bitmap) : TRect{};
   if (index == SrcCopy) {
-    for (const TRect& clip : FState->Clip->Rects())
+    for (const TRect& clip : ClipMeeting(area))
       Raster::StretchCopy(*FTarget.Surface, clip, dest, *bitmap, sourceRect);
     return;
   }
@@ -99,10 +99,11 @@ void TMetafilePlayer::operator()(const TBlit& R) {
   }
   if (index == PatCopy) {
     if (!brush) return;
+    const std::span<const TRect> clip = ClipMeeting(area);
     for (int y = area.Top; y < area.Bottom; ++y)
-      Raster::PaintSpan(*FTarget.Surface, FState->Clip->Rects(), y, area.Left, area.Right, paint);
+      Raster::PaintSpan(*FTarget.Surface, clip, y, area.Left, area.Right, paint);
     return;
   }
-  CombineStretched(*FTarget.Surface, FState->Clip->Rects(), dest, area, source ? bitmap : nullptr,
+  CombineStretched(*FTarget.Surface, ClipMeeting(area), dest, area, source ? bitmap : nullptr,
                    sourceRect, index, brush ? paint.Color : PixelRGB(0, 0, 0));
 }

@@ -120,7 +120,15 @@ void TMetafilePlayer::FillFigures(std::span<const TPointF> Points,
   const Raster::TFillRule rule = FState->PolyFillMode == Gdi::Winding
                                      ? Raster::TFillRule::Winding
                                      : Raster::TFillRule::Alternate;
-  FFill.Fill(*FTarget.Surface, FState->Clip->Rects(), Points, Counts, rule, paint);
+  FFill.Fill(*FTarget.Surface, ClipMeeting(Points), Points, Counts, rule, paint);
+}
+
+// One segment of a cosmetic line, against the pieces of the clip it can reach.
+void TMetafilePlayer::Segment(Raster::TCosmeticLine& Line, int64_t X0, int64_t Y0, int64_t X1,
+                              int64_t Y1) {
+  FState->Clip->RectsNear(X0, Y0, X1, Y1, FClipNear);
+  Line.SetClip(FClipNear);
+  Line.Segment(X0, Y0, X1, Y1);
 }
 
 void TMetafilePlayer::StrokeLine(std::span<const TPointF> Points, bool Closed) {
@@ -130,7 +138,7 @@ void TMetafilePlayer::StrokeLine(std::span<const TPointF> Points, bool Closed) {
   const int width = PenWidthPixels();
   if (width <= 1) {
     Raster::TLineStyle style{color, Dashes(*s.Pen), s.BkMode == Gdi::Opaque, PixelOf(s.BkColor)};
-    Raster::TCosmeticLine line(*FTarget.Surface, s.Clip->Rects(), style);
+    Raster::TCosmeticLine line(*FTarget.Surface, {}, style);
     // Far-off ends are cut to a box around the clip first, so the arithmetic stays small.
     TRect box = s.Clip->Bounds();
     InflateRect(&box, 4, 4);
@@ -154,11 +162,11 @@ void TMetafilePlayer::StrokeLine(std::span<const TPointF> Points, bool Closed) {
       const int64_t bx = bNear ? roundNear(b.X) : 0, by = bNear ? roundNear(b.Y) : 0;
       TPointF from = a, to = b;
       if (aNear && bNear)
-        line.Segment(ax, ay, bx, by);
+        Segment(line, ax, ay, bx, by);
       else if (!(std::max({std::fabs(a.X), std::fabs(a.Y), std::fabs(b.X), std::fabs(b.Y)}) >
                  far) ||
                ClipSegment(from, to, box))
-        line.Segment(Round64(from.X), Round64(from.Y), Round64(to.X), Round64(to.Y));
+        Segment(line, Round64(from.X), Round64(from.Y), Round64(to.X), Round64(to.Y));
       a = b, aNear = bNear, ax = bx, ay = by;
     }
     return;
@@ -179,8 +187,8 @@ void TMetafilePlayer::StrokeLine(std::span<const TPointF> Points, bool Closed) {
   FOutlineCounts.clear();
   Raster::OutlineStroke(Points, Closed, style, FOutline, FOutlineCounts);
   const Raster::TPaint paint{color, nullptr, 0, 0};
-  FFill.Fill(*FTarget.Surface, s.Clip->Rects(), FOutline, FOutlineCounts, Raster::TFillRule::Winding,
-             paint);
+  FFill.Fill(*FTarget.Surface, ClipMeeting(FOutline), FOutline, FOutlineCounts,
+             Raster::TFillRule::Winding, paint);
 }
 
 void TMetafilePlayer::FillAndStroke(std::span<const TPointF> Points, bool Closed) {

@@ -3,6 +3,7 @@
 #include "graphics/MetafilePlayer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "graphics/MetafileState.h"
@@ -275,6 +276,31 @@ void TMetafilePlayer::operator()(const TClipRect& R) {
 TClipRegion& TMetafilePlayer::EditClip() {
   if (FState->Clip.use_count() > 1) FState->Clip = std::make_shared<TClipRegion>(*FState->Clip);
   return *FState->Clip;
+}
+
+// The clip's rectangles that a figure inside Box (pixels, either way round, its edges and a
+// pixel beyond them included) can reach. The others cannot take its pixels, so a figure under
+// a clip of many pieces visits only the pieces in its own rows.
+std::span<const TRect> TMetafilePlayer::ClipMeeting(TRect Box) {
+  auto widened = [](int64_t V) { return int32_t(std::clamp<int64_t>(V, INT32_MIN, INT32_MAX)); };
+  const TRect box{widened(int64_t(std::min(Box.Left, Box.Right)) - 1),
+                  widened(int64_t(std::min(Box.Top, Box.Bottom)) - 1),
+                  widened(int64_t(std::max(Box.Left, Box.Right)) + 1),
+                  widened(int64_t(std::max(Box.Top, Box.Bottom)) + 1)};
+  FState->Clip->RectsMeeting(box, FClipNear);
+  return FClipNear;
+}
+
+std::span<const TRect> TMetafilePlayer::ClipMeeting(std::span<const TPointF> Points) {
+  if (Points.empty()) return {};
+  double left = Points[0].X, right = left, top = Points[0].Y, bottom = top;
+  for (const TPointF& p : Points) {
+    left = std::min(left, p.X), right = std::max(right, p.X);
+    top = std::min(top, p.Y), bottom = std::max(bottom, p.Y);
+  }
+  if (!std::isfinite(left + right + top + bottom)) return FState->Clip->Rects();
+  return ClipMeeting(TRect{RoundedWithin(std::floor(left)), RoundedWithin(std::floor(top)),
+                           RoundedWithin(std::ceil(right)), RoundedWithin(std::ceil(bottom))});
 }
 
 // Region rectangles are in device units; the result never reaches outside the target's clip.

@@ -31,7 +31,9 @@ bool TMetafilePlayer::RasterShape(const TMetaRect& Box, bool IsEllipse) {
   shape.BrushVisible = brush;
   shape.Brush = paint.Color;
   const TRect r = ToDeviceRect(Box);
-  for (const TRect& clip : s.Clip->Rects()) {
+  TRect reach = r;
+  InflateRect(&reach, width, width);
+  for (const TRect& clip : ClipMeeting(reach)) {
     if (IsEllipse)
       Raster::Ellipse(*FTarget.Surface, clip, r, shape);
     else

@@ -85,6 +85,11 @@ TCosmeticLine::TCosmeticLine(TSurface& Surface, std::span<const TRect> Clip,
   if (std::find(FPattern.begin(), FPattern.end(), false) == FPattern.end()) FPattern.clear();
 }
 
+void TCosmeticLine::SetClip(std::span<const TRect> Clip) {
+  FClip = Clip;
+  FBounds = BoundsOf(Clip);
+}
+
 void TCosmeticLine::Plot(int64_t X, int64_t Y, uint64_t Step) {
   if (Y < FBounds.Top || Y >= FBounds.Bottom || X < FBounds.Left || X >= FBounds.Right) return;
   if (FClip.size() > 1 && std::none_of(FClip.begin(), FClip.end(), [&](const TRect& R) {
