@@ -119,7 +119,11 @@ void TCosmeticLine::Segment(int64_t X0, int64_t Y0, int64_t X1, int64_t Y1) {
   const int64_t dx = X1 - X0, dy = Y1 - Y0;
   const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
   const int64_t count = std::max(adx, ady);
-  if (count == 0 || FBounds.IsEmpty()) return;
+  if (count == 0) return;
+  if (FBounds.IsEmpty()) {
+    FPosition += uint64_t(count);  // the dashes run on where nothing shows
+    return;
+  }
   const bool solid = FPattern.empty();
   if (dy == 0 && solid) {
     Horizontal(X0, X1, Y0);
