@@ -7,74 +7,94 @@
 namespace {
 
 template <typename TSpans>
-auto FirstEndingAfter(const TSpans& Spans, int32_t X) {
+auto FirstEndingAfter(TSpans& Spans, int32_t X) {
   return std::upper_bound(Spans.begin(), Spans.end(), X,
                           [](int32_t V, const auto& S) { return V < S.Right; });
 }
 
 template <typename TSpans>
-auto FirstStartingFrom(const TSpans& Spans, int32_t X) {
+auto FirstStartingFrom(TSpans& Spans, int32_t X) {
   return std::lower_bound(Spans.begin(), Spans.end(), X,
                           [](const auto& S, int32_t V) { return S.Left < V; });
 }
 
 }  // namespace
 
-TClipRegion::TSharedSpans TClipRegion::Without(const TSharedSpans& Spans, int32_t Left,
-                                               int32_t Right) {
-  const TSpans& spans = *Spans;
-  const auto first = FirstEndingAfter(spans, Left);
-  const auto end = FirstStartingFrom(spans, Right);
-  if (first >= end) return nullptr;
-  auto out = std::make_shared<TSpans>(spans.begin(), first);
-  if (first->Left < Left) out->push_back(TSpan{first->Left, Left});
-  if ((end - 1)->Right > Right) out->push_back(TSpan{Right, (end - 1)->Right});
-  out->insert(out->end(), end, spans.end());
-  return out;
+bool TClipRegion::WouldCut(const TSpans& Spans, int32_t Left, int32_t Right) {
+  return FirstEndingAfter(Spans, Left) < FirstStartingFrom(Spans, Right);
+}
+
+void TClipRegion::Cut(TSpans& Spans, int32_t Left, int32_t Right) {
+  const auto first = FirstEndingAfter(Spans, Left);
+  const auto end = FirstStartingFrom(Spans, Right);
+  TSpan pieces[2];
+  int count = 0;
+  if (first->Left < Left) pieces[count++] = TSpan{first->Left, Left};
+  if ((end - 1)->Right > Right) pieces[count++] = TSpan{Right, (end - 1)->Right};
+  // Overwrite what the pieces can, then remove or make room for the rest.
+  const ptrdiff_t overlapped = end - first, kept = std::min<ptrdiff_t>(overlapped, count);
+  std::copy(pieces, pieces + kept, first);
+  if (overlapped > count)
+    Spans.erase(first + count, end);
+  else if (overlapped < count)
+    Spans.insert(end, pieces[count - 1]);
 }
 
 // Spans that touch the new one merge with it.
-TClipRegion::TSharedSpans TClipRegion::With(const TSharedSpans& Spans, int32_t Left,
-                                            int32_t Right) {
-  const TSpans& spans = *Spans;
-  const auto first = std::lower_bound(spans.begin(), spans.end(), Left,
-                                      [](const TSpan& S, int32_t V) { return S.Right < V; });
-  const auto end = std::upper_bound(spans.begin(), spans.end(), Right,
-                                    [](int32_t V, const TSpan& S) { return V < S.Left; });
-  if (end - first == 1 && first->Left <= Left && first->Right >= Right) return nullptr;
-  auto out = std::make_shared<TSpans>(spans.begin(), first);
-  if (first < end) {
-    Left = std::min(Left, first->Left);
-    Right = std::max(Right, (end - 1)->Right);
-  }
-  out->push_back(TSpan{Left, Right});
-  out->insert(out->end(), end, spans.end());
-  return out;
+namespace {
+
+template <typename TSpans>
+auto FirstReaching(TSpans& Spans, int32_t X) {
+  return std::lower_bound(Spans.begin(), Spans.end(), X,
+                          [](const auto& S, int32_t V) { return S.Right < V; });
 }
 
-TClipRegion::TSharedSpans TClipRegion::Within(const TSharedSpans& Spans, int32_t Left,
-                                              int32_t Right) {
-  const TSpans& spans = *Spans;
-  if (spans.front().Left >= Left && spans.back().Right <= Right) return nullptr;
-  const auto first = FirstEndingAfter(spans, Left);
-  const auto end = FirstStartingFrom(spans, Right);
-  auto out = std::make_shared<TSpans>();
-  if (first >= end) return out;
-  out->assign(first, end);
-  out->front().Left = std::max(out->front().Left, Left);
-  out->back().Right = std::min(out->back().Right, Right);
-  return out;
+template <typename TSpans>
+auto FirstBeyond(TSpans& Spans, int32_t X) {
+  return std::upper_bound(Spans.begin(), Spans.end(), X,
+                          [](int32_t V, const auto& S) { return V < S.Left; });
+}
+
+}  // namespace
+
+bool TClipRegion::WouldAdd(const TSpans& Spans, int32_t Left, int32_t Right) {
+  const auto first = FirstReaching(Spans, Left);
+  return !(FirstBeyond(Spans, Right) - first == 1 && first->Left <= Left && first->Right >= Right);
+}
+
+void TClipRegion::Add(TSpans& Spans, int32_t Left, int32_t Right) {
+  const auto first = FirstReaching(Spans, Left);
+  const auto end = FirstBeyond(Spans, Right);
+  if (first == end) {
+    Spans.insert(first, TSpan{Left, Right});
+    return;
+  }
+  *first = TSpan{std::min(Left, first->Left), std::max(Right, (end - 1)->Right)};
+  Spans.erase(first + 1, end);
+}
+
+bool TClipRegion::WouldTrim(const TSpans& Spans, int32_t Left, int32_t Right) {
+  return Spans.front().Left < Left || Spans.back().Right > Right;
+}
+
+void TClipRegion::Trim(TSpans& Spans, int32_t Left, int32_t Right) {
+  Spans.erase(FirstStartingFrom(Spans, Right), Spans.end());
+  Spans.erase(Spans.begin(), FirstEndingAfter(Spans, Left));
+  if (Spans.empty()) return;
+  Spans.front().Left = std::max(Spans.front().Left, Left);
+  Spans.back().Right = std::min(Spans.back().Right, Right);
 }
 
 // A single span over the whole of the other side leaves that side as it is.
 TClipRegion::TSharedSpans TClipRegion::Common(const TSharedSpans& A, const TSharedSpans& B) {
-  if (B->size() == 1) {
-    TSharedSpans within = Within(A, B->front().Left, B->front().Right);
-    return within ? within : A;
-  }
-  if (A->size() == 1) {
-    TSharedSpans within = Within(B, A->front().Left, A->front().Right);
-    return within ? within : B;
+  const bool aSingle = A->size() == 1, bSingle = B->size() == 1;
+  if (aSingle || bSingle) {
+    const TSharedSpans& many = bSingle ? A : B;
+    const TSpan only = bSingle ? B->front() : A->front();
+    if (!WouldTrim(*many, only.Left, only.Right)) return many;
+    auto trimmed = std::make_shared<TSpans>(*many);
+    Trim(*trimmed, only.Left, only.Right);
+    return trimmed;
   }
   auto out = std::make_shared<TSpans>();
   for (auto a = A->begin(), b = B->begin(); a != A->end() && b != B->end();) {
@@ -85,8 +105,33 @@ TClipRegion::TSharedSpans TClipRegion::Common(const TSharedSpans& A, const TShar
   return out;
 }
 
+// Comparing long lists span by span for every pair of bands would cost more than the merge
+// saves.
 bool TClipRegion::SameSpans(const TSharedSpans& A, const TSharedSpans& B) {
-  return A == B || *A == *B;
+  constexpr size_t LongestCompared = 8;
+  return A == B || (A->size() <= LongestCompared && *A == *B);
+}
+
+template <typename TWould, typename TEdit>
+bool TClipRegion::EditBand(TBand& Band, TSharedSpans& Before, TSharedSpans& After, TWould Would,
+                           TEdit Edit) {
+  if (Band.Spans == Before) {
+    if (After) Band.Spans = After;
+    return After != nullptr;
+  }
+  if (!Would(*Band.Spans)) {
+    Before = Band.Spans, After = nullptr;
+    return false;
+  }
+  if (Band.Spans.use_count() == 1) {
+    Edit(*Band.Spans);
+    return true;
+  }
+  Before = Band.Spans;
+  After = std::make_shared<TSpans>(*Before);
+  Edit(*After);
+  Band.Spans = After;
+  return true;
 }
 
 size_t TClipRegion::SplitAt(int32_t Y) {
@@ -115,6 +160,14 @@ void TClipRegion::Coalesce(size_t From, size_t To) {
   FBands.erase(FBands.begin() + ptrdiff_t(out + 1), FBands.begin() + ptrdiff_t(end));
 }
 
+void TClipRegion::RemoveEmptyBands(size_t From, size_t& To) {
+  const auto kept = std::remove_if(FBands.begin() + ptrdiff_t(From), FBands.begin() + ptrdiff_t(To),
+                                   [](const TBand& B) { return B.Spans->empty(); });
+  const auto end = FBands.begin() + ptrdiff_t(To);
+  To -= size_t(end - kept);
+  FBands.erase(kept, end);
+}
+
 void TClipRegion::Set(const TRect& R) {
   FBands.clear();
   Changed();
@@ -125,38 +178,27 @@ void TClipRegion::Set(const TRect& R) {
 void TClipRegion::Intersect(const TRect& R) {
   if (FBands.empty()) return;
   if (R.IsEmpty()) return Set(TRect{});
-  bool changed = false;
-  size_t out = 0;
-  bool lastChanged = false;
-  TSharedSpans before, after;  // bands that shared spans share the result
-  for (size_t i = 0; i < FBands.size(); ++i) {
-    TBand band = std::move(FBands[i]);
-    if (band.Bottom <= R.Top || band.Top >= R.Bottom) {
-      changed = true;
-      continue;
-    }
-    const bool cut = band.Top < R.Top || band.Bottom > R.Bottom;
-    band.Top = std::max(band.Top, R.Top);
-    band.Bottom = std::min(band.Bottom, R.Bottom);
-    if (band.Spans != before) before = band.Spans, after = Within(before, R.Left, R.Right);
-    if (after && after->empty()) {
-      changed = true;
-      continue;
-    }
-    const bool spansChanged = after != nullptr;
-    if (after) band.Spans = after;
-    changed = changed || cut || spansChanged;
-    // Bands that kept their spans were apart before and stay apart.
-    if (out > 0 && (spansChanged || lastChanged) && FBands[out - 1].Bottom == band.Top &&
-        SameSpans(FBands[out - 1].Spans, band.Spans)) {
-      FBands[out - 1].Bottom = band.Bottom;
-      lastChanged = lastChanged || spansChanged;
-      continue;
-    }
-    lastChanged = spansChanged;
-    FBands[out++] = std::move(band);
+  // The rows outside R go first; the bands across its top and bottom edges are cut there.
+  const auto first = std::upper_bound(FBands.begin(), FBands.end(), R.Top,
+                                      [](int32_t V, const TBand& B) { return V < B.Bottom; });
+  const auto end = std::lower_bound(first, FBands.end(), R.Bottom,
+                                    [](const TBand& B, int32_t V) { return B.Top < V; });
+  bool changed = first != FBands.begin() || end != FBands.end();
+  FBands.erase(end, FBands.end());
+  FBands.erase(FBands.begin(), first);
+  if (!FBands.empty()) {
+    changed = changed || FBands.front().Top < R.Top || FBands.back().Bottom > R.Bottom;
+    FBands.front().Top = std::max(FBands.front().Top, R.Top);
+    FBands.back().Bottom = std::min(FBands.back().Bottom, R.Bottom);
   }
-  FBands.resize(out);
+  TSharedSpans before, after;
+  for (TBand& band : FBands)
+    changed |= EditBand(
+        band, before, after, [&](const TSpans& S) { return WouldTrim(S, R.Left, R.Right); },
+        [&](TSpans& S) { Trim(S, R.Left, R.Right); });
+  size_t count = FBands.size();
+  RemoveEmptyBands(0, count);
+  Coalesce(0, count);
   if (changed) Changed();
 }
 
@@ -168,18 +210,12 @@ void TClipRegion::Exclude(const TRect& R) {
   const size_t first = SplitAt(top);
   size_t last = SplitAt(bottom);
   bool changed = false;
-  TSharedSpans before, after;  // bands that shared spans share the result
-  for (size_t i = first; i < last; ++i) {
-    if (FBands[i].Spans != before)
-      before = FBands[i].Spans, after = Without(before, R.Left, R.Right);
-    if (after) FBands[i].Spans = after, changed = true;
-  }
-  const auto emptied = std::remove_if(FBands.begin() + ptrdiff_t(first),
-                                      FBands.begin() + ptrdiff_t(last),
-                                      [](const TBand& B) { return B.Spans->empty(); });
-  const size_t removed = size_t(FBands.begin() + ptrdiff_t(last) - emptied);
-  FBands.erase(emptied, FBands.begin() + ptrdiff_t(last));
-  last -= removed;
+  TSharedSpans before, after;
+  for (size_t i = first; i < last; ++i)
+    changed |= EditBand(
+        FBands[i], before, after, [&](const TSpans& S) { return WouldCut(S, R.Left, R.Right); },
+        [&](TSpans& S) { Cut(S, R.Left, R.Right); });
+  RemoveEmptyBands(first, last);
   Coalesce(first, last);
   if (changed) Changed();
 }
@@ -190,23 +226,34 @@ void TClipRegion::Unite(const TRect& R) {
   const size_t last = SplitAt(R.Bottom);
   // The rows between bands take the rectangle alone, all sharing one span list.
   const TSharedSpans alone = std::make_shared<TSpans>(1, TSpan{R.Left, R.Right});
-  std::vector<TBand> middle;
   bool changed = false;
-  TSharedSpans before, after;  // bands that shared spans share the result
+  TSharedSpans before, after;
+  std::vector<TBand> gaps;  // with the index of the band each goes before, in Top
   int32_t y = R.Top;
   for (size_t i = first; i < last; ++i) {
     TBand& band = FBands[i];
-    if (band.Top > y) middle.push_back(TBand{y, band.Top, alone}), changed = true;
-    if (band.Spans != before) before = band.Spans, after = With(before, R.Left, R.Right);
-    if (after) changed = true;
-    middle.push_back(TBand{band.Top, band.Bottom, after ? after : band.Spans});
+    if (band.Top > y) gaps.push_back(TBand{y, band.Top, alone});
+    changed |= EditBand(
+        band, before, after, [&](const TSpans& S) { return WouldAdd(S, R.Left, R.Right); },
+        [&](TSpans& S) { Add(S, R.Left, R.Right); });
     y = band.Bottom;
   }
-  if (y < R.Bottom) middle.push_back(TBand{y, R.Bottom, alone}), changed = true;
-  FBands.erase(FBands.begin() + ptrdiff_t(first), FBands.begin() + ptrdiff_t(last));
-  FBands.insert(FBands.begin() + ptrdiff_t(first), std::make_move_iterator(middle.begin()),
-                std::make_move_iterator(middle.end()));
-  Coalesce(first, first + middle.size());
+  if (y < R.Bottom) gaps.push_back(TBand{y, R.Bottom, alone});
+  if (!gaps.empty()) {
+    changed = true;
+    // The gaps and the bands between them, in order: the band list moves once.
+    std::vector<TBand> merged;
+    merged.reserve(last - first + gaps.size());
+    std::merge(std::make_move_iterator(FBands.begin() + ptrdiff_t(first)),
+               std::make_move_iterator(FBands.begin() + ptrdiff_t(last)),
+               std::make_move_iterator(gaps.begin()), std::make_move_iterator(gaps.end()),
+               std::back_inserter(merged),
+               [](const TBand& A, const TBand& B) { return A.Top < B.Top; });
+    FBands.erase(FBands.begin() + ptrdiff_t(first), FBands.begin() + ptrdiff_t(last));
+    FBands.insert(FBands.begin() + ptrdiff_t(first), std::make_move_iterator(merged.begin()),
+                  std::make_move_iterator(merged.end()));
+  }
+  Coalesce(first, first + (last - first) + gaps.size());
   if (changed) Changed();
 }
 

@@ -28,8 +28,7 @@ TRect RandomRect(std::mt19937& Random) {
   return Rect(std::min(a, b), std::min(c, d), std::max(a, b), std::max(c, d));
 }
 
-// Rects come band by band: tops ascending, pieces of one band left to right and apart, and
-// no two touching bands alike.
+// Rects come band by band: tops ascending, the pieces of one band left to right and apart.
 void ExpectBanded(const TClipRegion& Region) {
   const std::span<const TRect> rects = Region.Rects();
   for (size_t i = 1; i < rects.size(); ++i) {
