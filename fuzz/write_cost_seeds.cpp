@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
   for (const TSeed& seed : Seeds()) {
     const std::filesystem::path path = folder / seed.Name;
     std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(seed.Bytes.data()), std::streamsize(seed.Bytes.size()));
+    file.write(reinterpret_cast<const char*>(seed.Bytes.data()),
+               std::streamsize(seed.Bytes.size()));
     file.close();
     if (!file) {
       std::fprintf(stderr, "write_cost_seeds: cannot write %s\n", path.c_str());

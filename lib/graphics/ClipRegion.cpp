@@ -270,8 +270,7 @@ void TClipRegion::Intersect(const TClipRegion& Other) {
     if (top < bottom) {
       TSharedSpans spans = Common(a.Spans, b.Spans);
       if (!spans->empty()) {
-        if (!common.empty() && common.back().Bottom == top &&
-            SameSpans(common.back().Spans, spans))
+        if (!common.empty() && common.back().Bottom == top && SameSpans(common.back().Spans, spans))
           common.back().Bottom = bottom;
         else
           common.push_back(TBand{top, bottom, std::move(spans)});

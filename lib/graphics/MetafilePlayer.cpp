@@ -316,10 +316,10 @@ void TMetafilePlayer::operator()(const TSelectClip& R) {
     const TMetaRect& r = FRecords.ClipRects[R.FirstRect + i];
     const TPointF a = FTarget.Output.Apply(TPointF{double(r.Left), double(r.Top)});
     const TPointF b = FTarget.Output.Apply(TPointF{double(r.Right), double(r.Bottom)});
-    region.Unite(::Intersect(
-        TRect{RoundedWithin(std::min(a.X, b.X)), RoundedWithin(std::min(a.Y, b.Y)),
-              RoundedWithin(std::max(a.X, b.X)), RoundedWithin(std::max(a.Y, b.Y))},
-        FTarget.Clip));
+    region.Unite(
+        ::Intersect(TRect{RoundedWithin(std::min(a.X, b.X)), RoundedWithin(std::min(a.Y, b.Y)),
+                          RoundedWithin(std::max(a.X, b.X)), RoundedWithin(std::max(a.Y, b.Y))},
+                    FTarget.Clip));
   }
   CombineClip(region, R.Mode);
 }

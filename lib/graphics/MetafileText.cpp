@@ -88,7 +88,8 @@ void TMetafilePlayer::DrawText(const TMetaText& Text) {
   if (s.BkMode == Gdi::Opaque && !(Text.Options & Gdi::EtoOpaque)) {
     const TRect cell{x, y, RoundedWithin(left + width), y + height};
     clip.RectsMeeting(cell, FClipNear);
-    for (const TRect& r : FClipNear) Raster::FillRect(*FTarget.Surface, r, cell, PixelOf(s.BkColor));
+    for (const TRect& r : FClipNear)
+      Raster::FillRect(*FTarget.Surface, r, cell, PixelOf(s.BkColor));
   }
   // Glyphs reach past their cell by less than its height on every side; with advances of
   // their own, they start anywhere their advances take them.

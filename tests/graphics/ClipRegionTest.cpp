@@ -85,8 +85,8 @@ TEST(ClipRegion, PiecesNearASegmentAreAllItCanReach) {
   for (int round = 0; round < 300; ++round) {
     TClipRegion region(Rect(0, 0, Size, Size));
     for (int i = 0; i < 12; ++i) region.Exclude(RandomRect(random));
-    const Raster::TLineStyle style{PixelRGB(255, 0, 0), round % 2 ? std::vector<uint32_t>{2, 1}
-                                                                  : std::vector<uint32_t>{}};
+    const Raster::TLineStyle style{
+        PixelRGB(255, 0, 0), round % 2 ? std::vector<uint32_t>{2, 1} : std::vector<uint32_t>{}};
     TSurface all(Size, Size, 0), near(Size, Size, 0);
     Raster::TCosmeticLine everywhere(all, region.Rects(), style), nearby(near, {}, style);
     std::vector<TRect> pieces;

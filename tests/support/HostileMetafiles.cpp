@@ -98,8 +98,8 @@ class TWmf {
     placeable.push_back(checksum);
     const uint32_t words = uint32_t(9 + FWords.size() + 3);
     for (uint16_t w : placeable) PutU16(out, w);
-    for (uint32_t w : {2u, 9u, 0x0300u, words & 0xFFFF, words >> 16, uint32_t(FObjects), 0u, 0u,
-                       0u})
+    for (uint32_t w :
+         {2u, 9u, 0x0300u, words & 0xFFFF, words >> 16, uint32_t(FObjects), 0u, 0u, 0u})
       PutU16(out, w);
     for (uint16_t w : FWords) PutU16(out, w);
     for (uint32_t w : {3u, 0u, 0u}) PutU16(out, w);  // META_EOF
@@ -212,8 +212,8 @@ std::vector<uint8_t> EmfBigFonts(int Fonts, int EmPixels) {
     // EMR_EXTCREATEFONTINDIRECTW: ihFont, then LOGFONTW (height, width, escapement,
     // orientation, weight; italic, underline, strike-out, charset and four more bytes; the
     // face name in 32 UTF-16 units). Each font differs in its name and its style.
-    std::vector<uint32_t> font = {1, uint32_t(-EmPixels), 0, 0, 0, f % 2 ? 700u : 400u,
-                                  f % 4 >= 2 ? 1u : 0u, 0};
+    std::vector<uint32_t> font = {
+        1, uint32_t(-EmPixels), 0, 0, 0, f % 2 ? 700u : 400u, f % 4 >= 2 ? 1u : 0u, 0};
     const std::u16string name = u"Sans " + std::u16string(1, char16_t(u'A' + f % 26)) +
                                 std::u16string(1, char16_t(u'a' + f / 26));
     std::vector<uint16_t> units(32, 0);
@@ -222,10 +222,23 @@ std::vector<uint8_t> EmfBigFonts(int Fonts, int EmPixels) {
     emf.Record(82, font).Record(37, {1});
     // EMR_EXTTEXTOUTW: bounds, graphics mode, scales, then EMRTEXT (reference, count, string
     // offset, options, rectangle, advances offset) and the string from offset 76.
-    std::vector<uint32_t> record = {0, 0, uint32_t(Width - 1), uint32_t(Height - 1), 1, 0, 0,
+    std::vector<uint32_t> record = {0,
+                                    0,
+                                    uint32_t(Width - 1),
+                                    uint32_t(Height - 1),
+                                    1,
+                                    0,
+                                    0,
                                     uint32_t(-EmPixels / 4 * (f % 4)),
-                                    uint32_t(f * Height / Fonts), uint32_t(text.size()), 76, 0,
-                                    0, 0, 0, 0, 0};
+                                    uint32_t(f * Height / Fonts),
+                                    uint32_t(text.size()),
+                                    76,
+                                    0,
+                                    0,
+                                    0,
+                                    0,
+                                    0,
+                                    0};
     for (size_t i = 0; i < text.size(); i += 2)
       record.push_back(text[i] | (i + 1 < text.size() ? text[i + 1] << 16 : 0));
     emf.Record(84, record);
