@@ -99,9 +99,10 @@ void TMetafilePlayer::operator()(const TBlit& R) {
   }
   if (index == PatCopy) {
     if (!brush) return;
-    const std::span<const TRect> clip = ClipMeeting(area);
+    // Row by row against the pieces of that row's band only.
     for (int y = area.Top; y < area.Bottom; ++y)
-      Raster::PaintSpan(*FTarget.Surface, clip, y, area.Left, area.Right, paint);
+      Raster::PaintSpan(*FTarget.Surface, ClipMeeting(TRect{area.Left, y, area.Right, y + 1}), y,
+                        area.Left, area.Right, paint);
     return;
   }
   CombineStretched(*FTarget.Surface, ClipMeeting(area), dest, area, source ? bitmap : nullptr,

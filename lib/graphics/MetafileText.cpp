@@ -81,13 +81,18 @@ void TMetafilePlayer::DrawText(const TMetaText& Text) {
     s.Position = FToDevice.Inverse().Apply(reference + TPointF{step, 0});
   }
 
-  TClipRegion clip = *s.Clip;
-  if (Text.Options & Gdi::EtoClipped) clip.Intersect(ToDeviceRect(Text.Rect));
+  const TClipRegion* clip = s.Clip.get();
+  TClipRegion cut;
+  if (Text.Options & Gdi::EtoClipped) {
+    cut = *s.Clip;
+    cut.Intersect(ToDeviceRect(Text.Rect));
+    clip = &cut;
+  }
   const int x = RoundedWithin(left), y = RoundedWithin(top);
   const int height = face->TextHeight();
   if (s.BkMode == Gdi::Opaque && !(Text.Options & Gdi::EtoOpaque)) {
     const TRect cell{x, y, RoundedWithin(left + width), y + height};
-    clip.RectsMeeting(cell, FClipNear);
+    clip->RectsMeeting(cell, FClipNear);
     for (const TRect& r : FClipNear)
       Raster::FillRect(*FTarget.Surface, r, cell, PixelOf(s.BkColor));
   }
@@ -101,9 +106,9 @@ void TMetafilePlayer::DrawText(const TMetaText& Text) {
       from = std::min(from, pen), to = std::max(to, pen);
     }
   }
-  clip.RectsMeeting(TRect{RoundedWithin(from) - 2 * height, y - height,
-                          RoundedWithin(to) + 2 * height, y + 2 * height},
-                    FClipNear);
+  clip->RectsMeeting(TRect{RoundedWithin(from) - 2 * height, y - height,
+                           RoundedWithin(to) + 2 * height, y + 2 * height},
+                     FClipNear);
   const TPixel color = PixelOf(s.TextColor);
   for (const TRect& r : FClipNear) {
     if (!advances) {
