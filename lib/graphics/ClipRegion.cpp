@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-// Spans: the first span ending after Left, and the first starting at or after Right.
+// Searches in a band's spans, which lie left to right with gaps between them.
 namespace {
 
+// The first span that ends after X, and the first that starts at or after X: [first, end)
+// of the two for a range's left and right edge are the spans that overlap it.
 template <typename TSpans>
 auto FirstEndingAfter(TSpans& Spans, int32_t X) {
   return std::upper_bound(Spans.begin(), Spans.end(), X,
@@ -16,6 +18,20 @@ template <typename TSpans>
 auto FirstStartingFrom(TSpans& Spans, int32_t X) {
   return std::lower_bound(Spans.begin(), Spans.end(), X,
                           [](const auto& S, int32_t V) { return S.Left < V; });
+}
+
+// The first span that reaches X, and the first that starts beyond it: the same for the spans
+// that overlap or touch a range.
+template <typename TSpans>
+auto FirstReaching(TSpans& Spans, int32_t X) {
+  return std::lower_bound(Spans.begin(), Spans.end(), X,
+                          [](const auto& S, int32_t V) { return S.Right < V; });
+}
+
+template <typename TSpans>
+auto FirstBeyond(TSpans& Spans, int32_t X) {
+  return std::upper_bound(Spans.begin(), Spans.end(), X,
+                          [](int32_t V, const auto& S) { return V < S.Left; });
 }
 
 }  // namespace
@@ -41,22 +57,6 @@ void TClipRegion::Cut(TSpans& Spans, int32_t Left, int32_t Right) {
 }
 
 // Spans that touch the new one merge with it.
-namespace {
-
-template <typename TSpans>
-auto FirstReaching(TSpans& Spans, int32_t X) {
-  return std::lower_bound(Spans.begin(), Spans.end(), X,
-                          [](const auto& S, int32_t V) { return S.Right < V; });
-}
-
-template <typename TSpans>
-auto FirstBeyond(TSpans& Spans, int32_t X) {
-  return std::upper_bound(Spans.begin(), Spans.end(), X,
-                          [](int32_t V, const auto& S) { return V < S.Left; });
-}
-
-}  // namespace
-
 bool TClipRegion::WouldAdd(const TSpans& Spans, int32_t Left, int32_t Right) {
   const auto first = FirstReaching(Spans, Left);
   return !(FirstBeyond(Spans, Right) - first == 1 && first->Left <= Left && first->Right >= Right);
