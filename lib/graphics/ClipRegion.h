@@ -6,9 +6,11 @@
 // - combining a rectangle finds the bands it meets by binary search and edits only those
 //   bands' spans, each by a search and at most one insertion or removal (splitting a band
 //   shares its spans; the band list moves at most once);
-// - there are never more bands than rows, nor more spans in a band than half its width;
+// - there are never more bands than the rows the region spans, nor more spans in a band than
+//   half the columns;
 // - a copy copies the band list and shares every band's spans, which are edited in place only
-//   while no copy or other band holds them, so a saved state costs what changed since;
+//   while no copy or other band holds them, so a saved state costs its band list and the
+//   bands changed since;
 // - touching bands whose spans are shared (or short and equal) are merged; longer equal ones
 //   are left apart rather than compared span by span;
 // - the rectangles for painting are made once after a change, when first asked for; a figure
