@@ -23,6 +23,8 @@ std::vector<TSeed> Seeds() {
       {"emf-clip-storm.emf", Hostile::EmfClipStorm(40'000)},
       {"wmf-clip-storm.wmf", Hostile::WmfClipStorm(60'000)},
       {"emf-saved-region.emf", Hostile::EmfSavedRegion(512, 384, 1024)},
+      {"emf-figures-under-grid.emf", Hostile::EmfFiguresUnderGrid(20'000, false)},
+      {"emf-lines-under-grid.emf", Hostile::EmfFiguresUnderGrid(30'000, true)},
       {"emf-dashed-pen.emf", Hostile::EmfDashedPenSaves(200'000, 1024)},
       {"wmf-objects.wmf", Hostile::WmfManyObjects(65'535)},
       {"emf-tangled-polygon.emf", Hostile::EmfTangledPolygon(100'000)},

@@ -42,6 +42,11 @@ const TCostCase Cases[] = {
     // Before: 800 MB, a copy of the 49,152-piece region per save.
     {"EMF region of 49,152 pieces saved 1,024 times",
      [] { return Hostile::EmfSavedRegion(256, 192, 1024); }, 1, 256, TPoint{601, 501}, RefRed},
+    // Before: 18 s and 7 s, as every figure visited every piece of the clip.
+    {"EMF of 5,000 holes and rectangles under a grid of 196,608 pieces",
+     [] { return Hostile::EmfFiguresUnderGrid(5'000, false); }, 0.5, 256, TPoint{2, 0}, RefBlack},
+    {"EMF of 3,000 lines under a grid of 196,608 pieces",
+     [] { return Hostile::EmfFiguresUnderGrid(3'000, true); }, 0.5, 256, TPoint{0, 0}, RefBlack},
     // Before: 400 MB, a copy of the dash list per save.
     {"EMF pen of 100,000 dashes selected and saved 1,024 times",
      [] { return Hostile::EmfDashedPenSaves(100'000, 1024); }, 1, 256, TPoint{0, 384}, RefRed},

@@ -162,6 +162,22 @@ std::vector<uint8_t> EmfSavedRegion(int Columns, int Rows, int Saves) {
   return emf.RedBrush(1).Rectangle(0, 0, Width, Height).Bytes();
 }
 
+std::vector<uint8_t> EmfFiguresUnderGrid(int Figures, bool Lines) {
+  TEmf emf;
+  for (int y = 0; y < Height / 2; ++y) emf.ExcludeClip(0, 2 * y + 1, Width, 2 * y + 2);
+  for (int x = 0; x < Width / 2; ++x) emf.ExcludeClip(2 * x + 1, 0, 2 * x + 2, Height);
+  emf.RedBrush(1);
+  for (int i = 0; i < Figures; ++i) {
+    if (Lines) {
+      emf.Record(27, TEmf::Ints({0, i % Height})).Record(54, TEmf::Ints({Width, 7 * i % Height}));
+      continue;
+    }
+    const TPixel p = ScatteredHole(i);
+    emf.ExcludeClip(p.X, p.Y, p.X + 1, p.Y + 1).Rectangle(p.X, p.Y, p.X + 3, p.Y + 3);
+  }
+  return emf.Bytes();
+}
+
 std::vector<uint8_t> EmfDashedPenSaves(int Entries, int Times) {
   // EMR_EXTCREATEPEN: ihPen, four bitmap offsets and sizes, then PS_USERSTYLE | PS_COSMETIC,
   // width 1, BS_SOLID, the colour, no hatch, the entries.

@@ -19,6 +19,9 @@ std::vector<uint8_t> WmfClipStorm(int Holes);
 // EMF: a clip grid of Columns x Rows pieces (full-height and full-width one-pixel cuts), then
 // Saves times an EMR_SAVEDC and one more one-pixel hole, then a red rectangle.
 std::vector<uint8_t> EmfSavedRegion(int Columns, int Rows, int Saves);
+// EMF: the same grid of 512 x 384 pieces, then Figures figures drawn under it: three-pixel
+// rectangles each after one more hole, or (Lines) one-pixel lines across the picture.
+std::vector<uint8_t> EmfFiguresUnderGrid(int Figures, bool Lines);
 // EMF: an extended cosmetic pen with Entries user-style dash lengths, then Times times
 // selected and saved, then a line drawn with it.
 std::vector<uint8_t> EmfDashedPenSaves(int Entries, int Times);
