@@ -6,25 +6,11 @@
 #
 #   program_menu_test.sh PATH/TO/tessera PATH/TO/tessera-snapshot OUTPUT-DIR
 set -u
-TESSERA=$1
-SNAPSHOT=$2
-OUT=$3
 HERE=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=xvfb_helpers.sh
 . "$HERE/xvfb_helpers.sh"
-
-begin_test "$OUT"
-PICTURES="$OUT/pictures"
-mkdir -p "$PICTURES"
-cp "$HERE/../../data/BACK1.BMP" "$PICTURES/" || fail "the shipped BACK1.BMP is missing"
-cd "$PICTURES" || exit 1
-
-headless() {
-  local name=$1
-  shift
-  "$SNAPSHOT" --dir "$PICTURES" "$@" "$OUT/headless-$name.png" >"$OUT/headless-$name.json" ||
-    fail "tessera-snapshot $* did not run"
-}
+begin_program_test "$@"
+enter_picture_folder || exit 1
 
 # menu_field JSON FIELD: the open menu's bounds as WxH+X+Y (FIELD bounds), or the centre
 # "X Y" of its item captioned FIELD.

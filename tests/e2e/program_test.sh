@@ -13,27 +13,11 @@
 # same). Screenshots and the headless pictures stay in OUTPUT-DIR; every
 # difference is named there.
 set -u
-TESSERA=$1
-SNAPSHOT=$2
-OUT=$3
 HERE=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=xvfb_helpers.sh
 . "$HERE/xvfb_helpers.sh"
-
-begin_test "$OUT"
-PICTURES="$OUT/pictures"
-mkdir -p "$PICTURES"
-cp "$HERE/../../data/BACK1.BMP" "$PICTURES/" || fail "the shipped BACK1.BMP is missing"
-cd "$PICTURES" || exit 1
-
-# headless NAME [OPTIONS...]: the snapshot tool's picture and description as
-# headless-NAME.png and headless-NAME.json in OUT.
-headless() {
-  local name=$1
-  shift
-  "$SNAPSHOT" --dir "$PICTURES" "$@" "$OUT/headless-$name.png" >"$OUT/headless-$name.json" ||
-    fail "tessera-snapshot $* did not run"
-}
+begin_program_test "$@"
+enter_picture_folder || exit 1
 
 # click_button LETTER: a click at the centre of the launcher's button "New Form<LETTER>".
 click_button() {

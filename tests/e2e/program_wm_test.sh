@@ -7,18 +7,12 @@
 #
 #   program_wm_test.sh PATH/TO/tessera PATH/TO/tessera-snapshot OUTPUT-DIR
 set -u
-TESSERA=$1
-SNAPSHOT=$2
-OUT=$3
 HERE=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=xvfb_helpers.sh
 . "$HERE/xvfb_helpers.sh"
+begin_program_test "$@"
 
-begin_test "$OUT"
-
-(cd "$OUT" && "$SNAPSHOT" headless-launcher.png >headless-launcher.json &&
-  "$SNAPSHOT" --open A headless-A.png >headless-A.json) ||
-  { fail "tessera-snapshot did not run"; exit 1; }
+headless_launcher_and_a || exit 1
 
 start_xvfb || exit 1
 start_window_manager || exit 1

@@ -416,6 +416,42 @@ begin_test() {
   SCREEN_DUMPS=$1/dumps
 }
 
+# begin_program_test TESSERA SNAPSHOT OUT [...]: begin_test for a script that runs the program
+# (TESSERA) beside its snapshot tool (SNAPSHOT), with OUT its output folder; sets all three.
+# shellcheck disable=SC2034  # for the scripts that source this file
+begin_program_test() {
+  TESSERA=$1
+  SNAPSHOT=$2
+  OUT=$3
+  begin_test "$OUT"
+}
+
+# enter_picture_folder: makes OUT/pictures, holding the program's shipped BACK1.BMP, the
+# current folder (PICTURES), so that windows C and D show it.
+enter_picture_folder() {
+  PICTURES="$OUT/pictures"
+  mkdir -p "$PICTURES"
+  cp "$HERE/../../data/BACK1.BMP" "$PICTURES/" || fail "the shipped BACK1.BMP is missing"
+  cd "$PICTURES" || return 1
+}
+
+# headless NAME [OPTIONS...]: the snapshot tool's picture and description, run in PICTURES, as
+# headless-NAME.png and headless-NAME.json in OUT.
+headless() {
+  local name=$1
+  shift
+  "$SNAPSHOT" --dir "$PICTURES" "$@" "$OUT/headless-$name.png" >"$OUT/headless-$name.json" ||
+    fail "tessera-snapshot $* did not run"
+}
+
+# headless_launcher_and_a: the snapshot tool's pictures and descriptions of the launcher alone
+# and with A open, as OUT/headless-launcher.* and OUT/headless-A.*.
+headless_launcher_and_a() {
+  (cd "$OUT" && "$SNAPSHOT" headless-launcher.png >headless-launcher.json &&
+    "$SNAPSHOT" --open A headless-A.png >headless-A.json) ||
+    { fail "tessera-snapshot did not run"; return 1; }
+}
+
 # close_launcher_and_expect_exit: the launcher's close box must end the program with
 # status 0 within 2 seconds, whatever windows are still open.
 close_launcher_and_expect_exit() {
