@@ -87,6 +87,9 @@ class TPolygonFill {
   void CrossingsByRows(int64_t Top, int64_t Bottom);
   template <typename TPainter>
   void PaintByRows(TPainter& Painter, int64_t Top, int64_t Bottom, TFillRule Rule);
+  // The edges that cross rows [Top, Bottom) by the row they start at: row r's are
+  // FOrder[FRowEnd[r - 1]] up to FOrder[FRowEnd[r]].
+  void OrderByFirstRow(int64_t Top, int64_t Bottom);
   template <typename TPainter>
   void FillByActiveEdges(TPainter& Painter, int64_t Top, int64_t Bottom, TFillRule Rule);
   // Puts FActive back in the order of its keys when that takes few moves; false, leaving it
