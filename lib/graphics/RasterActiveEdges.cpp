@@ -40,9 +40,8 @@ void TPolygonFill::FillByActiveEdges(TPainter& Painter, int64_t Top, int64_t Bot
   for (int64_t y = Top; y < Bottom; ++y) {
     for (const uint32_t starting = FRowEnd[size_t(y - Top)]; next < starting; ++next) {
       const TEdge& edge = FEdges[FOrder[next]];
-      TActiveEdge entry{{}, 0, edge.EndRow, edge.Down};
+      TActiveEdge entry{{}, int32_t(edge.EndRow), int32_t(edge.Down)};
       entry.Crossing.Start(edge, y, edge.EndRow - y > 1);
-      entry.Key = CrossingKey(entry.Crossing.X, edge.Down);
       FActive.push_back(entry);
     }
     if (FActive.empty()) {
@@ -55,13 +54,13 @@ void TPolygonFill::FillByActiveEdges(TPainter& Painter, int64_t Top, int64_t Bot
     inOrder = inOrder && RestoreOrder();
     if (!inOrder && FActive.size() * 4 < size_t(FEndColumn - FLeftColumn)) {
       std::sort(FActive.begin(), FActive.end(),
-                [](const TActiveEdge& A, const TActiveEdge& B) { return A.Key < B.Key; });
+                [](const TActiveEdge& A, const TActiveEdge& B) { return A.Key() < B.Key(); });
       inOrder = true;
     }
     Painter.Row(y);
     if (inOrder) {
       FKeys.resize(FActive.size());
-      for (size_t i = 0; i < FActive.size(); ++i) FKeys[i] = FActive[i].Key;
+      for (size_t i = 0; i < FActive.size(); ++i) FKeys[i] = FActive[i].Key();
       PaintSorted(Painter, FKeys.data(), FKeys.size(), Rule);
       AdvanceInOrder(y);
     } else {
@@ -71,7 +70,7 @@ void TPolygonFill::FillByActiveEdges(TPainter& Painter, int64_t Top, int64_t Bot
       AdvanceInAnyOrder(y, [&](const TActiveEdge& Entry) {
         // Column 0 takes the crossings left of the painted columns too, the last one those
         // right of them, which change nothing painted.
-        const int64_t column = std::clamp<int64_t>((Entry.Key >> 1) - FLeftColumn, 0, width);
+        const int64_t column = std::clamp<int64_t>(Entry.Crossing.X - FLeftColumn, 0, width);
         FColumnWindings[size_t(column)] += Entry.Down ? 1 : -1;
       });
       PaintColumns(Painter, Rule);
@@ -85,7 +84,6 @@ void TPolygonFill::AdvanceInOrder(int64_t Y) {
     TActiveEdge& entry = FActive[i];
     if (entry.EndRow <= Y + 1) continue;
     entry.Crossing.Advance();
-    entry.Key = CrossingKey(entry.Crossing.X, entry.Down);
     if (kept != i) FActive[kept] = entry;
     ++kept;
   }
@@ -104,7 +102,6 @@ void TPolygonFill::AdvanceInAnyOrder(int64_t Y, TVisit Visit) {
       continue;
     }
     entry.Crossing.Advance();
-    entry.Key = CrossingKey(entry.Crossing.X, entry.Down);
     ++i;
   }
 }
@@ -115,10 +112,10 @@ bool TPolygonFill::RestoreOrder() {
   const size_t mostMoves = 2 * FActive.size() + 16;
   size_t moves = 0;
   for (size_t i = 1; i < FActive.size(); ++i) {
-    if (FActive[i - 1].Key <= FActive[i].Key) continue;
+    if (FActive[i - 1].Key() <= FActive[i].Key()) continue;
     const TActiveEdge entry = FActive[i];
     size_t at = i;
-    for (; at > 0 && FActive[at - 1].Key > entry.Key; --at) FActive[at] = FActive[at - 1];
+    for (; at > 0 && FActive[at - 1].Key() > entry.Key(); --at) FActive[at] = FActive[at - 1];
     FActive[at] = entry;
     moves += i - at;
     if (moves > mostMoves) return false;

@@ -73,9 +73,12 @@ class TPolygonFill {
       X += StepQ - wraps;
     }
   };
+  // Kept small: a tangled figure passes over tens of thousands of these on every row. Rows fit
+  // 32 bits, vertices being pulled in.
   struct TActiveEdge {
     TCrossing Crossing;
-    int64_t Key, EndRow, Down;
+    int32_t EndRow, Down;
+    int64_t Key() const { return Crossing.X * 2 + Down; }  // see CrossingKey
   };
 
   // Also finds the rows the edges cross and how many crossings fall in [Top, Bottom).
