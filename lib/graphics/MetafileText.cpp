@@ -13,8 +13,8 @@ using namespace Meta;
 namespace {
 
 constexpr int FwSemiBold = 600;
-// Faces stay cached for the life of the process; past this many different requests in one
-// picture the first one stands in, so that a file naming fonts without end cannot fill it.
+// Past this many different font requests in one picture the first one stands in, so that a
+// file naming fonts without end makes no more faces than the font cache keeps anyway.
 constexpr size_t MostFontRequests = 32;
 
 }  // namespace
