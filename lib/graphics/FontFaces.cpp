@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -69,18 +71,32 @@ std::unique_ptr<TFontSource> SystemSource(const TFontRequest& Request) {
   return FirstThatLoads(Request, LocateFont(Request.Name, Request.Bold, Request.Italic));
 }
 
-void SayBuiltinFaceIsUsed() {
-  static bool said = false;
-  if (said) return;
-  said = true;
-  std::fprintf(stderr, "tessera: no fonts found; using the built-in face\n");
+// Says once which face the built-in one stands in for, by name and style, so that the line
+// tells what is really drawn in it: a machine may have some faces and lack others.
+void SayBuiltinFaceIsUsed(const TFontRequest& Request, TFontFace::TSources Sources) {
+  if (Sources == TFontFace::TSources::BuiltinOnly) {
+    static bool said = false;
+    if (!said)
+      std::fprintf(stderr, "tessera: fonts left unused; text is drawn in the built-in face\n");
+    said = true;
+    return;
+  }
+  static std::set<std::tuple<std::string, bool, bool>> said;
+  if (!said.emplace(Request.Name, Request.Bold, Request.Italic).second) return;
+  const std::string style =
+      std::string(Request.Bold ? " bold" : "") + (Request.Italic ? " italic" : "");
+  const std::string name =
+      Request.Name.empty() ? std::string("the interface font") : "\"" + Request.Name + "\"";
+  std::fprintf(stderr, "tessera: no font file found for %s%s; it is drawn in the built-in face\n",
+               name.c_str(), style.c_str());
 }
 
 std::shared_ptr<TFontFace> LoadFace(const TFontRequest& Request) {
   std::unique_ptr<TFontSource> source;
-  if (Loaded().Sources == TFontFace::TSources::System) source = SystemSource(Request);
+  const TFontFace::TSources sources = Loaded().Sources;
+  if (sources == TFontFace::TSources::System) source = SystemSource(Request);
   if (!source) {
-    SayBuiltinFaceIsUsed();
+    SayBuiltinFaceIsUsed(Request, sources);
     source = BuiltinFontSource(Request);
   }
   return std::make_shared<TFontFace>(std::move(source));
