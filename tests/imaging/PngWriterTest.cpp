@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "imaging/PngReader.h"
 #include "imaging/PngWriter.h"
 #include "objects/Exception.h"
 #include "support/LibraryError.h"
+#include "support/PeakMemory.h"
 #include "support/PixelCompare.h"
 
 namespace {
@@ -222,12 +223,6 @@ TEST(PngReader, AnswersEveryCorruptedByteWithAPictureOrALibraryError) {
       }
     }
   }
-}
-
-long PeakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss / 1024;
 }
 
 // Each file passes one of the two limits and fails the other; decoding it anyway would

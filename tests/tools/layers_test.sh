@@ -23,7 +23,9 @@ while read -r layer allowed above; do
     failures=$((failures + 1))
   fi
 done <<'TABLE'
+tessera_system system/ReadOnlyFile.h objects/Rect.h
 tessera_objects objects/Rect.h pixels/Surface.h
+tessera_pixels system/PageMemory.h imaging/BmpReader.h
 tessera_pixels pixels/Surface.h imaging/BmpReader.h
 tessera_imaging imaging/BmpReader.h graphics/Canvas.h
 tessera_graphics graphics/Canvas.h platform/Platform.h
