@@ -1,6 +1,7 @@
 # Cross-compiling for 64-bit Windows with Debian's MinGW-w64 (the posix thread model, which
 # std::mutex and std::thread need). Libraries are looked for in the target's own root and in
-# TESSERA_WINDOWS_DEPS (scripts/build-windows-deps.sh installs them there), never on the host.
+# TESSERA_WINDOWS_DEPS (scripts/build-windows-deps.sh installs them there; by default the deps
+# folder of the build), never on the host.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(TESSERA_MINGW x86_64-w64-mingw32)
@@ -11,10 +12,10 @@ set(CMAKE_AR ${TESSERA_MINGW}-gcc-ar-posix CACHE FILEPATH "")
 set(CMAKE_RANLIB ${TESSERA_MINGW}-gcc-ranlib-posix CACHE FILEPATH "")
 
 set(CMAKE_FIND_ROOT_PATH /usr/${TESSERA_MINGW})
-if(DEFINED ENV{TESSERA_WINDOWS_DEPS})
-  set(TESSERA_WINDOWS_DEPS $ENV{TESSERA_WINDOWS_DEPS})
+if(NOT TESSERA_WINDOWS_DEPS)
+  set(TESSERA_WINDOWS_DEPS ${CMAKE_BINARY_DIR}/deps)
 endif()
-if(TESSERA_WINDOWS_DEPS)
+if(EXISTS ${TESSERA_WINDOWS_DEPS})
   list(PREPEND CMAKE_FIND_ROOT_PATH ${TESSERA_WINDOWS_DEPS})
 endif()
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

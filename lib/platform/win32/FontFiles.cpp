@@ -2,12 +2,15 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
 #include <windows.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cwctype>
 #include <string_view>
+#include <tuple>
 
 #include "WidePath.h"
 
@@ -25,9 +28,14 @@ constexpr double SyntheticShear = 0.2;
 constexpr const char* DefaultSansFamilies[] = {"DejaVu Sans", "Liberation Sans", "Arial",
                                                "Segoe UI",    "Tahoma",          "Verdana"};
 
+constexpr int RegularWeight = 400, BoldWeight = 700, NormalWidth = 5;
+// A face this light or lighter is thickened when bold is asked for.
+constexpr int EmboldenBelowWeight = 600;
+
 struct TFace {
   std::string Family;
-  bool Bold = false;
+  int Weight = RegularWeight;  // 100 to 900
+  int Width = NormalWidth;     // 1 (ultra-condensed) to 9 (ultra-expanded)
   bool Italic = false;
   std::string FilePath;
   int Index = 0;
@@ -85,9 +93,22 @@ void AddFaces(FT_Library Library, const std::string& Path, std::vector<TFace>& F
     FT_Face face = nullptr;
     if (FT_New_Face(Library, Path.c_str(), index, &face) != 0) return;
     count = face->num_faces;
-    if (face->family_name && FT_IS_SCALABLE(face))
-      Faces.push_back(TFace{face->family_name, (face->style_flags & FT_STYLE_FLAG_BOLD) != 0,
-                            (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0, Path, int(index)});
+    if (face->family_name && FT_IS_SCALABLE(face)) {
+      TFace entry{face->family_name};
+      entry.Weight = (face->style_flags & FT_STYLE_FLAG_BOLD) ? BoldWeight : RegularWeight;
+      // The OS/2 table tells an extra-light or condensed face from the regular one, which the
+      // style flags do not.
+      if (auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+          os2 && os2->version != 0xFFFF) {
+        if (os2->usWeightClass >= 100 && os2->usWeightClass <= 900)
+          entry.Weight = os2->usWeightClass;
+        if (os2->usWidthClass >= 1 && os2->usWidthClass <= 9) entry.Width = os2->usWidthClass;
+      }
+      entry.Italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+      entry.FilePath = Path;
+      entry.Index = int(index);
+      Faces.push_back(entry);
+    }
     FT_Done_Face(face);
   }
 }
@@ -119,19 +140,22 @@ const std::vector<TFace>& FaceIndex() {
   return faces;
 }
 
-// The face nearest the style: a bold can be made from a regular face but not the other way,
-// so a wrong weight counts more than a wrong slant.
+// The face nearest the style, in fontconfig's order: the normal width first, then the slant,
+// then the weight. What is missing is made up from it: a bold by thickening a light face, an
+// italic by slanting an upright one.
 TFontLocation Nearest(const std::vector<const TFace*>& Faces, bool Bold, bool Italic) {
+  const int weight = Bold ? BoldWeight : RegularWeight;
   auto cost = [&](const TFace* Face) {
-    return 2 * (Face->Bold != Bold) + (Face->Italic != Italic);
+    return std::make_tuple(std::abs(Face->Width - NormalWidth), Face->Italic != Italic,
+                           std::abs(Face->Weight - weight));
   };
   const TFace* best =
       *std::min_element(Faces.begin(), Faces.end(),
                         [&](const TFace* A, const TFace* B) { return cost(A) < cost(B); });
-  TFontLocation file{best->FilePath, best->Index};
-  file.Embolden = Bold && !best->Bold;
-  file.Shear = Italic && !best->Italic ? SyntheticShear : 0;
-  return file;
+  TFontLocation location{best->FilePath, best->Index};
+  location.Embolden = Bold && best->Weight < EmboldenBelowWeight;
+  location.Shear = Italic && !best->Italic ? SyntheticShear : 0;
+  return location;
 }
 
 }  // namespace
