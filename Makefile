@@ -3,16 +3,19 @@
 # make run:  build the program and its snapshot tool only, and run the program; without a
 #            display, render a snapshot instead.
 # make install [PREFIX=/usr/local] [DESTDIR=...]: build the program only and install it.
+# make windows: cross-build the headless library, tools, unit tests and fuzz replays for
+#            Windows into build-windows (libraries first); scripts/test-windows.sh runs them.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+WINDOWS_BUILD ?= build-windows
 FUZZ_SECONDS ?= 20
 JOBS ?= $(shell nproc)
 # Where make install puts the program; CMake's own name for it in the environment counts too.
 PREFIX ?= $(or $(CMAKE_INSTALL_PREFIX),/usr/local)
 PROGRAMS = tessera tessera-snapshot
 
-.PHONY: all deps configure build programs test test-fast test-asan fuzz run bench install clean
+.PHONY: all deps configure build programs test test-fast test-asan fuzz run bench install clean windows
 
 all: build
 
@@ -61,5 +64,12 @@ bench-startup: deps
 install: programs
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
 
+windows:
+	@scripts/install-deps.sh --windows
+	@scripts/build-windows-deps.sh $(WINDOWS_BUILD)
+	@cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DTESSERA_DESKTOP=OFF -DTESSERA_BENCH=OFF >/dev/null
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD)

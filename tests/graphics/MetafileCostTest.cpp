@@ -72,9 +72,7 @@ TEST(MetafileCost, HostileFilesPlayWithinTimeAndMemoryCeilings) {
     picture.Draw(canvas, surface.BoundsRect());
     const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
     EXPECT_LE(seconds, c.MostSeconds * SlowBuildFactor());
-    if (memory.Available()) {
-      EXPECT_LE(memory.GrowthBytes() >> 20, c.MostMegabytes);
-    }
+    EXPECT_LE(memory.GrowthBytes() >> 20, c.MostMegabytes);
     const uint32_t color = c.ProbeColor;
     EXPECT_EQ(surface.At(c.Probe.X, c.Probe.Y),
               PixelRGB(uint8_t(color), uint8_t(color >> 8), uint8_t(color >> 16)));

@@ -1,5 +1,24 @@
 #include "support/PeakMemory.h"
 
+#ifdef _WIN32
+#include <windows.h>
+// After windows.h, whose types it uses.
+#include <psapi.h>
+
+namespace {
+size_t LifetimePeakBytes() {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+  return counters.PeakWorkingSetSize;
+}
+bool ResetPeak() { return false; }
+size_t ResidentBytes() { return 0; }
+size_t PeakSinceResetBytes() { return 0; }
+}  // namespace
+#else
+#include <sys/resource.h>
+
 #include <fstream>
 #include <string>
 
@@ -15,16 +34,30 @@ size_t StatusBytes(const std::string& Name) {
   return 0;
 }
 
-}  // namespace
+size_t LifetimePeakBytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return size_t(usage.ru_maxrss) * 1024;
+}
 
-TPeakMemory::TPeakMemory() {
+bool ResetPeak() {
   std::ofstream clear("/proc/self/clear_refs");
-  clear << "5";  // resets the peak resident size to the present one
+  clear << "5";  // sets the peak resident size back to the present one
   clear.close();
-  if (clear) FStart = StatusBytes("VmRSS");
+  return bool(clear) && StatusBytes("VmHWM") != 0;
+}
+
+size_t ResidentBytes() { return StatusBytes("VmRSS"); }
+size_t PeakSinceResetBytes() { return StatusBytes("VmHWM"); }
+
+}  // namespace
+#endif
+
+TPeakMemory::TPeakMemory() : FReset(ResetPeak()) {
+  FStart = FReset ? ResidentBytes() : LifetimePeakBytes();
 }
 
 size_t TPeakMemory::GrowthBytes() const {
-  const size_t peak = StatusBytes("VmHWM");
+  const size_t peak = FReset ? PeakSinceResetBytes() : LifetimePeakBytes();
   return peak > FStart ? peak - FStart : 0;
 }

@@ -1,15 +1,17 @@
 #pragma once
-// How far the resident memory of this process rose above where it stood when the object was
-// made, at its highest: the kernel's peak is reset to the present on construction (Linux).
+// How far the memory of this test process rose, at its highest, above where it stood when the
+// object was made. On Linux the kernel's peak resident size is reset to the present one first,
+// so that the growth is this object's own; where it cannot be reset (Windows, a /proc that
+// refuses) the growth is that of the process's lifetime peak, which an earlier, higher peak
+// can hide: a check of it may pass where it should fail, never the other way round.
 #include <cstddef>
 
 class TPeakMemory {
  public:
   TPeakMemory();
-  // False when the kernel lets the peak neither be reset nor read.
-  bool Available() const { return FStart != 0; }
   size_t GrowthBytes() const;
 
  private:
-  size_t FStart = 0;
+  bool FReset = false;  // the peak was set back to the present
+  size_t FStart = 0;    // the resident size then, or else the lifetime peak
 };
