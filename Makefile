@@ -1,6 +1,6 @@
 # make test: install what the build needs, build, run every test (then once more under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of each fuzz target).
-# make run:  build the program and its snapshot tool only, and run the program; without a
+# make run:  build the program and its tools only, and run the program; without a
 #            display, render a snapshot instead.
 # make install [PREFIX=/usr/local] [DESTDIR=...]: build the program only and install it.
 # make windows: cross-build the headless library, tools, unit tests and fuzz replays for
@@ -13,7 +13,7 @@ FUZZ_SECONDS ?= 20
 JOBS ?= $(shell nproc)
 # Where make install puts the program; CMake's own name for it in the environment counts too.
 PREFIX ?= $(or $(CMAKE_INSTALL_PREFIX),/usr/local)
-PROGRAMS = tessera tessera-snapshot
+PROGRAMS = tessera tessera-snapshot pictool
 
 .PHONY: all deps configure build programs test test-fast test-asan fuzz run bench install clean windows
 

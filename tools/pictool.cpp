@@ -26,6 +26,22 @@
 namespace {
 
 constexpr const char* Usage = "usage: pictool [--size WxH] IN OUT.png";
+constexpr const char* Help =
+    "Reads the picture IN through the library's loader, chosen by its extension (.bmp, .ico,\n"
+    ".wmf, .emf), and writes it to OUT.png: a bitmap as decoded, an icon as its largest image,\n"
+    "a metafile played over white at its natural size.\n"
+    "  --size WxH  a picture of WxH pixels instead: a metafile played onto it, a bitmap or\n"
+    "              icon stretched over it\n"
+    "Exit status: 0 written, 1 a picture the library refuses (its message is printed),\n"
+    "2 a wrong command line.\n";
+
+// True when the last part of Path has an extension to choose the picture's class by.
+bool HasExtension(const std::string& Path) {
+  const size_t slash = Path.find_last_of("/\\");
+  const size_t dot = Path.rfind('.');
+  return dot != std::string::npos && (slash == std::string::npos || dot > slash) &&
+         dot + 1 < Path.size();
+}
 
 struct TSize {
   int Width = 0, Height = 0;
@@ -99,6 +115,10 @@ TSurface LoadPicture(const std::string& FileName, std::optional<TSize> Size) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    std::printf("%s\n%s", Usage, Help);
+    return 0;
+  }
   std::optional<TSize> size;
   int first = 1;
   if (argc == 5 && std::string(argv[1]) == "--size") {
@@ -115,6 +135,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string in = argv[first], out = argv[first + 1];
+  if (!HasExtension(in)) {
+    // The library's own message would read "Unknown picture file extension (.)".
+    std::fprintf(stderr,
+                 "pictool: %s has no extension; the extension (.bmp, .ico, .wmf, .emf) chooses "
+                 "how the picture is read\n",
+                 in.c_str());
+    return 1;
+  }
   try {
     const TSurface picture = LoadPicture(in, size);
     if (picture.IsEmpty()) {

@@ -116,4 +116,13 @@ fi
 run 2 "usage: pictool [--size WxH] IN OUT.png" "$out/good.bmp"
 run 2 "usage: pictool [--size WxH] IN OUT.png" --size 4x4 "$out/good.bmp"
 run 2 "usage: pictool [--size WxH] IN OUT.png" --scale 4x4 "$out/good.bmp" "$out/x.png"
+# A file without an extension is named as such, in a folder whose name has a dot too.
+mkdir -p "$out/dotted.d"
+cp "$out/good.bmp" "$out/dotted.d/noextension"
+run 1 "pictool: $out/dotted.d/noextension has no extension; the extension (.bmp, .ico, .wmf, .emf) chooses how the picture is read" \
+  "$out/dotted.d/noextension" "$out/x.png"
+# --help: the usage line and what the tool does, on standard output, status 0.
+"$PICTOOL" --help >"$out/help" || fail "--help exited $?"
+[ "$(head -n 1 "$out/help")" = "usage: pictool [--size WxH] IN OUT.png" ] || fail "--help gave no usage line"
+grep -q -- "--size WxH" "$out/help" || fail "--help does not describe --size"
 echo "pictool: ok"
