@@ -306,6 +306,7 @@ bool RegisterMetafileBenchmarks() {
   RegisterHostile("emf-clip-storm-40000", Hostile::EmfClipStorm(40'000));
   RegisterHostile("wmf-clip-storm-60000", Hostile::WmfClipStorm(60'000));
   RegisterHostile("emf-saved-region-512x384x1024", Hostile::EmfSavedRegion(512, 384, 1024));
+  RegisterHostile("emf-overdraw-40000", Hostile::EmfOverdraw(40'000));
   RegisterHostile("emf-dashed-pen-200000x1024", Hostile::EmfDashedPenSaves(200'000, 1024));
   RegisterHostile("wmf-objects-65535", Hostile::WmfManyObjects(65'535));
   return true;

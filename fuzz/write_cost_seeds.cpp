@@ -25,6 +25,7 @@ std::vector<TSeed> Seeds() {
       {"emf-saved-region.emf", Hostile::EmfSavedRegion(512, 384, 1024)},
       {"emf-figures-under-grid.emf", Hostile::EmfFiguresUnderGrid(20'000, false)},
       {"emf-lines-under-grid.emf", Hostile::EmfFiguresUnderGrid(30'000, true)},
+      {"emf-overdraw.emf", Hostile::EmfOverdraw(40'000)},
       {"emf-dashed-pen.emf", Hostile::EmfDashedPenSaves(200'000, 1024)},
       {"wmf-objects.wmf", Hostile::WmfManyObjects(65'535)},
       {"emf-tangled-polygon.emf", Hostile::EmfTangledPolygon(100'000)},

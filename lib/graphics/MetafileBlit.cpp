@@ -86,15 +86,18 @@ void TMetafilePlayer::operator()(const TBlit& R) {
   if (source && (!bitmap || bitmap->IsEmpty())) return;
 
   const TRect sourceRect = bitmap ? SourceRectOf(R, *bitmap) : TRect{};
+  Raster::TPaint paint;
+  const bool brush = BrushPaint(paint);
+  // Fills of one colour may be held back; everything else writes the held fill first.
+  if (index == Blackness || index == Whiteness) {
+    FillOpaque(Ordered(dest), index == Blackness ? PixelRGB(0, 0, 0) : PixelRGB(255, 255, 255));
+    return;
+  }
+  if (index == PatCopy && brush && !paint.Tile) return FillOpaque(Ordered(dest), paint.Color);
+  Flush();
   if (index == SrcCopy) {
     for (const TRect& clip : ClipMeeting(area))
       Raster::StretchCopy(*FTarget.Surface, clip, dest, *bitmap, sourceRect);
-    return;
-  }
-  Raster::TPaint paint;
-  const bool brush = BrushPaint(paint);
-  if (index == Blackness || index == Whiteness) {
-    FillBackground(Ordered(dest), index == Blackness ? PixelRGB(0, 0, 0) : PixelRGB(255, 255, 255));
     return;
   }
   if (index == PatCopy) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <type_traits>
 
 #include "graphics/MetafileState.h"
 
@@ -56,9 +57,39 @@ TMetafilePlayer::TMetafilePlayer(const TMetafileRecords& Records, const TMetafil
 
 TMetafilePlayer::~TMetafilePlayer() = default;
 
+namespace {
+
+// Records that write no pixels, and those that write the held fill themselves before anything
+// but an opaque solid fill (see MetafileHeldFill.cpp). Every other record writes it first.
+template <typename TRecord>
+constexpr bool KeepsHeldFill =
+    std::is_same_v<TRecord, TSetMode> || std::is_same_v<TRecord, TSetColor> ||
+    std::is_same_v<TRecord, TSetOrigin> || std::is_same_v<TRecord, TSetExtent> ||
+    std::is_same_v<TRecord, TScaleExtent> || std::is_same_v<TRecord, TSetBrushOrigin> ||
+    std::is_same_v<TRecord, TSetMiterLimit> || std::is_same_v<TRecord, TWorldTransform> ||
+    std::is_same_v<TRecord, TSaveDc> || std::is_same_v<TRecord, TRestoreDc> ||
+    std::is_same_v<TRecord, TCreateObject> || std::is_same_v<TRecord, TSelectObject> ||
+    std::is_same_v<TRecord, TDeleteObject> || std::is_same_v<TRecord, TMoveTo> ||
+    std::is_same_v<TRecord, TClipRect> || std::is_same_v<TRecord, TSelectClip> ||
+    std::is_same_v<TRecord, TShape> || std::is_same_v<TRecord, TBlit>;
+
+}  // namespace
+
 void TMetafilePlayer::Play() {
   if (!FTarget.Surface || FTarget.Clip.IsEmpty()) return;
-  for (const TMetaRecord& record : FRecords.Records) std::visit(*this, record);
+  // The held fill is written when the play ends, also by an exception.
+  struct TFlushAtEnd {
+    TMetafilePlayer& Player;
+    ~TFlushAtEnd() { Player.Flush(); }
+  } flushAtEnd{*this};
+  for (const TMetaRecord& record : FRecords.Records) {
+    std::visit(
+        [this](const auto& R) {
+          if constexpr (!KeepsHeldFill<std::decay_t<decltype(R)>>) Flush();
+          (*this)(R);
+        },
+        record);
+  }
 }
 
 // Logical to device: the world transform, then the page's window-to-viewport mapping, then

@@ -9,6 +9,7 @@
 #include "graphics/ClipRegion.h"
 #include "graphics/FontEngine.h"
 #include "graphics/Geometry.h"
+#include "graphics/PendingFill.h"
 #include "graphics/RasterPolygon.h"
 #include "graphics/RasterStroke.h"
 #include "imaging/MetafileRecords.h"
@@ -24,6 +25,9 @@ struct TMetafileTarget {
   // WMF: the mapping the picture starts with (its frame onto the destination).
   int MapMode = 1;
   TPointF WindowOrigin{0, 0}, WindowExtent{1, 1}, ViewportOrigin{0, 0}, ViewportExtent{1, 1};
+  // Whether the last opaque solid fill may be held back until the next record shows what of it
+  // stays visible (see PendingFill.h); the picture is the same either way.
+  bool HoldFills = true;
 };
 
 namespace Raster {
@@ -101,6 +105,11 @@ class TMetafilePlayer {
   void DrawText(const TMetaText& Text);
   std::shared_ptr<TFontFace> FaceOf(const TMetaFont& Font);
   void FillBackground(const TRect& R, TPixel Color);
+  void FillOpaque(const TRect& R, TPixel Color);
+  // The held fill for an opaque figure drawn against Clip, or null (once the held fill is
+  // written) when the figure takes more than one piece of it.
+  Raster::TPendingFill* HeldFor(std::span<const TRect> Clip);
+  void Flush();
 
   const TMetafileRecords& FRecords;
   TMetafileTarget FTarget;
@@ -119,4 +128,5 @@ class TMetafilePlayer {
   std::vector<TRect> FClipNear;  // what ClipMeeting answers
   TSurface FTile;
   std::vector<TFontRequest> FFontRequests;  // the different fonts asked for so far
+  Raster::TPendingFill FPending;
 };

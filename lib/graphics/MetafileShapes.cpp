@@ -33,11 +33,19 @@ bool TMetafilePlayer::RasterShape(const TMetaRect& Box, bool IsEllipse) {
   const TRect r = ToDeviceRect(Box);
   TRect reach = r;
   InflateRect(&reach, width, width);
-  for (const TRect& clip : ClipMeeting(reach)) {
+  const std::span<const TRect> clip = ClipMeeting(reach);
+  // Only a brush that needs no destination may be held back; a figure without one writes the
+  // held fill first.
+  Raster::TPendingFill* held = nullptr;
+  if (brush && PaintsWithoutDestination(s.Rop2))
+    held = HeldFor(clip);
+  else if (!clip.empty())
+    Flush();
+  for (const TRect& piece : clip) {
     if (IsEllipse)
-      Raster::Ellipse(*FTarget.Surface, clip, r, shape);
+      Raster::Ellipse(*FTarget.Surface, piece, r, shape, held);
     else
-      Raster::Rectangle(*FTarget.Surface, clip, r, shape);
+      Raster::Rectangle(*FTarget.Surface, piece, r, shape, held);
   }
   return true;
 }
@@ -75,6 +83,7 @@ void AppendFlatArc(const Curves::TEllipse& E, double From, double To, std::vecto
 
 void TMetafilePlayer::Rectangle(const TMetaRect& Box) {
   if (RasterShape(Box, false)) return;
+  Flush();
   FScratch.clear();
   if (FToDevice.KeepsAxes()) {
     const TRect r = ToDeviceRect(Box);
@@ -91,6 +100,7 @@ void TMetafilePlayer::Rectangle(const TMetaRect& Box) {
 
 void TMetafilePlayer::Ellipse(const TMetaRect& Box) {
   if (RasterShape(Box, true)) return;
+  Flush();
   const TRect device = ToDeviceRect(Box);
   if (FToDevice.KeepsAxes() && device.IsEmpty()) return;
   const Curves::TEllipse e = EllipseIn(Box, FToDevice, device);
@@ -158,10 +168,12 @@ void TMetafilePlayer::operator()(const TShape& R) {
     case TShapeKind::Rectangle:
       return Rectangle(R.Box);
     case TShapeKind::RoundRect:
+      Flush();
       return RoundRect(R.Box, R.Start);
     case TShapeKind::Ellipse:
       return Ellipse(R.Box);
     default:
+      Flush();
       return Arc(R);
   }
 }

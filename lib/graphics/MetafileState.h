@@ -106,3 +106,8 @@ inline TPixel MixedColor(int Rop2, TPixel Color) {
   if (Rop2 == Gdi::R2NotCopyPen) return ~Color | 0xFF000000u;
   return Color;
 }
+// Whether a mixing mode's colour is one that MixedColor gives exactly, needing no destination.
+inline bool PaintsWithoutDestination(int Rop2) {
+  return Rop2 == Gdi::R2CopyPen || Rop2 == Gdi::R2Black || Rop2 == Gdi::R2White ||
+         Rop2 == Gdi::R2NotCopyPen;
+}

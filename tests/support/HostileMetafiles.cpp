@@ -151,6 +151,13 @@ std::vector<uint8_t> WmfClipStorm(int Holes) {
   return wmf.Brush(Red).Record(0x012D, {0}).Rectangle(0, 0, Width, Height).Bytes();
 }
 
+std::vector<uint8_t> EmfOverdraw(int Rectangles) {
+  TEmf emf;
+  emf.RedBrush(1);
+  for (int i = 0; i < Rectangles; ++i) emf.Rectangle(0, 0, Width, Height);
+  return emf.Bytes();
+}
+
 std::vector<uint8_t> EmfSavedRegion(int Columns, int Rows, int Saves) {
   TEmf emf;
   for (int y = 0; y < Rows; ++y) emf.ExcludeClip(0, 2 * y + 1, Width, 2 * y + 2);

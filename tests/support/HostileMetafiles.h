@@ -22,6 +22,9 @@ std::vector<uint8_t> EmfSavedRegion(int Columns, int Rows, int Saves);
 // EMF: the same grid of 512 x 384 pieces, then Figures figures drawn under it: three-pixel
 // rectangles each after one more hole, or (Lines) one-pixel lines across the picture.
 std::vector<uint8_t> EmfFiguresUnderGrid(int Figures, bool Lines);
+// EMF: Rectangles rectangles over the whole picture, each with the stock black pen and a red
+// brush: every record paints every pixel again.
+std::vector<uint8_t> EmfOverdraw(int Rectangles);
 // EMF: an extended cosmetic pen with Entries user-style dash lengths, then Times times
 // selected and saved, then a line drawn with it.
 std::vector<uint8_t> EmfDashedPenSaves(int Entries, int Times);
