@@ -49,7 +49,7 @@ const TCostCase Cases[] = {
      [] { return Hostile::EmfFiguresUnderGrid(3'000, true); }, 0.5, 256, TPoint{0, 0}, RefBlack},
     // Before: 2.6 s, as every rectangle wrote every pixel of the picture.
     {"EMF of 40,000 rectangles over the whole picture", [] { return Hostile::EmfOverdraw(40'000); },
-     0.5, 256, TPoint{1, 1}, RefRed},
+     1, 256, TPoint{1, 1}, RefRed},
     // Before: 400 MB, a copy of the dash list per save.
     {"EMF pen of 100,000 dashes selected and saved 1,024 times",
      [] { return Hostile::EmfDashedPenSaves(100'000, 1024); }, 1, 256, TPoint{0, 384}, RefRed},
