@@ -9,10 +9,19 @@
 
 void TMetafilePlayer::Flush() { FPending.Flush(*FTarget.Surface); }
 
+namespace {
+
+// Holding a fill costs some bookkeeping per row, which a row this wide repays; a narrower
+// figure is drawn at once.
+constexpr int MinHeldWidth = 128;
+
+}  // namespace
+
 // The rasteriser's figures take one clip rectangle each, and a held fill must be taken over by
 // one figure: so only a figure meeting one piece of the clip draws with it.
-Raster::TPendingFill* TMetafilePlayer::HeldFor(std::span<const TRect> Clip) {
-  if (FTarget.HoldFills && Clip.size() == 1) return &FPending;
+Raster::TPendingFill* TMetafilePlayer::HeldFor(std::span<const TRect> Clip, const TRect& Box) {
+  if (FTarget.HoldFills && Clip.size() == 1 && Intersect(Clip[0], Box).Width() >= MinHeldWidth)
+    return &FPending;
   if (!Clip.empty()) Flush();
   return nullptr;
 }
@@ -20,6 +29,6 @@ Raster::TPendingFill* TMetafilePlayer::HeldFor(std::span<const TRect> Clip) {
 // R filled with Color under the clip, held back where it can be.
 void TMetafilePlayer::FillOpaque(const TRect& R, TPixel Color) {
   const std::span<const TRect> clip = ClipMeeting(R);
-  Raster::TPendingFill* held = HeldFor(clip);
+  Raster::TPendingFill* held = HeldFor(clip, R);
   for (const TRect& piece : clip) Raster::FillRect(*FTarget.Surface, piece, R, Color, held);
 }

@@ -106,9 +106,9 @@ class TMetafilePlayer {
   std::shared_ptr<TFontFace> FaceOf(const TMetaFont& Font);
   void FillBackground(const TRect& R, TPixel Color);
   void FillOpaque(const TRect& R, TPixel Color);
-  // The held fill for an opaque figure drawn against Clip, or null (once the held fill is
-  // written) when the figure takes more than one piece of it.
-  Raster::TPendingFill* HeldFor(std::span<const TRect> Clip);
+  // The held fill for an opaque figure within Box drawn against Clip, or null (once the held
+  // fill is written) when the figure takes more than one piece of it or is narrow.
+  Raster::TPendingFill* HeldFor(std::span<const TRect> Clip, const TRect& Box);
   void Flush();
 
   const TMetafileRecords& FRecords;

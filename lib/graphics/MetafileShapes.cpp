@@ -38,7 +38,7 @@ bool TMetafilePlayer::RasterShape(const TMetaRect& Box, bool IsEllipse) {
   // held fill first.
   Raster::TPendingFill* held = nullptr;
   if (brush && PaintsWithoutDestination(s.Rop2))
-    held = HeldFor(clip);
+    held = HeldFor(clip, reach);
   else if (!clip.empty())
     Flush();
   for (const TRect& piece : clip) {

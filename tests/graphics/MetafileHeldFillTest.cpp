@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int Width = 61;
+constexpr int Width = 181;  // wide enough for figures the player holds (128 pixels and more)
 constexpr int Height = 47;
 
 // EMF record types.
@@ -40,10 +40,12 @@ class TRandomEmf {
     const uint32_t colors[] = {0x0000FF, 0x00FF00, 0xFF0000, 0x000000, 0xFFFFFF, 0x808080};
     return colors[Pick(6)];
   }
-  // Boxes over most of the picture more often than not, as overdrawn files have them.
+  // Boxes over most of the picture or wide across it more often than not, as overdrawn files
+  // have them.
   std::vector<uint32_t> Box() {
-    if (Pick(3) == 0)
-      return TEmfWriter::Ints({-Pick(3), -Pick(3), Width + Pick(3), Height + Pick(3)});
+    const int kind = Pick(3);
+    if (kind == 0) return TEmfWriter::Ints({-Pick(3), -Pick(3), Width + Pick(3), Height + Pick(3)});
+    if (kind == 1) return TEmfWriter::Ints({Pick(40) - 8, Y(), Width + 8 - Pick(40), Y()});
     return TEmfWriter::Ints({X(), Y(), X(), Y()});
   }
 
@@ -68,7 +70,7 @@ class TRandomEmf {
         return;
       }
       case 7: {
-        const uint32_t styles[] = {0, 0, 0, 1, 2};
+        const uint32_t styles[] = {0, 0, 1, 1, 2};
         FEmf.Record(EmfDeleteObject, {BrushSlot})
             .Brush(BrushSlot, styles[Pick(5)], Color(), uint32_t(Pick(6)))
             .Select(BrushSlot);
