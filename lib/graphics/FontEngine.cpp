@@ -8,6 +8,7 @@
 
 #include "graphics/FontSource.h"
 #include "graphics/Raster.h"
+#include "imaging/ReadNotice.h"
 
 namespace {
 
@@ -99,6 +100,8 @@ std::shared_ptr<TFontFace> TFontFace::Get(const TFontRequest& Request) {
     source = BuiltinFontSource(Request);
   }
   auto face = std::make_shared<TFontFace>(std::move(source));
+  if (IReadListener* listener = ReadListener(); listener && !face->IsBuiltin())
+    listener->FontFileOpened(face->FilePath());
   // Faces no font holds any more are kept for the next request, but only so many: file after
   // file asking for new names and heights must not grow the program for good.
   if (LoadedFaces().size() >= MaxUnusedFaces)

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "imaging/ReadNotice.h"
 #include "objects/Exception.h"
 #include "objects/Format.h"
 
@@ -79,5 +80,7 @@ TFileBytes ReadFileBytes(const std::string& FileName) {
   if (uint64_t(status.st_size) > MaxFileBytes) throw EReadError(Messages::StreamRead);
   TFileBytes bytes(size_t(status.st_size));
   ReadAll(file.Descriptor(), bytes);
+  if (IReadListener* listener = ReadListener())
+    listener->PictureFileRead(FileName, bytes.data(), bytes.size());
   return bytes;
 }

@@ -1,0 +1,95 @@
+#include "platform/RecordingPlatform.h"
+
+#include "objects/Exception.h"
+
+TRecordingPlatform::TRecordingPlatform(std::unique_ptr<IPlatform> Inner,
+                                       const std::string& FileName)
+    : TForwardingPlatform(std::move(Inner)), FStart(std::chrono::steady_clock::now()) {
+  FFile = std::fopen(FileName.c_str(), "w");
+  if (!FFile) throw EFOpenError("Cannot create file " + FileName);
+  TRecordLine start;
+  start.Kind = TRecordLine::TKind::Start;
+  start.Screen = TForwardingPlatform::ScreenRect();
+  start.PixelsPerInch = TForwardingPlatform::PixelsPerInch();
+  start.WindowManager = FWindowManager = TForwardingPlatform::WindowSystemMovesWindows();
+  Write(start);
+  SetReadListener(this);
+}
+
+TRecordingPlatform::~TRecordingPlatform() {
+  if (ReadListener() == this) SetReadListener(nullptr);
+  std::fclose(FFile);
+}
+
+TNativeWindow TRecordingPlatform::CreateWindow(const TRect& Bounds, const std::string& Title) {
+  return Numbered(TForwardingPlatform::CreateWindow(Bounds, Title));
+}
+
+TNativeWindow TRecordingPlatform::CreatePopupWindow(const TRect& Bounds) {
+  return Numbered(TForwardingPlatform::CreatePopupWindow(Bounds));
+}
+
+TNativeWindow TRecordingPlatform::Numbered(TNativeWindow Window) {
+  if (Window) FNumbers[Window] = ++FCreated;
+  return Window;
+}
+
+// The library asks at every press and move; a window manager that starts or stops in between
+// changes how the presses that follow are handled, so the change is part of the input.
+bool TRecordingPlatform::WindowSystemMovesWindows() {
+  bool moves = TForwardingPlatform::WindowSystemMovesWindows();
+  if (moves != FWindowManager) {
+    FWindowManager = moves;
+    TRecordLine line;
+    line.Kind = TRecordLine::TKind::WindowManager;
+    line.WindowManager = moves;
+    line.Milliseconds = Milliseconds();
+    Write(line);
+  }
+  return moves;
+}
+
+bool TRecordingPlatform::NextEvent(TPlatformEvent& Event, bool Block) {
+  if (!TForwardingPlatform::NextEvent(Event, Block)) return false;
+  TRecordLine line;
+  line.Kind = TRecordLine::TKind::Event;
+  line.Event = Event;
+  line.Milliseconds = Milliseconds();
+  if (Event.Window) {
+    auto found = FNumbers.find(Event.Window);
+    // An event for a window the library never made goes nowhere; a replay could not name it.
+    if (found == FNumbers.end()) return true;
+    line.Window = found->second;
+  }
+  Write(line);
+  return true;
+}
+
+void TRecordingPlatform::PictureFileRead(const std::string& FileName, const uint8_t* Bytes,
+                                         size_t Size) {
+  TRecordLine line;
+  line.Kind = TRecordLine::TKind::File;
+  line.Name = FileName;
+  line.Digest = BytesDigest(Bytes, Size);
+  Write(line);
+}
+
+void TRecordingPlatform::FontFileOpened(const std::string& FilePath) {
+  if (!FFonts.insert(FilePath).second) return;
+  TRecordLine line;
+  line.Kind = TRecordLine::TKind::Font;
+  line.Name = FilePath;
+  Write(line);
+}
+
+int64_t TRecordingPlatform::Milliseconds() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               FStart)
+      .count();
+}
+
+void TRecordingPlatform::Write(const TRecordLine& Line) {
+  const std::string text = FormatRecordLine(Line);
+  std::fwrite(text.data(), 1, text.size(), FFile);
+  std::fflush(FFile);
+}
