@@ -21,6 +21,8 @@
 #include "forms/LookMenu.h"
 #include "graphics/FontEngine.h"
 #include "imaging/PngWriter.h"
+#include "platform/RecordingReader.h"
+#include "platform/ReplayPlatform.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace {
@@ -68,6 +70,37 @@ bool Capture(THeadlessPlatform& Backend, const std::string& Output,
   return true;
 }
 
+// Replays the recording on Backend, writes the picture and description of the moment it
+// ended, and names on standard error what kept it from replaying to its end and what differs
+// from the recording. Returns the exit status.
+int Replay(std::unique_ptr<THeadlessPlatform> Backend, std::unique_ptr<TRecordingReader> Recording,
+           const TSnapshotOptions& Options, const std::string& Output) {
+  THeadlessPlatform& headless = *Backend;
+  headless.SetWindowManager(Recording->Start().WindowManager);
+  std::vector<TShownError> errors;
+  bool captured = false, written = false;
+  TReplayPlatform::TOptions replayOptions;
+  replayOptions.Until = Options.Until;
+  replayOptions.Finished = [&] {
+    captured = true;
+    written = Capture(headless, Output, errors);
+  };
+  auto replay = std::make_unique<TReplayPlatform>(std::move(Backend), std::move(Recording),
+                                                  std::move(replayOptions));
+  TReplayPlatform& player = *replay;
+  TProgramSession session(std::move(replay));
+  Application->OnMessageBoxShown = [&errors](const AnsiString& Title, const AnsiString& Text) {
+    errors.push_back({Title.Str(), Text.Str()});
+  };
+  WinMain(nullptr, nullptr, nullptr, 0);
+  if (!captured) written = Capture(headless, Output, errors);
+  bool whole = player.Error().empty() && player.Differences().empty();
+  if (!player.Error().empty()) std::fprintf(stderr, "tessera-snapshot: %s\n", player.Error().c_str());
+  for (const std::string& difference : player.Differences())
+    std::fprintf(stderr, "tessera-snapshot: %s\n", difference.c_str());
+  return written && whole ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,6 +117,19 @@ int main(int argc, char** argv) {
   // OUT.png is the caller's path: relative to where the tool was started, not to --dir.
   std::error_code failure;
   const std::filesystem::path output = std::filesystem::absolute(options.Output, failure);
+  // The recording too is the caller's path, so it is opened before changing folders.
+  std::unique_ptr<TRecordingReader> recording;
+  if (!options.Replay.empty()) {
+    recording = std::make_unique<TRecordingReader>(options.Replay);
+    if (!recording->Error().empty()) {
+      std::fprintf(stderr, "tessera-snapshot: %s\n", recording->Error().c_str());
+      return 1;
+    }
+    const TRecordLine& start = recording->Start();
+    if (!options.ScreenGiven)
+      options.ScreenWidth = start.Screen.Width(), options.ScreenHeight = start.Screen.Height();
+    if (!options.PixelsPerInchGiven) options.PixelsPerInch = start.PixelsPerInch;
+  }
   if (!options.Directory.empty()) std::filesystem::current_path(options.Directory, failure);
   if (failure) {
     std::fprintf(stderr, "tessera-snapshot: cannot change to directory %s: %s\n",
@@ -92,8 +138,10 @@ int main(int argc, char** argv) {
   }
   if (options.NoFonts) TFontFace::UseSources(TFontFace::TSources::BuiltinOnly);
 
-  auto backend = std::make_unique<THeadlessPlatform>(
-      TRect{0, 0, options.ScreenWidth, options.ScreenHeight}, options.PixelsPerInch);
+  TRect screen{0, 0, options.ScreenWidth, options.ScreenHeight};
+  if (recording && !options.ScreenGiven) screen = recording->Start().Screen;
+  auto backend = std::make_unique<THeadlessPlatform>(screen, options.PixelsPerInch);
+  if (recording) return Replay(std::move(backend), std::move(recording), options, output.string());
   THeadlessPlatform& headless = *backend;
   std::vector<TShownError> errors;
   bool captured = false, written = false;
