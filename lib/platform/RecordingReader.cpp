@@ -11,7 +11,7 @@ TRecordingReader::TRecordingReader(const std::string& FileName) : FFileName(File
   }
   FBuffer.resize(MaxRecordLineBytes + 2);
   if (!ReadLine(FStart)) {
-    if (FError.empty()) Fail("the recording is empty");
+    if (FError.empty()) FError = FileName + ": the recording is empty";
   } else if (FStart.Kind != TRecordLine::TKind::Start) {
     Fail("a recording starts with {\"recording\":\"tessera\",\"version\":...}");
   }

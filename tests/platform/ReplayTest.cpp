@@ -233,3 +233,110 @@ TEST_F(ReplayTest, EachKindOfInputReplaysToTheStateItLedTo) {
     ExpectSame(replayed, recorded);
   }
 }
+
+TEST_F(ReplayTest, UntilStopsInTheMiddleOfTheSession) {
+  WriteFile("BACK1.BMP", QuartersBmp());
+  int64_t eventsToOpenA = 0;
+  TEndState middle;
+  Record({[this] { ClickOn(frmMain->btnNewFormA); },
+          [&] {
+            middle = EndStateOf(*Backend);
+            std::ifstream file(RecordingFile());
+            for (std::string line; std::getline(file, line);)
+              eventsToOpenA += line.rfind("{\"event\"", 0) == 0;
+            ClickAt(CaptionBoxOf(Newest(), Look::TCaptionBox::Minimize));
+          }},
+         [] { return Newest()->WindowState() == wsMinimized; });
+  ASSERT_TRUE(ReachedAtEnd);
+  ASSERT_GT(eventsToOpenA, 0);
+  TEndState replayed = Replay(eventsToOpenA);
+  EXPECT_EQ(Events, eventsToOpenA);
+  EXPECT_EQ(Error, "");
+  ExpectSame(replayed, middle);
+}
+
+TEST_F(ReplayTest, AChangedPictureFileIsNamed) {
+  WriteFile("BACK1.BMP", QuartersBmp());
+  Record({[this] { ClickOn(frmMain->btnNewFormC); }}, [] { return ErrorBoxes().empty(); });
+  std::vector<uint8_t> changed = QuartersBmp();
+  changed.back() ^= 0x40;
+  WriteFile("BACK1.BMP", changed);
+  Replay();
+  EXPECT_EQ(Error, "");
+  ASSERT_EQ(Differences.size(), 1u);
+  EXPECT_EQ(Differences[0].rfind("BACK1.BMP differs from the recording: digest ", 0), 0u)
+      << Differences[0];
+}
+
+TEST_F(ReplayTest, AnotherScreenIsNamed) {
+  Record({}, [] { return true; });
+  auto reader = std::make_unique<TRecordingReader>(RecordingFile());
+  TReplayPlatform player(std::make_unique<THeadlessPlatform>(TRect{0, 0, 800, 600}, 120),
+                         std::move(reader), {});
+  EXPECT_EQ(player.Differences(),
+            (std::vector<std::string>{
+                "the screen is 800x600 at 0,0; in the recording it was 1024x768 at 0,0",
+                "the screen has 120 pixels per inch; in the recording it had 96"}));
+}
+
+// Recordings written by hand: each replays what it can and says in one line why it stops.
+TEST_F(ReplayTest, ABrokenRecordingSaysWhyItStops) {
+  const std::string start =
+      "{\"recording\":\"tessera\",\"version\":1,\"left\":0,\"top\":0,\"width\":1024,"
+      "\"height\":768,\"ppi\":96,\"wm\":false}\n";
+  const std::string press =
+      "{\"event\":\"mousedown\",\"ms\":5,\"window\":1,\"button\":1,\"clicks\":1,\"x\":60,"
+      "\"y\":660}\n";
+  struct TCase {
+    std::string Text;
+    std::string Error;  // from the reader at the start, or from the replay
+    int64_t Events;
+  } cases[] = {
+      {start + press + "{\"event\":\"mouseup\",\"ms\":6,\"win", "session.jsonl line 3: cut short: "
+                                                              "the recording ends inside this line",
+       1},
+      {start + "{\"event\":\"close\",\"ms\":0,\"window\":7}\n",
+       "an event for window 7, which never opened (1 had opened by then)", 0},
+      {start + "{\"event\":\"teleport\",\"ms\":0,\"window\":1}\n",
+       "session.jsonl line 2: no event is called \"teleport\"", 0},
+      {start + press + "{\"event\":\"mouseup\",\"ms\":6,\"window\":1,\"x\":1e3}\n",
+       "session.jsonl line 3: a number that is not whole at byte 43", 1},
+      {start + std::string(MaxRecordLineBytes + 10, ' ') + "\n",
+       "session.jsonl line 2: longer than 16384 bytes", 0},
+      {start + std::string("{\"font\":\"a\0b\"}\n", 15), "session.jsonl line 2: a NUL byte in the line", 0},
+      {start + "{\"event\":\"close\",\"ms\":0,\"window\":1,\"window\":1}\n",
+       "session.jsonl line 2: a key comes twice at byte 46", 0},
+      {start + "{\"event\":\"keydown\",\"ms\":0,\"window\":1,\"key\":999}\n",
+       "session.jsonl line 2: \"key\" wants a whole number from 0 to 255", 0},
+      {start + "{\"event\":\"close\",\"ms\":0,\"window\":1,\"colour\":1}\n",
+       "session.jsonl line 2: no line has a key \"colour\"", 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Error);
+    WriteFile(RecordingFile(), c.Text);
+    Replay();
+    EXPECT_EQ(Error, c.Error);
+    EXPECT_EQ(Events, c.Events);
+  }
+}
+
+TEST_F(ReplayTest, ARecordingThatCannotBeStartedSaysWhy) {
+  const struct {
+    std::string Text, Error;
+  } cases[] = {
+      {"{\"recording\":\"tessera\",\"version\":2,\"future\":true}\n",
+       "session.jsonl line 1: a recording of version 2; this program replays version 1 and older"},
+      {"", "session.jsonl: the recording is empty"},
+      {"{\"event\":\"close\",\"ms\":0,\"window\":1}\n",
+       "session.jsonl line 1: a recording starts with {\"recording\":\"tessera\",\"version\":...}"},
+      {"{\"recording\":\"other\",\"version\":1}\n",
+       "session.jsonl line 1: \"recording\" is \"other\", not \"tessera\""},
+      {"[1,2]\n", "session.jsonl line 1: an object does not start with { at byte 1"},
+  };
+  for (const auto& c : cases) {
+    WriteFile(RecordingFile(), c.Text);
+    EXPECT_EQ(TRecordingReader(RecordingFile()).Error(), c.Error);
+  }
+  EXPECT_EQ(TRecordingReader("missing.jsonl").Error(),
+            "cannot open the recording missing.jsonl: No such file or directory");
+}
