@@ -1,5 +1,6 @@
 #include "platform/RecordLine.h"
 
+#include <charconv>
 #include <cstring>
 #include <map>
 
@@ -37,34 +38,50 @@ std::string Field(const char* Key, int64_t Value) {
   return std::string(",\"") + Key + "\":" + std::to_string(Value);
 }
 
-std::string FormatEvent(const TRecordLine& Line) {
+// Appends ,"Key":Value without a temporary: an event's line is written at every event.
+void AppendField(std::string& Out, std::string_view Key, int64_t Value) {
+  char number[24];
+  auto end = std::to_chars(number, number + sizeof number, Value).ptr;
+  Out += ",\"";
+  Out += Key;
+  Out += "\":";
+  Out.append(number, size_t(end - number));
+}
+
+void AppendEvent(const TRecordLine& Line, std::string& Out) {
   const TPlatformEvent& e = Line.Event;
-  std::string text = std::string("{\"event\":\"") + KindName(e.Kind) + "\"" +
-                     Field("ms", Line.Milliseconds) + Field("window", Line.Window);
+  Out += "{\"event\":\"";
+  Out += KindName(e.Kind);
+  Out += '"';
+  AppendField(Out, "ms", Line.Milliseconds);
+  AppendField(Out, "window", Line.Window);
   // Only what the kind carries, so that lines stay short and say what matters.
   switch (e.Kind) {
     case TEventKind::MouseDown:
-      text += Field("button", e.Button) + Field("clicks", e.Clicks);
-      [[fallthrough]];
+      AppendField(Out, "button", e.Button);
+      AppendField(Out, "clicks", e.Clicks);
+      break;
     case TEventKind::MouseUp:
-      if (e.Kind == TEventKind::MouseUp) text += Field("button", e.Button);
-      [[fallthrough]];
-    case TEventKind::MouseMove:
-    case TEventKind::Moved:
-      text += Field("x", e.X) + Field("y", e.Y);
+      AppendField(Out, "button", e.Button);
       break;
     case TEventKind::KeyDown:
     case TEventKind::KeyUp:
-      text += Field("key", e.Key);
+      AppendField(Out, "key", e.Key);
       break;
     case TEventKind::Resized:
-      text += Field("width", e.Width) + Field("height", e.Height);
+      AppendField(Out, "width", e.Width);
+      AppendField(Out, "height", e.Height);
       break;
     default:
       break;
   }
-  if (e.Shift) text += Field("shift", e.Shift);
-  return text + "}\n";
+  if (e.Kind == TEventKind::MouseDown || e.Kind == TEventKind::MouseUp ||
+      e.Kind == TEventKind::MouseMove || e.Kind == TEventKind::Moved) {
+    AppendField(Out, "x", e.X);
+    AppendField(Out, "y", e.Y);
+  }
+  if (e.Shift) AppendField(Out, "shift", e.Shift);
+  Out += "}\n";
 }
 
 // The keys each kind of line may have, and what they fill.
@@ -202,6 +219,11 @@ class TLineReader {
 
 }  // namespace
 
+void AppendRecordLine(const TRecordLine& Line, std::string& Out) {
+  if (Line.Kind == TRecordLine::TKind::Event) return AppendEvent(Line, Out);
+  Out += FormatRecordLine(Line);
+}
+
 std::string FormatRecordLine(const TRecordLine& Line) {
   switch (Line.Kind) {
     case TRecordLine::TKind::Start:
@@ -210,8 +232,11 @@ std::string FormatRecordLine(const TRecordLine& Line) {
              Field("width", Line.Screen.Width()) + Field("height", Line.Screen.Height()) +
              Field("ppi", Line.PixelsPerInch) + ",\"wm\":" + (Line.WindowManager ? "true" : "false") +
              "}\n";
-    case TRecordLine::TKind::Event:
-      return FormatEvent(Line);
+    case TRecordLine::TKind::Event: {
+      std::string text;
+      AppendEvent(Line, text);
+      return text;
+    }
     case TRecordLine::TKind::File:
       return "{\"file\":" + FlatJson::Quoted(Line.Name) +
              ",\"digest\":" + FlatJson::Quoted(Line.Digest) + "}\n";

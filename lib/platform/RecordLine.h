@@ -35,6 +35,7 @@ struct TRecordLine {
 };
 
 std::string FormatRecordLine(const TRecordLine& Line);  // with its newline
+void AppendRecordLine(const TRecordLine& Line, std::string& Out);
 // Fills Line from Text (without its newline); on failure returns why, in a few words.
 std::string ParseRecordLine(std::string_view Text, TRecordLine& Line);
 

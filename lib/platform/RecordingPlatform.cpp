@@ -13,11 +13,13 @@ TRecordingPlatform::TRecordingPlatform(std::unique_ptr<IPlatform> Inner,
   start.PixelsPerInch = TForwardingPlatform::PixelsPerInch();
   start.WindowManager = FWindowManager = TForwardingPlatform::WindowSystemMovesWindows();
   Write(start);
+  Flush();
   SetReadListener(this);
 }
 
 TRecordingPlatform::~TRecordingPlatform() {
   if (ReadListener() == this) SetReadListener(nullptr);
+  Flush();
   std::fclose(FFile);
 }
 
@@ -49,8 +51,12 @@ bool TRecordingPlatform::WindowSystemMovesWindows() {
   return moves;
 }
 
+// The library asks until the backend has nothing more before it handles any of what it got, so
+// writing the lines out when the answer is "nothing" puts every event in the file before the
+// program acts on it, at one write for a whole burst of input.
 bool TRecordingPlatform::NextEvent(TPlatformEvent& Event, bool Block) {
-  if (!TForwardingPlatform::NextEvent(Event, Block)) return false;
+  if (Block) Flush();  // before waiting, which may be long
+  if (!TForwardingPlatform::NextEvent(Event, Block)) return Flush(), false;
   TRecordLine line;
   line.Kind = TRecordLine::TKind::Event;
   line.Event = Event;
@@ -88,8 +94,11 @@ int64_t TRecordingPlatform::Milliseconds() const {
       .count();
 }
 
-void TRecordingPlatform::Write(const TRecordLine& Line) {
-  const std::string text = FormatRecordLine(Line);
-  std::fwrite(text.data(), 1, text.size(), FFile);
+void TRecordingPlatform::Write(const TRecordLine& Line) { AppendRecordLine(Line, FPending); }
+
+void TRecordingPlatform::Flush() {
+  if (FPending.empty()) return;
+  std::fwrite(FPending.data(), 1, FPending.size(), FFile);
   std::fflush(FFile);
+  FPending.clear();
 }

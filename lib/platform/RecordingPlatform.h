@@ -1,7 +1,7 @@
 #pragma once
 // A backend that records: every call goes on to the real backend, and every event that
-// backend delivers is written to a file as it arrives, one line each (see RecordLine.h),
-// flushed at once so that a run that crashes keeps what led up to the crash. Native windows
+// backend delivers is written to a file, one line each (see RecordLine.h), flushed before the
+// program handles it, so that a run that crashes keeps what led up to the crash. Native windows
 // are written by their number in the order they were created, which a replay can find again.
 // Picture and font files read while it records are written too, as what the picture
 // depends on.
@@ -32,8 +32,10 @@ class TRecordingPlatform : public TForwardingPlatform, private IReadListener {
   TNativeWindow Numbered(TNativeWindow Window);
   int64_t Milliseconds() const;
   void Write(const TRecordLine& Line);
+  void Flush();
 
   std::FILE* FFile = nullptr;
+  std::string FPending;  // lines not yet written out
   std::chrono::steady_clock::time_point FStart;
   std::unordered_map<TNativeWindow, int> FNumbers;  // a handle used again takes a new number
   int FCreated = 0;
