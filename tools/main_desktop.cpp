@@ -70,6 +70,8 @@ int main(int argc, char** argv) {
         if (!player->Error().empty()) std::fprintf(stderr, "tessera: %s\n", player->Error().c_str());
         for (const std::string& difference : player->Differences())
           std::fprintf(stderr, "tessera: %s\n", difference.c_str());
+        std::fprintf(stderr, "tessera: the replay is over after %lld events\n",
+                     static_cast<long long>(player->EventsReplayed()));
       };
       auto replay = std::make_unique<TReplayPlatform>(std::move(backend), std::move(recording),
                                                       std::move(replayOptions));

@@ -4,8 +4,9 @@
 # window of its description must lie where the X server has it. The session, driven by
 # xdotool: windows opened by mouse and keyboard, one moved by its caption, sized by its
 # corner, maximised by a double click, minimised, the window menu used, an error box from a
-# broken picture raised and dismissed, a window closed. Afterwards the picture file is
-# changed and the replay must name it.
+# broken picture raised and dismissed, a window closed. The same recording replayed on the
+# desktop must come to the same picture. Afterwards the picture file is changed and the
+# replay must name it.
 #
 #   record_replay_test.sh PATH/TO/tessera PATH/TO/tessera-snapshot OUTPUT-DIR bare|openbox
 set -u
@@ -117,6 +118,22 @@ for line in open(sys.argv[2]):
 sys.exit(status)
 PY
 grep -q '"menu": null' "$OUT/replay.json" && fail "($MANAGER) the replay ended without B's menu"
+
+# --- the recording shown again on the desktop, as fast as it goes ---------------------------
+"$TESSERA" --replay "$RECORDING" --fast >"$OUT/desktop-replay.log" 2>"$OUT/desktop-replay.err" &
+PROGRAM_PID=$!
+for _ in $(seq 200); do
+  grep -q '^tessera: the replay is over' "$OUT/desktop-replay.err" && break
+  sleep 0.05
+done
+grep -q '^tessera: the replay is over after' "$OUT/desktop-replay.err" ||
+  fail "($MANAGER) the desktop replay did not end: $(cat "$OUT/desktop-replay.err")"
+[ "$(wc -l <"$OUT/desktop-replay.err")" -eq 1 ] ||
+  fail "($MANAGER) the desktop replay named differences: $(cat "$OUT/desktop-replay.err")"
+settle_screen "$OUT/desktop-replay.png" 10
+windows_match "$OUT/desktop-replay.png" "$OUT/replay.png" "$OUT/replay.json" ||
+  fail "($MANAGER) the desktop replay's windows differ from the headless replay"
+stop_program
 
 # --- a changed picture file is named -------------------------------------------------------
 cp "$HERE/../../data/BACK1.BMP" "$PICTURES/BACK1.BMP"
