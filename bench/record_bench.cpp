@@ -2,7 +2,8 @@
 // backend as it is, and under the recording backend writing every event to a file (flushed at
 // each line, as a recording is). Two kinds of input: the pointer moving over a drawing window
 // (the cheapest event there is, so the largest share for the recording), and that window
-// dragged by its caption (each move repaints). Beside the time, the recording's bytes.
+// dragged by its caption (each move repaints); each as a burst of input and one event at a
+// time. Beside the time, the recording's bytes.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -26,7 +27,9 @@ TPlatformEvent Mouse(TEventKind Kind, int X, int Y) {
   return event;
 }
 
-void Handle(benchmark::State& State, bool Drag) {
+// Burst: the whole batch queued before the program looks, as a busy desktop delivers it;
+// otherwise each event alone, handled and painted before the next comes, as a hand's are.
+void Handle(benchmark::State& State, bool Drag, bool Burst) {
   const bool recording = State.range(0) != 0;
   const std::string file =
       (std::filesystem::temp_directory_path() / ("record_bench." + std::to_string(getpid())))
@@ -48,6 +51,7 @@ void Handle(benchmark::State& State, bool Drag) {
     for (int i = 0; i < EventsPerBatch; ++i, ++step) {
       int d = (step / 8) % 2 ? 1 : -1;  // back and forth, so the window stays where it was
       headless.QueueEvent(Mouse(TEventKind::MouseMove, x + d * (i % 8), y + d * (i % 5)));
+      if (!Burst) Application->ProcessMessages();
     }
     if (Drag) headless.QueueEvent(Mouse(TEventKind::MouseUp, x, y));
     Application->ProcessMessages();
@@ -65,11 +69,15 @@ void Handle(benchmark::State& State, bool Drag) {
   std::filesystem::remove(file, ignored);
 }
 
-void PointerMoves(benchmark::State& State) { Handle(State, false); }
-void CaptionDrags(benchmark::State& State) { Handle(State, true); }
+void PointerMoves(benchmark::State& State) { Handle(State, false, true); }
+void CaptionDrags(benchmark::State& State) { Handle(State, true, true); }
+void PointerMovesOneByOne(benchmark::State& State) { Handle(State, false, false); }
+void CaptionDragsOneByOne(benchmark::State& State) { Handle(State, true, false); }
 
 }  // namespace
 
 // Argument 0: the plain backend; 1: recording.
 BENCHMARK(PointerMoves)->Arg(0)->Arg(1);
 BENCHMARK(CaptionDrags)->Arg(0)->Arg(1);
+BENCHMARK(PointerMovesOneByOne)->Arg(0)->Arg(1);
+BENCHMARK(CaptionDragsOneByOne)->Arg(0)->Arg(1);

@@ -37,18 +37,23 @@ TNativeWindow TRecordingPlatform::Numbered(TNativeWindow Window) {
 }
 
 // The library asks at every press and move; a window manager that starts or stops in between
-// changes how the presses that follow are handled, so the change is part of the input.
+// changes how the presses that follow are handled, so the change is part of the input. It is
+// looked at before each press and move is written, so that a replay, which reads the change
+// before the event, hands it over before the library asks about that event.
 bool TRecordingPlatform::WindowSystemMovesWindows() {
+  NoteWindowManager();
+  return FWindowManager;
+}
+
+void TRecordingPlatform::NoteWindowManager() {
   bool moves = TForwardingPlatform::WindowSystemMovesWindows();
-  if (moves != FWindowManager) {
-    FWindowManager = moves;
-    TRecordLine line;
-    line.Kind = TRecordLine::TKind::WindowManager;
-    line.WindowManager = moves;
-    line.Milliseconds = Milliseconds();
-    Write(line);
-  }
-  return moves;
+  if (moves == FWindowManager) return;
+  FWindowManager = moves;
+  TRecordLine line;
+  line.Kind = TRecordLine::TKind::WindowManager;
+  line.WindowManager = moves;
+  line.Milliseconds = Milliseconds();
+  Write(line);
 }
 
 // The library asks until the backend has nothing more before it handles any of what it got, so
@@ -57,6 +62,8 @@ bool TRecordingPlatform::WindowSystemMovesWindows() {
 bool TRecordingPlatform::NextEvent(TPlatformEvent& Event, bool Block) {
   if (Block) Flush();  // before waiting, which may be long
   if (!TForwardingPlatform::NextEvent(Event, Block)) return Flush(), false;
+  if (Event.Kind == TEventKind::MouseDown || Event.Kind == TEventKind::MouseMove)
+    NoteWindowManager();
   TRecordLine line;
   line.Kind = TRecordLine::TKind::Event;
   line.Event = Event;

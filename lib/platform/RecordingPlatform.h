@@ -30,6 +30,7 @@ class TRecordingPlatform : public TForwardingPlatform, private IReadListener {
   void PictureFileRead(const std::string& FileName, const uint8_t* Bytes, size_t Size) override;
   void FontFileOpened(const std::string& FilePath) override;
   TNativeWindow Numbered(TNativeWindow Window);
+  void NoteWindowManager();
   int64_t Milliseconds() const;
   void Write(const TRecordLine& Line);
   void Flush();

@@ -340,3 +340,28 @@ TEST_F(ReplayTest, ARecordingThatCannotBeStartedSaysWhy) {
   EXPECT_EQ(TRecordingReader("missing.jsonl").Error(),
             "cannot open the recording missing.jsonl: No such file or directory");
 }
+
+// A window manager that starts while the program runs takes the drags from then on; the
+// replay must hand them over at the same point, or it drags the window itself.
+TEST_F(ReplayTest, AWindowManagerStartingMidwayIsReplayedThere) {
+  WriteFile("BACK1.BMP", QuartersBmp());
+  auto dragA = [this] {
+    TPoint at = CaptionOf(Newest());
+    Press(at);
+    Move(TPoint{at.X + 50, at.Y + 40});
+    Release(TPoint{at.X + 50, at.Y + 40});
+  };
+  TEndState recorded =
+      Record({[this] { ClickOn(frmMain->btnNewFormA); }, dragA,
+              [this, dragA] {
+                Backend->SetWindowManager(true);
+                dragA();
+              }},
+             [] { return Newest()->Left() == 60; });  // moved by the first drag only
+  EXPECT_TRUE(ReachedAtEnd);
+  std::ifstream file(RecordingFile());
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("\n{\"wm\":true,\"ms\":"), std::string::npos) << text;
+  ExpectSame(Replay(), recorded);
+  EXPECT_EQ(Error, "");
+}
