@@ -56,9 +56,9 @@ void Handle(benchmark::State& State, bool Drag, bool Burst) {
     if (Drag) headless.QueueEvent(Mouse(TEventKind::MouseUp, x, y));
     Application->ProcessMessages();
   }
-  State.counters["per_event"] = benchmark::Counter(
-      double(EventsPerBatch), benchmark::Counter::kIsIterationInvariantRate |
-                                  benchmark::Counter::kInvert);
+  State.counters["per_event"] =
+      benchmark::Counter(double(EventsPerBatch), benchmark::Counter::kIsIterationInvariantRate |
+                                                     benchmark::Counter::kInvert);
   session.reset();
   frmMain = nullptr;
   std::error_code ignored;

@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
       TReplayPlatform::TOptions replayOptions;
       replayOptions.Paced = !options.Fast;
       replayOptions.Finished = [&player] {
-        if (!player->Error().empty()) std::fprintf(stderr, "tessera: %s\n", player->Error().c_str());
+        if (!player->Error().empty())
+          std::fprintf(stderr, "tessera: %s\n", player->Error().c_str());
         for (const std::string& difference : player->Differences())
           std::fprintf(stderr, "tessera: %s\n", difference.c_str());
         std::fprintf(stderr, "tessera: the replay is over after %lld events\n",

@@ -95,7 +95,8 @@ int Replay(std::unique_ptr<THeadlessPlatform> Backend, std::unique_ptr<TRecordin
   WinMain(nullptr, nullptr, nullptr, 0);
   if (!captured) written = Capture(headless, Output, errors);
   bool whole = player.Error().empty() && player.Differences().empty();
-  if (!player.Error().empty()) std::fprintf(stderr, "tessera-snapshot: %s\n", player.Error().c_str());
+  if (!player.Error().empty())
+    std::fprintf(stderr, "tessera-snapshot: %s\n", player.Error().c_str());
   for (const std::string& difference : player.Differences())
     std::fprintf(stderr, "tessera-snapshot: %s\n", difference.c_str());
   return written && whole ? 0 : 1;

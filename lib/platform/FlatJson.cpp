@@ -20,9 +20,11 @@ class TParser {
       Space();
       if (!Take(':')) return Wrong("a key is not followed by :");
       Space();
-      if (!Value(value)) return FError.empty() ? Wrong("a value is not a string, number or boolean") : FError;
+      if (!Value(value))
+        return FError.empty() ? Wrong("a value is not a string, number or boolean") : FError;
       if (Object.size() >= MaxKeys) return Wrong("more than " + std::to_string(MaxKeys) + " keys");
-      if (!Object.emplace(std::move(key), std::move(value)).second) return Wrong("a key comes twice");
+      if (!Object.emplace(std::move(key), std::move(value)).second)
+        return Wrong("a key comes twice");
       Space();
       if (Take('}')) return End();
       if (!Take(',')) return Wrong("values are not separated by ,");
@@ -90,12 +92,26 @@ class TParser {
       if (FAt >= FText.size()) break;
       char e = FText[FAt++];
       switch (e) {
-        case '"': case '\\': case '/': Out += e; break;
-        case 'n': Out += '\n'; break;
-        case 't': Out += '\t'; break;
-        case 'r': Out += '\r'; break;
-        case 'b': Out += '\b'; break;
-        case 'f': Out += '\f'; break;
+        case '"':
+        case '\\':
+        case '/':
+          Out += e;
+          break;
+        case 'n':
+          Out += '\n';
+          break;
+        case 't':
+          Out += '\t';
+          break;
+        case 'r':
+          Out += '\r';
+          break;
+        case 'b':
+          Out += '\b';
+          break;
+        case 'f':
+          Out += '\f';
+          break;
         case 'u': {
           unsigned code = 0;
           for (int i = 0; i < 4; ++i) {

@@ -32,7 +32,9 @@ class TForwardingPlatform : public IPlatform {
   void SetWindowIcon(TNativeWindow Window, const TSurface& Icon) override {
     FInner->SetWindowIcon(Window, Icon);
   }
-  void ShowWindow(TNativeWindow Window, bool Visible) override { FInner->ShowWindow(Window, Visible); }
+  void ShowWindow(TNativeWindow Window, bool Visible) override {
+    FInner->ShowWindow(Window, Visible);
+  }
   void MinimizeWindow(TNativeWindow Window) override { FInner->MinimizeWindow(Window); }
   void RaiseWindow(TNativeWindow Window) override { FInner->RaiseWindow(Window); }
   TSurface& WindowPixels(TNativeWindow Window) override { return FInner->WindowPixels(Window); }

@@ -13,12 +13,12 @@ struct TKindName {
   const char* Name;
 };
 constexpr TKindName KindNames[] = {
-    {TEventKind::MouseDown, "mousedown"},     {TEventKind::MouseUp, "mouseup"},
-    {TEventKind::MouseMove, "mousemove"},     {TEventKind::KeyDown, "keydown"},
-    {TEventKind::KeyUp, "keyup"},             {TEventKind::CloseRequest, "close"},
-    {TEventKind::Moved, "moved"},             {TEventKind::Resized, "resized"},
-    {TEventKind::Activated, "activated"},     {TEventKind::Deactivated, "deactivated"},
-    {TEventKind::Minimized, "minimized"},     {TEventKind::Restored, "restored"},
+    {TEventKind::MouseDown, "mousedown"}, {TEventKind::MouseUp, "mouseup"},
+    {TEventKind::MouseMove, "mousemove"}, {TEventKind::KeyDown, "keydown"},
+    {TEventKind::KeyUp, "keyup"},         {TEventKind::CloseRequest, "close"},
+    {TEventKind::Moved, "moved"},         {TEventKind::Resized, "resized"},
+    {TEventKind::Activated, "activated"}, {TEventKind::Deactivated, "deactivated"},
+    {TEventKind::Minimized, "minimized"}, {TEventKind::Restored, "restored"},
     {TEventKind::Quit, "quit"},
 };
 
@@ -103,13 +103,18 @@ class TLineReader {
     FLine.Kind = TRecordLine::TKind::Start;
     std::string name;
     int left = 0, top = 0, width = 0, height = 0;
-    std::string wrong = First({String("recording", name), Number("version", FLine.Version, 1, INT32_MAX)});
+    std::string wrong =
+        First({String("recording", name), Number("version", FLine.Version, 1, INT32_MAX)});
     if (!wrong.empty()) return wrong;
     if (name != "tessera") return "\"recording\" is \"" + name + "\", not \"tessera\"";
     if (FLine.Version > RecordingVersion)
       return "a recording of version " + std::to_string(FLine.Version) +
              "; this program replays version " + std::to_string(RecordingVersion) + " and older";
-    wrong = First({Number("left", left, -MaxCoordinate, MaxCoordinate), Number("top", top, -MaxCoordinate, MaxCoordinate), Number("width", width, 1, MaxCoordinate), Number("height", height, 1, MaxCoordinate), Number("ppi", FLine.PixelsPerInch, 1, 10000), Bool("wm", FLine.WindowManager)});
+    wrong =
+        First({Number("left", left, -MaxCoordinate, MaxCoordinate),
+               Number("top", top, -MaxCoordinate, MaxCoordinate),
+               Number("width", width, 1, MaxCoordinate), Number("height", height, 1, MaxCoordinate),
+               Number("ppi", FLine.PixelsPerInch, 1, 10000), Bool("wm", FLine.WindowManager)});
     FLine.Screen = TRect{left, top, left + width, top + height};
     return wrong.empty() ? Unknown() : wrong;
   }
@@ -123,7 +128,13 @@ class TLineReader {
     if (!wrong.empty()) return wrong;
     if (!KindFromName(kind, e.Kind)) return "no event is called \"" + kind + "\"";
     int64_t ms = 0;
-    wrong = First({Number64("ms", ms), Number("window", FLine.Window, 0, MaxWindows), Optional("x", e.X, -MaxCoordinate, MaxCoordinate), Optional("y", e.Y, -MaxCoordinate, MaxCoordinate), Optional("width", e.Width, 0, MaxCoordinate), Optional("height", e.Height, 0, MaxCoordinate), Optional("button", e.Button, 0, 3), Optional("clicks", e.Clicks, 1, 3), Optional("key", e.Key, 0, 255), Optional("shift", e.Shift, 0, 255)});
+    wrong = First({Number64("ms", ms), Number("window", FLine.Window, 0, MaxWindows),
+                   Optional("x", e.X, -MaxCoordinate, MaxCoordinate),
+                   Optional("y", e.Y, -MaxCoordinate, MaxCoordinate),
+                   Optional("width", e.Width, 0, MaxCoordinate),
+                   Optional("height", e.Height, 0, MaxCoordinate),
+                   Optional("button", e.Button, 0, 3), Optional("clicks", e.Clicks, 1, 3),
+                   Optional("key", e.Key, 0, 255), Optional("shift", e.Shift, 0, 255)});
     FLine.Milliseconds = ms;
     return wrong.empty() ? Unknown() : wrong;
   }
@@ -179,8 +190,8 @@ class TLineReader {
   std::string Number(const char* Key, int& Value, int Low, int High) {
     const FlatJson::TValue* v = Take(Key);
     if (!v || v->Type != FlatJson::TType::Number || v->Number < Low || v->Number > High)
-      return Wants(Key, "a whole number from " + std::to_string(Low) + " to " +
-                            std::to_string(High));
+      return Wants(Key,
+                   "a whole number from " + std::to_string(Low) + " to " + std::to_string(High));
     Value = int(v->Number);
     return "";
   }
@@ -204,9 +215,10 @@ class TLineReader {
     return "a key that does not belong on this kind of line";
   }
   static bool Known(const std::string& Key) {
-    static const char* keys[] = {"recording", "version", "left", "top", "width", "height",
-                                 "ppi", "wm", "event", "ms", "window", "x", "y", "button",
-                                 "clicks", "key", "shift", "file", "digest", "font"};
+    static const char* keys[] = {"recording", "version", "left", "top",    "width",
+                                 "height",    "ppi",     "wm",   "event",  "ms",
+                                 "window",    "x",       "y",    "button", "clicks",
+                                 "key",       "shift",   "file", "digest", "font"};
     for (const char* k : keys)
       if (Key == k) return true;
     return false;
@@ -230,8 +242,8 @@ std::string FormatRecordLine(const TRecordLine& Line) {
       return "{\"recording\":\"tessera\"" + Field("version", Line.Version) +
              Field("left", Line.Screen.Left) + Field("top", Line.Screen.Top) +
              Field("width", Line.Screen.Width()) + Field("height", Line.Screen.Height()) +
-             Field("ppi", Line.PixelsPerInch) + ",\"wm\":" + (Line.WindowManager ? "true" : "false") +
-             "}\n";
+             Field("ppi", Line.PixelsPerInch) +
+             ",\"wm\":" + (Line.WindowManager ? "true" : "false") + "}\n";
     case TRecordLine::TKind::Event: {
       std::string text;
       AppendEvent(Line, text);

@@ -104,8 +104,8 @@ bool TReplayPlatform::WaitUntil(int64_t Milliseconds, TPlatformEvent& Quit) {
     if (RealQuit(Quit)) return true;
     auto now = std::chrono::steady_clock::now();
     if (now >= due) return false;
-    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
-        due - now, std::chrono::milliseconds(10)));
+    std::this_thread::sleep_for(
+        std::min<std::chrono::steady_clock::duration>(due - now, std::chrono::milliseconds(10)));
   }
 }
 
@@ -166,7 +166,8 @@ void TReplayPlatform::CompareFiles() {
       FDifferences.push_back("the font " + font + " of the recording is not used in the replay");
   for (const std::string& font : FOpenedFonts)
     if (!FRecordedFonts.count(font))
-      FDifferences.push_back("the font " + font + " is used in the replay but not in the recording");
+      FDifferences.push_back("the font " + font +
+                             " is used in the replay but not in the recording");
 }
 
 void TReplayPlatform::PictureFileRead(const std::string& FileName, const uint8_t* Bytes,

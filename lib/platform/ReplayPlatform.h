@@ -26,8 +26,8 @@
 class TReplayPlatform : public TForwardingPlatform, private IReadListener {
  public:
   struct TOptions {
-    int64_t Until = -1;   // stop after this many events; -1 for all of them
-    bool Paced = false;   // hand each event over no sooner than its time in the recording
+    int64_t Until = -1;  // stop after this many events; -1 for all of them
+    bool Paced = false;  // hand each event over no sooner than its time in the recording
     std::function<void()> Finished;  // once the replay is over, while the program still waits
   };
 

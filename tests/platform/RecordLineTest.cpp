@@ -15,12 +15,25 @@ TRecordLine EventLine(TEventKind Kind) {
   e.Kind = Kind;
   e.Shift = 5;
   switch (Kind) {
-    case TEventKind::MouseDown: e.Button = 3, e.Clicks = 2, e.X = -20, e.Y = 700; break;
-    case TEventKind::MouseUp: e.Button = 2, e.X = 1, e.Y = 2; break;
-    case TEventKind::MouseMove: case TEventKind::Moved: e.X = -300, e.Y = 40; break;
-    case TEventKind::KeyDown: case TEventKind::KeyUp: e.Key = VK_RETURN; break;
-    case TEventKind::Resized: e.Width = 640, e.Height = 1; break;
-    default: break;
+    case TEventKind::MouseDown:
+      e.Button = 3, e.Clicks = 2, e.X = -20, e.Y = 700;
+      break;
+    case TEventKind::MouseUp:
+      e.Button = 2, e.X = 1, e.Y = 2;
+      break;
+    case TEventKind::MouseMove:
+    case TEventKind::Moved:
+      e.X = -300, e.Y = 40;
+      break;
+    case TEventKind::KeyDown:
+    case TEventKind::KeyUp:
+      e.Key = VK_RETURN;
+      break;
+    case TEventKind::Resized:
+      e.Width = 640, e.Height = 1;
+      break;
+    default:
+      break;
   }
   return line;
 }
@@ -31,8 +44,8 @@ TEST(RecordLineTest, EveryEventKindReadsBackAsWritten) {
   for (TEventKind kind :
        {TEventKind::MouseDown, TEventKind::MouseUp, TEventKind::MouseMove, TEventKind::KeyDown,
         TEventKind::KeyUp, TEventKind::CloseRequest, TEventKind::Moved, TEventKind::Resized,
-        TEventKind::Activated, TEventKind::Deactivated, TEventKind::Minimized,
-        TEventKind::Restored, TEventKind::Quit}) {
+        TEventKind::Activated, TEventKind::Deactivated, TEventKind::Minimized, TEventKind::Restored,
+        TEventKind::Quit}) {
     const TRecordLine written = EventLine(kind);
     const std::string text = FormatRecordLine(written);
     SCOPED_TRACE(text);

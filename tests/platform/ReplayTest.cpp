@@ -175,15 +175,20 @@ TEST_F(ReplayTest, EachKindOfInputReplaysToTheStateItLedTo) {
   };
   const TCase cases[] = {
       {"a window opened by a click", false, {openA}, [] { return FormsOfClass("TfrmFuncA") == 1; }},
-      {"a window opened by the keyboard", false, {[this] { KeyStroke(VK_SPACE); }},
+      {"a window opened by the keyboard",
+       false,
+       {[this] { KeyStroke(VK_SPACE); }},
        [] { return Screen->FormCount() == 2; }},
-      {"a caption double-clicked: maximised", false,
+      {"a caption double-clicked: maximised",
+       false,
        {openA, [this] { ClickAt(CaptionOf(Newest())), ClickAt(CaptionOf(Newest()), 2); }},
        [] { return Newest()->WindowState() == wsMaximized; }},
-      {"the minimise box: a minimised strip", false,
+      {"the minimise box: a minimised strip",
+       false,
        {openA, [this] { ClickAt(CaptionBoxOf(Newest(), Look::TCaptionBox::Minimize)); }},
        [] { return Newest()->WindowState() == wsMinimized; }},
-      {"the caption icon: an open window menu", false,
+      {"the caption icon: an open window menu",
+       false,
        {openA,
         [this] {
           TRect icon = Look::CaptionIconRect(Newest()->Width());
@@ -191,11 +196,16 @@ TEST_F(ReplayTest, EachKindOfInputReplaysToTheStateItLedTo) {
                          Newest()->Top() + icon.Top + icon.Height() / 2});
         }},
        [] { return Application->Desktop().WindowMenu().IsOpen(); }},
-      {"a broken picture: an error box", false, {openBrokenC},
+      {"a broken picture: an error box",
+       false,
+       {openBrokenC},
        [] { return !ErrorBoxes().empty() && ErrorBoxes().back()->Visible(); }},
-      {"an error box dismissed", false, {openBrokenC, [this] { KeyStroke(VK_RETURN); }},
+      {"an error box dismissed",
+       false,
+       {openBrokenC, [this] { KeyStroke(VK_RETURN); }},
        [] { return ErrorBoxes().empty() && FormsOfClass("TfrmFuncC") == 1; }},
-      {"a drag in progress", false,
+      {"a drag in progress",
+       false,
        {openA,
         [this] {
           TPoint at = CaptionOf(Newest());
@@ -203,22 +213,30 @@ TEST_F(ReplayTest, EachKindOfInputReplaysToTheStateItLedTo) {
           Move(TPoint{at.X + 40, at.Y + 30});
         }},
        [] { return Newest()->Left() != 10; }},
-      {"a window closed", false, {openA, [this] { ClickAt(CloseBoxOf(Newest())); }},
+      {"a window closed",
+       false,
+       {openA, [this] { ClickAt(CloseBoxOf(Newest())); }},
        [] { return Screen->FormCount() == 1; }},
-      {"moved by a window manager", true,
+      {"moved by a window manager",
+       true,
        {openA, [this] { WindowSystem(TEventKind::Moved, 200, 150); }},
        [] { return Newest()->Left() == 200 && Newest()->Top() == 150; }},
-      {"sized by a window manager", true,
+      {"sized by a window manager",
+       true,
        {openA, [this] { WindowSystem(TEventKind::Resized, 400, 260); }},
        [] { return Newest()->Width() == 400 && Newest()->Height() == 260; }},
-      {"minimised by a window manager", true,
+      {"minimised by a window manager",
+       true,
        {openA, [this] { WindowSystem(TEventKind::Minimized); }},
        [] { return Newest()->WindowState() == wsMinimized; }},
-      {"minimised and restored by a window manager", true,
+      {"minimised and restored by a window manager",
+       true,
        {openA, [this] { WindowSystem(TEventKind::Minimized); },
         [this] { WindowSystem(TEventKind::Restored); }},
        [] { return Newest()->WindowState() == wsNormal; }},
-      {"the focus taken away", true, {openA, [this] { WindowSystem(TEventKind::Deactivated); }},
+      {"the focus taken away",
+       true,
+       {openA, [this] { WindowSystem(TEventKind::Deactivated); }},
        [] { return !Newest()->Active(); }},
   };
   for (const TCase& c : cases) {
@@ -292,8 +310,9 @@ TEST_F(ReplayTest, ABrokenRecordingSaysWhyItStops) {
     std::string Error;  // from the reader at the start, or from the replay
     int64_t Events;
   } cases[] = {
-      {start + press + "{\"event\":\"mouseup\",\"ms\":6,\"win", "session.jsonl line 3: cut short: "
-                                                              "the recording ends inside this line",
+      {start + press + "{\"event\":\"mouseup\",\"ms\":6,\"win",
+       "session.jsonl line 3: cut short: "
+       "the recording ends inside this line",
        1},
       {start + "{\"event\":\"close\",\"ms\":0,\"window\":7}\n",
        "an event for window 7, which never opened (1 had opened by then)", 0},
@@ -303,7 +322,8 @@ TEST_F(ReplayTest, ABrokenRecordingSaysWhyItStops) {
        "session.jsonl line 3: a number that is not whole at byte 43", 1},
       {start + std::string(MaxRecordLineBytes + 10, ' ') + "\n",
        "session.jsonl line 2: longer than 16384 bytes", 0},
-      {start + std::string("{\"font\":\"a\0b\"}\n", 15), "session.jsonl line 2: a NUL byte in the line", 0},
+      {start + std::string("{\"font\":\"a\0b\"}\n", 15),
+       "session.jsonl line 2: a NUL byte in the line", 0},
       {start + "{\"event\":\"close\",\"ms\":0,\"window\":1,\"window\":1}\n",
        "session.jsonl line 2: a key comes twice at byte 46", 0},
       {start + "{\"event\":\"keydown\",\"ms\":0,\"window\":1,\"key\":999}\n",
