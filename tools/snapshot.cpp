@@ -1,7 +1,8 @@
 // tessera-snapshot: runs the program on the headless backend, clicks the launcher's buttons,
 // resizes and minimises windows and opens a window menu as asked, lets every paint finish, then
 // writes the whole screen to a PNG and describes every window, the window menu and every error box
-// as JSON on stdout.
+// as JSON on stdout. With --replay it replays a recording made on the desktop instead of a
+// script and writes the moment the recording ended, naming what differs from the recording.
 //
 // Exit status: 2 when the command line is wrong (nothing runs), 1 when a step of the script
 // could not be done as asked (a click that would land on another window, a resize without a
