@@ -1,18 +1,22 @@
 # make test: install what the build needs, build, run every test (then once more under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of each fuzz target).
-# make run:  build the program and its snapshot tool only, and run the program; without a
+# AddressSanitizer and UndefinedBehaviorSanitizer, a short run of each fuzz target, and the
+# Windows build's unit tests and replays under Wine).
+# make run:  build the program and its tools only, and run the program; without a
 #            display, render a snapshot instead.
 # make install [PREFIX=/usr/local] [DESTDIR=...]: build the program only and install it.
+# make windows: cross-build the headless library, tools, unit tests and fuzz replays for
+#            Windows into build-windows (libraries first); scripts/test-windows.sh runs them.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+WINDOWS_BUILD ?= build-windows
 FUZZ_SECONDS ?= 20
 JOBS ?= $(shell nproc)
 # Where make install puts the program; CMake's own name for it in the environment counts too.
 PREFIX ?= $(or $(CMAKE_INSTALL_PREFIX),/usr/local)
-PROGRAMS = tessera tessera-snapshot
+PROGRAMS = tessera tessera-snapshot pictool
 
-.PHONY: all deps configure build programs test test-fast test-asan fuzz run bench install clean
+.PHONY: all deps configure build programs test test-fast test-asan fuzz run bench install clean windows test-windows
 
 all: build
 
@@ -41,7 +45,7 @@ fuzz: deps
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 	@scripts/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-test: test-fast test-asan fuzz
+test: test-fast test-asan fuzz test-windows
 
 run: programs
 	@scripts/run.sh $(BUILD)
@@ -61,5 +65,16 @@ bench-startup: deps
 install: programs
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
 
+# The Windows build's unit tests and corpus replays, under Wine.
+test-windows: windows
+	@scripts/test-windows.sh $(WINDOWS_BUILD)
+
+windows:
+	@scripts/install-deps.sh --windows
+	@scripts/build-windows-deps.sh $(WINDOWS_BUILD)
+	@cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DTESSERA_DESKTOP=OFF -DTESSERA_BENCH=OFF >/dev/null
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD)

@@ -3,6 +3,7 @@
 // pen, with brushes changing as it goes, and a WMF of polygons and polylines. Beside each,
 // cairo draws the same figures without antialiasing. The EMF's parts are timed on their own
 // too (metafile/emf/paths, /polygons, /polylines), so a change shows where it counts.
+// metafile/hostile/ reads and plays the worst files of tests/support/HostileMetafiles.h.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 
 #include "graphics/Canvas.h"
 #include "graphics/Metafile.h"
+#include "support/HostileMetafiles.h"
 
 #if __has_include(<cairo.h>)
 #include <cairo.h>
@@ -272,6 +274,28 @@ void Register(const std::string& Name, const std::vector<TFigure>& Figures, bool
 #endif
 }
 
+// A hostile file read and played at its natural size, 1024 x 768, as a viewer opens it. What
+// it must stay under is 1 s per megabyte of file.
+void RunHostile(benchmark::State& State, const std::vector<uint8_t>& Bytes) {
+  TSurface surface(Hostile::Width, Hostile::Height, PixelRGB(255, 255, 255));
+  TCanvas canvas;
+  canvas.SetTarget(&surface, TPoint{0, 0}, surface.BoundsRect());
+  for (auto _ : State) {
+    TMetafile picture;
+    picture.LoadFromBytes(Bytes);
+    picture.Draw(canvas, surface.BoundsRect());
+    benchmark::DoNotOptimize(surface.Data());
+    benchmark::ClobberMemory();
+  }
+  State.counters["MB"] = double(Bytes.size()) / 1e6;
+}
+
+void RegisterHostile(const std::string& Name, std::vector<uint8_t> Bytes) {
+  benchmark::RegisterBenchmark(("metafile/hostile/" + Name).c_str(), [=](benchmark::State& S) {
+    RunHostile(S, Bytes);
+  })->Unit(benchmark::kMillisecond);
+}
+
 bool RegisterMetafileBenchmarks() {
   const std::vector<TFigure> emf = EmfFigures();
   Register("emf/10000", emf, true);
@@ -279,6 +303,11 @@ bool RegisterMetafileBenchmarks() {
   Register("emf/polygons", OnlyOf(emf, TKind::Polygon), true);
   Register("emf/polylines", OnlyOf(emf, TKind::Polyline), true);
   Register("wmf/10000", WmfFigures(), false);
+  RegisterHostile("emf-clip-storm-40000", Hostile::EmfClipStorm(40'000));
+  RegisterHostile("wmf-clip-storm-60000", Hostile::WmfClipStorm(60'000));
+  RegisterHostile("emf-saved-region-512x384x1024", Hostile::EmfSavedRegion(512, 384, 1024));
+  RegisterHostile("emf-dashed-pen-200000x1024", Hostile::EmfDashedPenSaves(200'000, 1024));
+  RegisterHostile("wmf-objects-65535", Hostile::WmfManyObjects(65'535));
   return true;
 }
 

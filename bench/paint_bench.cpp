@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "PhysicalFloor.h"
 #include "fMain.h"
 #include "forms/Look.h"
 #include "objects/Rect.h"
@@ -234,6 +235,8 @@ bool RegisterPaintBenchmarks() {
                                    figure)
           ->Unit(benchmark::kMillisecond);
 #endif
+      // The paint writes the whole window, frame included, and reads nothing.
+      BenchFloor::Register(prefix + "floor", size_t(size.Width + 8) * (size.Height + 27) * 4, 0);
     }
   }
   return true;

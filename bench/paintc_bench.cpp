@@ -1,9 +1,11 @@
 // The whole paint of drawing window C as the message loop runs it (form.Invalidate() and
 // Application->ProcessMessages(): the window's frame, the erase, the program's paint, which opens,
 // reads and decodes BACK1.BMP from the current folder, stretches it over the client area and draws
-// its frames, and the present); beside it a floor that only reads the same file (open, read
-// into a buffer, close) and writes every client pixel once. Pictures of 640x480 and 4000x3000 at 24
-// bits, each in a temporary folder of its own, shown at the program's client size and at full HD.
+// its frames, and the present); beside it a copy floor that only reads the same file (open,
+// read into a buffer, close) and writes every client pixel once, and the physical floor of
+// writing the window's bytes or reading the file's at the machine's memory speed. Pictures of
+// 640x480 and 4000x3000 at 24 bits, each in a temporary folder of its own, shown at the program's
+// client size and at full HD.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include "PhysicalFloor.h"
 #include "PictureFolders.h"
 #include "fFunc2.h"
 #include "fMain.h"
@@ -96,9 +99,14 @@ bool RegisterPaintCBenchmarks() {
       benchmark::RegisterBenchmark((prefix + "tessera").c_str(), PaintTessera, &picture, size.Width,
                                    size.Height)
           ->Unit(benchmark::kMillisecond);
-      benchmark::RegisterBenchmark((prefix + "floor").c_str(), PaintFloor, &picture, size.Width,
-                                   size.Height)
+      benchmark::RegisterBenchmark((prefix + "copy_floor").c_str(), PaintFloor, &picture,
+                                   size.Width, size.Height)
           ->Unit(benchmark::kMillisecond);
+      // The paint writes the whole window and reads the file: 54 bytes of headers and the
+      // rows, 4-byte aligned, of 24-bit pixels.
+      const size_t fileBytes = 54 + size_t((picture.Width * 3 + 3) / 4 * 4) * picture.Height;
+      BenchFloor::Register(prefix + "floor", size_t(size.Width + 8) * (size.Height + 27) * 4,
+                           fileBytes);
     }
   }
   return true;

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "PhysicalFloor.h"
 #include "PictureFolders.h"
 #include "fFunc2.h"
 #include "fMain.h"
@@ -242,6 +243,12 @@ bool RegisterPaintDBenchmarks() {
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark((paintPrefix + "pixman").c_str(), PaintPixman, paint)
       ->Unit(benchmark::kMillisecond);
+  // The repaint writes the whole window and reads, of the decoded picture, every row that a
+  // nearest-pixel scaling samples (one source row per client row here): at a step of about
+  // two pixels each sampled row is read whole, cache line by cache line.
+  const size_t sampledRows = size_t(std::min(PictureHeight, paint.Height));
+  BenchFloor::Register(paintPrefix + "floor", size_t(paint.Width + 8) * (paint.Height + 27) * 4,
+                       sampledRows * PictureWidth * 4);
   const TSize drag{1280, 960};
   const std::string dragPrefix = "resizeD/1280x960/";
   benchmark::RegisterBenchmark((dragPrefix + "tessera").c_str(), ResizeTessera, drag)

@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "fMain.h"
-#include "platform/SystemMemory.h"
+#include "system/SystemMemory.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace {

@@ -1,7 +1,9 @@
 #pragma once
 // What the metafile fuzz targets share: decode arbitrary bytes with one of the readers and
-// play what it accepts onto a small surface. Every input must decode and draw or fail with
-// one of the library's exceptions, never crash, hang or touch memory outside its buffers.
+// play what it accepts onto a small surface, or onto one of the screen's size. Every input
+// must decode and draw or fail with one of the library's exceptions, never crash, hang or
+// touch memory outside its buffers; on the screen's surface it must also finish within the
+// time and memory that scripts/run-fuzzers.sh gives it.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -29,5 +31,22 @@ inline int DecodeAndPlay(TMetafileDecoder Decode, const uint8_t* Data, size_t Si
   canvas.SetTarget(&surface, TPoint{0, 0}, surface.BoundsRect());
   picture.Draw(canvas, Rect(2, 1, 46, 31));
   picture.Draw(canvas, Rect(40, 30, -500, -200));  // mirrored, mostly outside
+  return 0;
+}
+
+// The whole picture at the screen's size with the library's own limits, as the program shows
+// a file: what playing it costs shows here, where the small surface above clips most of it
+// away and its smaller bitmap limit keeps the search quick.
+inline int DecodeAndPlayOnScreen(TMetafileDecoder Decode, const uint8_t* Data, size_t Size) {
+  TMetafile picture;
+  try {
+    picture.SetRecords(Decode(std::span<const uint8_t>(Data, Size), TMetafileLimits{}));
+  } catch (const Exception&) {
+    return 0;
+  }
+  TSurface surface(1024, 768);
+  TCanvas canvas;
+  canvas.SetTarget(&surface, TPoint{0, 0}, surface.BoundsRect());
+  picture.Draw(canvas, surface.BoundsRect());
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "imaging/PngReader.h"
 #include "imaging/PngWriter.h"
 #include "objects/Exception.h"
 

@@ -6,7 +6,7 @@
 #include "forms/Look.h"
 #include "forms/Resources.h"
 #include "imaging/IcoReader.h"
-#include "platform/SystemMemory.h"
+#include "system/SystemMemory.h"
 
 TESSERA_PLAIN_CLASS(TApplication)
 

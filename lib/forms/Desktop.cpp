@@ -229,6 +229,14 @@ void TDesktop::HandleEvent(const TPlatformEvent& Event) {
     case TEventKind::Restored:
       if (form && form->WindowState() == wsMinimized) form->SetWindowState(form->RestoreState());
       break;
+    // The manager's maximise is the window's own: the caption shows the restore box, and the
+    // bounds before it are kept to come back to.
+    case TEventKind::Maximized:
+      if (form && form->WindowState() == wsNormal) form->SetWindowState(wsMaximized);
+      break;
+    case TEventKind::Unmaximized:
+      if (form && form->WindowState() == wsMaximized) form->SetWindowState(wsNormal);
+      break;
     default:
       break;
   }

@@ -55,12 +55,12 @@ void FrameSquare(TSurface& Surface, const TRect& Clip, const TRect& R, int Strok
 
 }  // namespace
 
-const TFontFace& CaptionFont(const TMetrics& M) {
-  return *TFontFace::Get(TFontRequest{"Liberation Sans", -M.CaptionFontEm, true});
+std::shared_ptr<const TFontFace> CaptionFont(const TMetrics& M) {
+  return TFontFace::Get(TFontRequest{"Liberation Sans", -M.CaptionFontEm, true});
 }
 
-const TFontFace& SmallCaptionFont(const TMetrics& M) {
-  return *TFontFace::Get(TFontRequest{"Liberation Sans", -M.CaptionFontEm, false});
+std::shared_ptr<const TFontFace> SmallCaptionFont(const TMetrics& M) {
+  return TFontFace::Get(TFontRequest{"Liberation Sans", -M.CaptionFontEm, false});
 }
 
 void PaintGlyph(TSurface& Surface, const TRect& Clip, const TRect& Box, TGlyph Glyph,
@@ -98,7 +98,8 @@ namespace {
 void PaintCaptionText(TSurface& Surface, const std::string& Caption, TPixel Color,
                       const TFrameState& State) {
   const TMetrics& m = State.Metrics;
-  const TFontFace& font = CaptionFont(m);
+  const auto held = CaptionFont(m);
+  const TFontFace& font = *held;
   TRect bar = CaptionBarRect(Surface.Width(), m);
   int left = bar.Left + m.CaptionTextIndent;
   TCaptionBox first = State.Dialog      ? TCaptionBox::Close

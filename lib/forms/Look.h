@@ -3,6 +3,7 @@
 // onto surfaces with the system colours as they are at the time of the paint. Pure drawing
 // and geometry at a density given as metrics (by default the screen's); nothing here knows
 // about windows or controls.
+#include <memory>
 #include <string>
 
 #include "graphics/FontEngine.h"
@@ -112,9 +113,10 @@ void PaintButton(TSurface& Surface, const TRect& Clip, const TRect& Bounds,
 // The 32 by 32 stop icon (a red disc with a white cross), top-left at (X, Y), clipped to Clip.
 void PaintStopIcon(TSurface& Surface, const TRect& Clip, int X, int Y);
 
-// Liberation Sans, bold, 12-pixel em at 96 pixels per inch: the caption text font.
-const TFontFace& CaptionFont(const TMetrics& M = ScreenMetrics());
+// Liberation Sans, bold, 12-pixel em at 96 pixels per inch: the caption text font. Hold it
+// while drawing with it: the font cache may let a face go that nothing else holds.
+std::shared_ptr<const TFontFace> CaptionFont(const TMetrics& M = ScreenMetrics());
 // The same face and size, not bold: the small-caption font, which menus use.
-const TFontFace& SmallCaptionFont(const TMetrics& M = ScreenMetrics());
+std::shared_ptr<const TFontFace> SmallCaptionFont(const TMetrics& M = ScreenMetrics());
 
 }  // namespace Look

@@ -55,7 +55,8 @@ void PaintItem(TSurface& Surface, const TMenuItem& Item, const TRect& Box, bool 
   if (Item.HasGlyph)
     PaintGlyph(Surface, Box, TRect{Box.Left, Box.Top, Box.Left + Menu.Gutter, Box.Bottom},
                Item.Glyph, M, text, background);
-  const TFontFace& font = SmallCaptionFont(M);
+  const auto held = SmallCaptionFont(M);
+  const TFontFace& font = *held;
   int mnemonic = -1;
   std::string shown = Caption(Item.Text, &mnemonic);
   int x = Box.Left + Menu.Gutter, y = Box.Top + (Box.Height() - font.TextHeight()) / 2;
@@ -85,7 +86,8 @@ char MenuItemMnemonic(const std::string& Text) {
 
 TPoint MenuSize(const std::vector<TMenuItem>& Items, const TMetrics& M) {
   const TMenuMetrics menu = MenuMetricsFor(M);
-  const TFontFace& font = SmallCaptionFont(M);
+  const auto held = SmallCaptionFont(M);
+  const TFontFace& font = *held;
   int captions = 0, shortcuts = 0, height = 0;
   for (const TMenuItem& item : Items) {
     captions = std::max(captions, font.TextWidth(MenuItemCaption(item.Text)));

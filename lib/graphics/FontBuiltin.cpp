@@ -5,9 +5,7 @@
 // at the design size without closing one-column gaps; italic slants the samples by a fifth of their
 // height above the baseline.
 #include <algorithm>
-#include <array>
 #include <cstdlib>
-#include <optional>
 
 #include "graphics/FontBuiltinGlyphs.h"
 #include "graphics/FontSource.h"
@@ -77,18 +75,11 @@ class TBuiltinSource : public TFontSource {
   std::string FamilyName() const override { return "Built-in"; }
   std::string FilePath() const override { return ""; }
 
-  const TGlyph& Glyph(uint8_t Byte) const override {
-    std::optional<TGlyph>& slot = FGlyphs[Byte];
-    if (!slot) slot = Render(Byte);
-    return *slot;
-  }
-
  private:
-  TGlyph Render(uint8_t Byte) const;
+  TGlyph Render(uint8_t Byte) const override;
   bool Inked(const BuiltinGlyphs::TBitmapGlyph& Glyph, int64_t X, int64_t Row) const;
 
   int FDrawnEm = DesignEm;
-  mutable std::array<std::optional<TGlyph>, 256> FGlyphs;
 };
 
 // Whether the design glyph has ink at column X of Row, bold included.

@@ -2,13 +2,9 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
-#include <map>
-#include <tuple>
 
 #include "graphics/FontSource.h"
 #include "graphics/Raster.h"
-#include "imaging/ReadNotice.h"
 
 namespace {
 
@@ -51,70 +47,7 @@ void FillLine(TSurface& Surface, const TRect& Clip, int64_t Left, int64_t Top, i
                    Color);
 }
 
-using TFaceKey = std::tuple<std::string, int, bool, bool, bool, bool>;
-
-std::map<TFaceKey, std::shared_ptr<TFontFace>>& LoadedFaces() {
-  static std::map<TFaceKey, std::shared_ptr<TFontFace>> faces;
-  return faces;
-}
-
-TFontFace::TSources& Sources() {
-  static TFontFace::TSources sources = TFontFace::TSources::System;
-  return sources;
-}
-
-std::unique_ptr<TFontSource> FirstThatLoads(const TFontRequest& Request,
-                                            const std::vector<TFontLocation>& Candidates) {
-  for (const TFontLocation& where : Candidates)
-    if (auto source = OpenFontFileSource(Request, where)) return source;
-  return nullptr;
-}
-
-std::unique_ptr<TFontSource> SystemSource(const TFontRequest& Request) {
-  // Files at known places first: they spare the program fontconfig's start-up.
-  if (auto source =
-          FirstThatLoads(Request, KnownFontFiles(Request.Name, Request.Bold, Request.Italic)))
-    return source;
-  return FirstThatLoads(Request, LocateFont(Request.Name, Request.Bold, Request.Italic));
-}
-
-void SayBuiltinFaceIsUsed() {
-  static bool said = false;
-  if (said) return;
-  said = true;
-  std::fprintf(stderr, "tessera: no fonts found; using the built-in face\n");
-}
-
 }  // namespace
-
-std::shared_ptr<TFontFace> TFontFace::Get(const TFontRequest& Request) {
-  TFaceKey key{Request.Name,   Request.Height,    Request.Bold,
-               Request.Italic, Request.Underline, Request.StrikeOut};
-  auto found = LoadedFaces().find(key);
-  if (found != LoadedFaces().end()) return found->second;
-
-  std::unique_ptr<TFontSource> source;
-  if (Sources() == TSources::System) source = SystemSource(Request);
-  if (!source) {
-    SayBuiltinFaceIsUsed();
-    source = BuiltinFontSource(Request);
-  }
-  auto face = std::make_shared<TFontFace>(std::move(source));
-  if (IReadListener* listener = ReadListener(); listener && !face->IsBuiltin())
-    listener->FontFileOpened(face->FilePath());
-  // Faces no font holds any more are kept for the next request, but only so many: file after
-  // file asking for new names and heights must not grow the program for good.
-  if (LoadedFaces().size() >= MaxUnusedFaces)
-    std::erase_if(LoadedFaces(), [](const auto& entry) { return entry.second.use_count() == 1; });
-  LoadedFaces().emplace(key, face);
-  return face;
-}
-
-void TFontFace::UseSources(TSources Value) {
-  if (Sources() == Value) return;
-  Sources() = Value;
-  LoadedFaces().clear();
-}
 
 TFontFace::TFontFace(std::unique_ptr<TFontSource> Source) : FSource(std::move(Source)) {}
 TFontFace::~TFontFace() = default;
@@ -127,6 +60,7 @@ int TFontFace::EmPixels() const { return FSource->Em; }
 int TFontFace::Ascent() const { return FSource->Ascent; }
 int TFontFace::Descent() const { return FSource->Descent; }
 int TFontFace::TextHeight() const { return FSource->Ascent + FSource->Descent; }
+size_t TFontFace::GlyphBytes() const { return FSource->GlyphBytes(); }
 
 int TFontFace::TextWidth(std::string_view Text) const {
   int64_t width = 0;

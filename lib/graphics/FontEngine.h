@@ -25,8 +25,11 @@ class TFontFace {
   // glyph cache of unbounded size.
   static constexpr int MaxEmPixels = 400;
   static constexpr int DefaultEmPixels = 11;
-  // Faces that no font holds stay loaded for later requests up to about this many.
+  // Faces that no font holds stay loaded for later requests, at most this many, holding at
+  // most this many bytes of glyphs together: a few dozen faces of interface text, or one of
+  // the largest em that a file asked for. Those asked for longest ago go first.
   static constexpr size_t MaxUnusedFaces = 32;
+  static constexpr size_t MaxUnusedGlyphBytes = size_t(16) << 20;
 
   // The face for Request, loaded on first use and shared while any font holds it. A missing family
   // falls back to the default sans, and where no font file can be loaded at all to the built-in
@@ -39,6 +42,12 @@ class TFontFace {
   enum class TSources { System, BuiltinOnly };
   static void UseSources(TSources Sources);
 
+  // Lets go at once of every face that no font holds, with its glyphs: for a picture that is
+  // freed, whose text may have asked for many large faces.
+  static void ReleaseUnused();
+  // The bytes of glyphs that the loaded faces hold, used or not.
+  static size_t LoadedGlyphBytes();
+
   explicit TFontFace(std::unique_ptr<TFontSource> Source);
   ~TFontFace();
   TFontFace(const TFontFace&) = delete;
@@ -49,9 +58,10 @@ class TFontFace {
   std::string FilePath() const;  // empty for the built-in face
   bool IsBuiltin() const;
   int EmPixels() const;
-  int Ascent() const;      // whole pixels above the baseline
-  int Descent() const;     // whole pixels below it
-  int TextHeight() const;  // Ascent + Descent
+  int Ascent() const;         // whole pixels above the baseline
+  int Descent() const;        // whole pixels below it
+  int TextHeight() const;     // Ascent + Descent
+  size_t GlyphBytes() const;  // what the glyphs drawn or measured so far hold
 
   // Advance width of Text in pixels, kerned when the face has kerning.
   int TextWidth(std::string_view Text) const;

@@ -4,8 +4,6 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
-#include <array>
-#include <optional>
 
 #include "graphics/FontFile.h"
 #include "graphics/FontSource.h"
@@ -54,15 +52,6 @@ class TFreeTypeSource : public TFontSource {
   }
   std::string FilePath() const override { return FFile->Path(); }
 
-  const TGlyph& Glyph(uint8_t Byte) const override {
-    std::optional<TGlyph>& slot = FGlyphs[Byte];
-    if (!slot) {
-      Activate();
-      slot = RenderGlyph(Face(), Byte, FStyle);
-    }
-    return *slot;
-  }
-
   int Kerning(FT_UInt Left, FT_UInt Right) const override {
     if (Left == 0 || Right == 0 || !FT_HAS_KERNING(Face())) return 0;
     // Kerning reads the face's active size, which another source on the same file may have set.
@@ -73,6 +62,10 @@ class TFreeTypeSource : public TFontSource {
   }
 
  private:
+  TGlyph Render(uint8_t Byte) const override {
+    Activate();
+    return RenderGlyph(Face(), Byte, FStyle);
+  }
   FT_Face Face() const { return FFile->Face(); }
   void Activate() const { FT_Activate_Size(FSize); }
   void MeasureLines();
@@ -80,7 +73,6 @@ class TFreeTypeSource : public TFontSource {
   std::shared_ptr<TFontFile> FFile;
   FT_Size FSize = nullptr;
   TGlyphStyle FStyle;
-  mutable std::array<std::optional<TGlyph>, 256> FGlyphs;
 };
 
 bool TFreeTypeSource::Load(const TFontRequest& Wanted, const TFontLocation& Where) {

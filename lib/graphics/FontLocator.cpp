@@ -1,20 +1,17 @@
 #include "graphics/FontLocator.h"
 
-#include <fontconfig/fontconfig.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cstdlib>
 #include <map>
 #include <optional>
 #include <tuple>
 
+#include "system/ReadOnlyFile.h"
+
 namespace {
 
 constexpr const char* ClassicSubstitute = "Liberation Sans";
-constexpr const char* DefaultSans = "sans-serif";
 
 // Other common families and the free faces with the same metrics that stand in for them.
 struct TSubstitute {
@@ -34,67 +31,6 @@ bool SameNameIgnoringCase(std::string_view A, std::string_view B) {
   });
 }
 
-bool HasFamily(FcPattern* Match, const char* Family) {
-  FcChar8* name = nullptr;
-  for (int n = 0; FcPatternGetString(Match, FC_FAMILY, n, &name) == FcResultMatch; ++n)
-    if (SameNameIgnoringCase(reinterpret_cast<const char*>(name), Family)) return true;
-  return false;
-}
-
-FcPattern* MakePattern(const char* Family, bool Bold, bool Italic) {
-  FcPattern* pattern = FcPatternCreate();
-  if (!pattern) return nullptr;
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(Family));
-  FcPatternAddInteger(pattern, FC_WEIGHT, Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(pattern, FC_SLANT, Italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  return pattern;
-}
-
-std::optional<TFontLocation> LocationOf(FcPattern* Match) {
-  FcChar8* file = nullptr;
-  if (FcPatternGetString(Match, FC_FILE, 0, &file) != FcResultMatch || !file) return std::nullopt;
-  TFontLocation location;
-  location.FilePath = reinterpret_cast<const char*>(file);
-  FcPatternGetInteger(Match, FC_INDEX, 0, &location.Index);
-  FcBool embolden = FcFalse;
-  if (FcPatternGetBool(Match, FC_EMBOLDEN, 0, &embolden) == FcResultMatch)
-    location.Embolden = embolden == FcTrue;
-  FcMatrix* matrix = nullptr;
-  if (FcPatternGetMatrix(Match, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix)
-    location.Shear = matrix->xy;
-  return location;
-}
-
-// fontconfig's best file for Family; with RequiredFamily set, only a file of that family counts
-// (fontconfig always answers something, often a different family).
-std::optional<TFontLocation> Match(const char* Family, bool Bold, bool Italic,
-                                   const char* RequiredFamily) {
-  FcPattern* pattern = MakePattern(Family, Bold, Italic);
-  if (!pattern) return std::nullopt;
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  FcPatternDestroy(pattern);
-  if (!match) return std::nullopt;
-  std::optional<TFontLocation> location;
-  if (!RequiredFamily || HasFamily(match, RequiredFamily)) location = LocationOf(match);
-  FcPatternDestroy(match);
-  return location;
-}
-
-// fontconfig keeps its configuration until FcFini; releasing it at exit keeps leak checkers
-// quiet about memory that was in use until the end.
-bool InitFontconfig() {
-  static const bool ready = [] {
-    if (!FcInit()) return false;
-    std::atexit(FcFini);
-    return true;
-  }();
-  return ready;
-}
-
 const TSubstitute* SubstituteFor(std::string_view Name) {
   for (const TSubstitute& substitute : MetricSubstitutes)
     if (SameNameIgnoringCase(Name, substitute.Name) ||
@@ -109,15 +45,14 @@ std::vector<TFontLocation> Resolve(const std::string& Name, bool Bold, bool Ital
     if (Location && std::find(candidates.begin(), candidates.end(), *Location) == candidates.end())
       candidates.push_back(*Location);
   };
-  if (!InitFontconfig()) return candidates;
   if (IsClassicInterfaceName(Name)) {
-    add(Match(ClassicSubstitute, Bold, Italic, ClassicSubstitute));
+    add(FindFontFile(ClassicSubstitute, Bold, Italic, true));
   } else {
     if (const TSubstitute* substitute = SubstituteFor(Name))
-      add(Match(substitute->Family, Bold, Italic, substitute->Family));
-    add(Match(Name.c_str(), Bold, Italic, nullptr));
+      add(FindFontFile(substitute->Family, Bold, Italic, true));
+    add(FindFontFile(Name, Bold, Italic, false));
   }
-  add(Match(DefaultSans, Bold, Italic, nullptr));
+  add(FindDefaultSansFile(Bold, Italic));
   return candidates;
 }
 
@@ -132,7 +67,7 @@ bool IsClassicInterfaceName(std::string_view Name) {
 }
 
 std::vector<TFontLocation> LocateFont(const std::string& Name, bool Bold, bool Italic) {
-  // fontconfig matching walks every installed font; a form asks for the same few names often.
+  // Matching walks every installed font; a form asks for the same few names often.
   static std::map<std::tuple<std::string, bool, bool>, std::vector<TFontLocation>> answers;
   auto key = std::make_tuple(Name, Bold, Italic);
   auto found = answers.find(key);
@@ -146,15 +81,11 @@ std::vector<TFontLocation> KnownFontFiles(const std::string& Name, bool Bold, bo
     prefix = substitute->FilePrefix;
   else if (!IsClassicInterfaceName(Name) && !SameNameIgnoringCase(Name, ClassicSubstitute))
     return {};
-  static constexpr const char* folders[] = {"/usr/share/fonts/truetype/liberation2/",
-                                            "/usr/share/fonts/truetype/liberation/",
-                                            "/usr/share/fonts/liberation-sans/"};
   static constexpr const char* styles[] = {"Regular", "Bold", "Italic", "BoldItalic"};
   std::string file = std::string(prefix) + styles[(Bold ? 1 : 0) + (Italic ? 2 : 0)] + ".ttf";
-  for (const char* folder : folders) {
-    struct stat info;
+  for (const std::string& folder : KnownFontFolders()) {
     std::string path = folder + file;
-    if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return {TFontLocation{path}};
+    if (IsRegularFile(path)) return {TFontLocation{path}};
   }
   return {};
 }

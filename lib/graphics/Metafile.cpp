@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "graphics/Canvas.h"
+#include "graphics/FontEngine.h"
 #include "graphics/MetafilePlayer.h"
 #include "imaging/FileBytes.h"
 #include "imaging/MetafileReader.h"
@@ -74,7 +75,9 @@ TMetafileTarget WmfTarget(const TMetafileFrame& Frame, const TRect& Dest) {
 }  // namespace
 
 TMetafile::TMetafile() = default;
-TMetafile::~TMetafile() = default;
+// The faces its text asked for go with the picture, glyphs and all: a file's fonts at large
+// ems would otherwise stay loaded after it.
+TMetafile::~TMetafile() { TFontFace::ReleaseUnused(); }
 
 int TMetafile::PixelsPerInch() { return ScreenPixelsPerInch; }
 void TMetafile::SetPixelsPerInch(int Value) {

@@ -79,7 +79,7 @@ void TMetafilePlayer::operator()(const TBlit& R) {
       ToDevice(TPointF{double(R.Dest.Left) + R.Dest.Right, double(R.Dest.Top) + R.Dest.Bottom});
   // Corners as mapped: a destination turned round mirrors the picture.
   const TRect dest{RoundedWithin(a.X), RoundedWithin(a.Y), RoundedWithin(b.X), RoundedWithin(b.Y)};
-  const TRect area = Intersect(Ordered(dest), FState->Clip.Bounds());
+  const TRect area = Intersect(Ordered(dest), FState->Clip->Bounds());
   if (area.IsEmpty()) return;
   const bool source = UsesSource(index);
   const TSurface* bitmap = R.Bitmap >= 0 ? &FRecords.Bitmaps[size_t(R.Bitmap)] : nullptr;
@@ -87,7 +87,7 @@ void TMetafilePlayer::operator()(const TBlit& R) {
 
   const TRect sourceRect = bitmap ? SourceRectOf(R, *bitmap) : TRect{};
   if (index == SrcCopy) {
-    for (const TRect& clip : FState->Clip.Rects())
+    for (const TRect& clip : ClipMeeting(area))
       Raster::StretchCopy(*FTarget.Surface, clip, dest, *bitmap, sourceRect);
     return;
   }
@@ -99,10 +99,12 @@ void TMetafilePlayer::operator()(const TBlit& R) {
   }
   if (index == PatCopy) {
     if (!brush) return;
+    // Row by row against the pieces of that row's band only.
     for (int y = area.Top; y < area.Bottom; ++y)
-      Raster::PaintSpan(*FTarget.Surface, FState->Clip.Rects(), y, area.Left, area.Right, paint);
+      Raster::PaintSpan(*FTarget.Surface, ClipMeeting(TRect{area.Left, y, area.Right, y + 1}), y,
+                        area.Left, area.Right, paint);
     return;
   }
-  CombineStretched(*FTarget.Surface, FState->Clip.Rects(), dest, area, source ? bitmap : nullptr,
+  CombineStretched(*FTarget.Surface, ClipMeeting(area), dest, area, source ? bitmap : nullptr,
                    sourceRect, index, brush ? paint.Color : PixelRGB(0, 0, 0));
 }

@@ -141,7 +141,7 @@ void TMetafilePlayer::operator()(const TSetPixel& R) {
   if (FInPath) return;
   const TPointF p = ToDevice(R.Point);
   const int x = RoundedWithin(p.X), y = RoundedWithin(p.Y);
-  if (FState->Clip.Contains(x, y)) FTarget.Surface->At(x, y) = PixelOf(R.Color);
+  if (FState->Clip->Contains(x, y)) FTarget.Surface->At(x, y) = PixelOf(R.Color);
 }
 
 void TMetafilePlayer::FillPath() { FillFigures(FPath->Points, FPath->Counts); }

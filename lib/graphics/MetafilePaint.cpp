@@ -83,11 +83,11 @@ bool ClipSegment(TPointF& A, TPointF& B, const TRect& Box) {
 }  // namespace
 
 bool TMetafilePlayer::PenVisible() const {
-  return (FState->Pen.Style & Gdi::PsStyleMask) != Gdi::PsNull && FState->Rop2 != Gdi::R2Nop;
+  return (FState->Pen->Style & Gdi::PsStyleMask) != Gdi::PsNull && FState->Rop2 != Gdi::R2Nop;
 }
 
 int TMetafilePlayer::PenWidthPixels() const {
-  const TMetaPen& pen = FState->Pen;
+  const TMetaPen& pen = *FState->Pen;
   if (pen.Width <= 0 || (pen.Extended && !(pen.Style & Gdi::PsGeometric))) return 1;
   return RoundedWithin(pen.Width * FToDevice.Scale(), 1, 1e6);
 }
@@ -120,19 +120,27 @@ void TMetafilePlayer::FillFigures(std::span<const TPointF> Points,
   const Raster::TFillRule rule = FState->PolyFillMode == Gdi::Winding
                                      ? Raster::TFillRule::Winding
                                      : Raster::TFillRule::Alternate;
-  FFill.Fill(*FTarget.Surface, FState->Clip.Rects(), Points, Counts, rule, paint);
+  FFill.Fill(*FTarget.Surface, ClipMeeting(Points), Points, Counts, rule, paint);
+}
+
+// One segment of a cosmetic line, against the pieces of the clip it can reach.
+void TMetafilePlayer::Segment(Raster::TCosmeticLine& Line, int64_t X0, int64_t Y0, int64_t X1,
+                              int64_t Y1) {
+  FState->Clip->RectsNear(X0, Y0, X1, Y1, FClipNear);
+  Line.SetClip(FClipNear);
+  Line.Segment(X0, Y0, X1, Y1);
 }
 
 void TMetafilePlayer::StrokeLine(std::span<const TPointF> Points, bool Closed) {
   if (Points.empty() || !PenVisible()) return;
   const TState& s = *FState;
-  const TPixel color = MixedColor(s.Rop2, PixelOf(s.Pen.Color));
+  const TPixel color = MixedColor(s.Rop2, PixelOf(s.Pen->Color));
   const int width = PenWidthPixels();
   if (width <= 1) {
-    Raster::TLineStyle style{color, Dashes(s.Pen), s.BkMode == Gdi::Opaque, PixelOf(s.BkColor)};
-    Raster::TCosmeticLine line(*FTarget.Surface, s.Clip.Rects(), style);
+    Raster::TLineStyle style{color, Dashes(*s.Pen), s.BkMode == Gdi::Opaque, PixelOf(s.BkColor)};
+    Raster::TCosmeticLine line(*FTarget.Surface, {}, style);
     // Far-off ends are cut to a box around the clip first, so the arithmetic stays small.
-    TRect box = s.Clip.Bounds();
+    TRect box = s.Clip->Bounds();
     InflateRect(&box, 4, 4);
     // Each vertex rounded once, as the end of one segment and the start of the next, unless
     // the segment reaches that far.
@@ -154,11 +162,11 @@ void TMetafilePlayer::StrokeLine(std::span<const TPointF> Points, bool Closed) {
       const int64_t bx = bNear ? roundNear(b.X) : 0, by = bNear ? roundNear(b.Y) : 0;
       TPointF from = a, to = b;
       if (aNear && bNear)
-        line.Segment(ax, ay, bx, by);
+        Segment(line, ax, ay, bx, by);
       else if (!(std::max({std::fabs(a.X), std::fabs(a.Y), std::fabs(b.X), std::fabs(b.Y)}) >
                  far) ||
                ClipSegment(from, to, box))
-        line.Segment(Round64(from.X), Round64(from.Y), Round64(to.X), Round64(to.Y));
+        Segment(line, Round64(from.X), Round64(from.Y), Round64(to.X), Round64(to.Y));
       a = b, aNear = bNear, ax = bx, ay = by;
     }
     return;
@@ -166,8 +174,8 @@ void TMetafilePlayer::StrokeLine(std::span<const TPointF> Points, bool Closed) {
   Raster::TStrokeStyle style;
   style.Width = width;
   style.MiterLimit = s.MiterLimit;
-  if (s.Pen.Extended) {
-    const uint32_t cap = s.Pen.Style & Gdi::PsEndCapMask, join = s.Pen.Style & Gdi::PsJoinMask;
+  if (s.Pen->Extended) {
+    const uint32_t cap = s.Pen->Style & Gdi::PsEndCapMask, join = s.Pen->Style & Gdi::PsJoinMask;
     style.Cap = cap == Gdi::PsEndCapSquare ? Raster::TLineCap::Square
                 : cap == Gdi::PsEndCapFlat ? Raster::TLineCap::Flat
                                            : Raster::TLineCap::Round;
@@ -179,8 +187,8 @@ void TMetafilePlayer::StrokeLine(std::span<const TPointF> Points, bool Closed) {
   FOutlineCounts.clear();
   Raster::OutlineStroke(Points, Closed, style, FOutline, FOutlineCounts);
   const Raster::TPaint paint{color, nullptr, 0, 0};
-  FFill.Fill(*FTarget.Surface, s.Clip.Rects(), FOutline, FOutlineCounts, Raster::TFillRule::Winding,
-             paint);
+  FFill.Fill(*FTarget.Surface, ClipMeeting(FOutline), FOutline, FOutlineCounts,
+             Raster::TFillRule::Winding, paint);
 }
 
 void TMetafilePlayer::FillAndStroke(std::span<const TPointF> Points, bool Closed) {

@@ -3,6 +3,7 @@
 #include "graphics/MetafilePlayer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "graphics/MetafileState.h"
@@ -49,7 +50,7 @@ TMetafilePlayer::TMetafilePlayer(const TMetafileRecords& Records, const TMetafil
   FState->WindowExtent = Target.WindowExtent;
   FState->ViewportOrigin = Target.ViewportOrigin;
   FState->ViewportExtent = Target.ViewportExtent;
-  FState->Clip.Set(Target.Clip);
+  FState->Clip = std::make_shared<TClipRegion>(Target.Clip);
   UpdateTransform();
 }
 
@@ -244,20 +245,21 @@ void TMetafilePlayer::operator()(const TSelectObject& R) {
     if (R.Slot <= BlackBrush) s.Brush = TMetaBrush{Gdi::BsSolid, greys[R.Slot], 0, -1};
     if (R.Slot == NullBrush) s.Brush = TMetaBrush{Gdi::BsNull, 0, 0, -1};
     if (R.Slot == DcBrush) s.Brush = TMetaBrush{Gdi::BsSolid, 0xFFFFFF, 0, -1};
-    if (R.Slot == WhitePen) s.Pen = TMetaPen{0, 0, 0xFFFFFF, false, {}};
-    if (R.Slot == BlackPen || R.Slot == DcPen) s.Pen = TMetaPen{};
-    if (R.Slot == NullPen) s.Pen = TMetaPen{Gdi::PsNull, 0, 0, false, {}};
-    if (R.Slot >= OemFixedFont && R.Slot <= DefaultGuiFont) s.Font = TMetaFont{};
+    if (R.Slot == WhitePen) s.Pen = &Stock::WhitePen;
+    if (R.Slot == BlackPen || R.Slot == DcPen) s.Pen = &Stock::BlackPen;
+    if (R.Slot == NullPen) s.Pen = &Stock::NullPen;
+    if (R.Slot >= OemFixedFont && R.Slot <= DefaultGuiFont) s.Font = &Stock::SystemFont;
     return;
   }
   if (R.Slot >= FObjects.size()) return;
   const TCreateObject& object = FObjects[R.Slot];
-  if (object.Kind == TObjectKind::Pen) s.Pen = FRecords.Pens[object.Index];
+  if (object.Kind == TObjectKind::Pen) s.Pen = &FRecords.Pens[object.Index];
   if (object.Kind == TObjectKind::Brush) s.Brush = FRecords.Brushes[object.Index];
-  if (object.Kind == TObjectKind::Font) s.Font = FRecords.Fonts[object.Index];
+  if (object.Kind == TObjectKind::Font) s.Font = &FRecords.Fonts[object.Index];
 }
 
-// The state keeps its own copies, so a selected object stays in use after its deletion.
+// The state points at the records' objects, which stay, so a selected object stays in use
+// after its deletion.
 void TMetafilePlayer::operator()(const TDeleteObject& R) {
   if (R.Slot < FObjects.size()) FObjects[R.Slot] = TCreateObject{0, TObjectKind::Other, 0};
 }
@@ -265,30 +267,71 @@ void TMetafilePlayer::operator()(const TDeleteObject& R) {
 void TMetafilePlayer::operator()(const TClipRect& R) {
   const TRect r = ToDeviceRect(R.Rect);
   if (R.Kind == TClipKind::Intersect)
-    FState->Clip.Intersect(r);
+    EditClip().Intersect(r);
   else
-    FState->Clip.Exclude(r);
+    EditClip().Exclude(r);
+}
+
+// A clip that a saved state shares is copied before it changes; the copy shares the bands.
+TClipRegion& TMetafilePlayer::EditClip() {
+  if (FState->Clip.use_count() > 1) FState->Clip = std::make_shared<TClipRegion>(*FState->Clip);
+  return *FState->Clip;
+}
+
+// The clip's rectangles that a figure inside Box (pixels, either way round, its edges and a
+// pixel beyond them included) can reach. The others cannot take its pixels, so a figure under
+// a clip of many pieces visits only the pieces in its own rows.
+std::span<const TRect> TMetafilePlayer::ClipMeeting(TRect Box) {
+  auto widened = [](int64_t V) { return int32_t(std::clamp<int64_t>(V, INT32_MIN, INT32_MAX)); };
+  const TRect box{widened(int64_t(std::min(Box.Left, Box.Right)) - 1),
+                  widened(int64_t(std::min(Box.Top, Box.Bottom)) - 1),
+                  widened(int64_t(std::max(Box.Left, Box.Right)) + 1),
+                  widened(int64_t(std::max(Box.Top, Box.Bottom)) + 1)};
+  FState->Clip->RectsMeeting(box, FClipNear);
+  return FClipNear;
+}
+
+std::span<const TRect> TMetafilePlayer::ClipMeeting(std::span<const TPointF> Points) {
+  if (Points.empty()) return {};
+  double left = Points[0].X, right = left, top = Points[0].Y, bottom = top;
+  for (const TPointF& p : Points) {
+    left = std::min(left, p.X), right = std::max(right, p.X);
+    top = std::min(top, p.Y), bottom = std::max(bottom, p.Y);
+  }
+  if (!std::isfinite(left + right + top + bottom)) return FState->Clip->Rects();
+  return ClipMeeting(TRect{RoundedWithin(std::floor(left)), RoundedWithin(std::floor(top)),
+                           RoundedWithin(std::ceil(right)), RoundedWithin(std::ceil(bottom))});
 }
 
 // Region rectangles are in device units; the result never reaches outside the target's clip.
 void TMetafilePlayer::operator()(const TSelectClip& R) {
   if (R.Mode == Gdi::RgnCopy && R.RectCount == 0) {
-    FState->Clip.Set(FTarget.Clip);
+    FState->Clip = std::make_shared<TClipRegion>(FTarget.Clip);
     return;
   }
+  // Cut to the target's clip at once: every mode's result lies inside it, and the region then
+  // has no more bands than the target has rows.
   TClipRegion region;
   for (uint32_t i = 0; i < R.RectCount; ++i) {
     const TMetaRect& r = FRecords.ClipRects[R.FirstRect + i];
     const TPointF a = FTarget.Output.Apply(TPointF{double(r.Left), double(r.Top)});
     const TPointF b = FTarget.Output.Apply(TPointF{double(r.Right), double(r.Bottom)});
-    region.Unite(TRect{RoundedWithin(std::min(a.X, b.X)), RoundedWithin(std::min(a.Y, b.Y)),
-                       RoundedWithin(std::max(a.X, b.X)), RoundedWithin(std::max(a.Y, b.Y))});
+    region.Unite(
+        ::Intersect(TRect{RoundedWithin(std::min(a.X, b.X)), RoundedWithin(std::min(a.Y, b.Y)),
+                          RoundedWithin(std::max(a.X, b.X)), RoundedWithin(std::max(a.Y, b.Y))},
+                    FTarget.Clip));
   }
   CombineClip(region, R.Mode);
 }
 
 void TMetafilePlayer::CombineClip(const TClipRegion& Region, uint32_t Mode) {
-  TClipRegion& clip = FState->Clip;
+  if (Mode == Gdi::RgnCopy) {
+    FState->Clip = std::make_shared<TClipRegion>(Region);
+    FState->Clip->Intersect(FTarget.Clip);
+    return;
+  }
+  if (Mode < Gdi::RgnAnd || Mode > Gdi::RgnDiff) return;
+  TClipRegion& clip = EditClip();
   switch (Mode) {
     case Gdi::RgnAnd:
       clip.Intersect(Region);
@@ -299,9 +342,6 @@ void TMetafilePlayer::CombineClip(const TClipRegion& Region, uint32_t Mode) {
     case Gdi::RgnOr:
     case Gdi::RgnXor:  // the overlap is kept rather than cut out
       for (const TRect& r : Region.Rects()) clip.Unite(r);
-      break;
-    case Gdi::RgnCopy:
-      clip = Region;
       break;
     default:
       return;

@@ -26,6 +26,10 @@ struct TMetafileTarget {
   TPointF WindowOrigin{0, 0}, WindowExtent{1, 1}, ViewportOrigin{0, 0}, ViewportExtent{1, 1};
 };
 
+namespace Raster {
+class TCosmeticLine;
+}
+
 class TMetafilePlayer {
  public:
   TMetafilePlayer(const TMetafileRecords& Records, const TMetafileTarget& Target);
@@ -71,6 +75,7 @@ class TMetafilePlayer {
   // Figures in pixels, painted with the state's brush and pen.
   void FillFigures(std::span<const TPointF> Points, std::span<const uint32_t> Counts);
   void StrokeLine(std::span<const TPointF> Points, bool Closed);
+  void Segment(Raster::TCosmeticLine& Line, int64_t X0, int64_t Y0, int64_t X1, int64_t Y1);
   void FillAndStroke(std::span<const TPointF> Points, bool Closed);
   bool BrushPaint(Raster::TPaint& Paint);
   bool PenVisible() const;
@@ -90,6 +95,9 @@ class TMetafilePlayer {
   void StrokePath();
   void ClipToPath(uint32_t Mode);
   void CombineClip(const TClipRegion& Region, uint32_t Mode);
+  TClipRegion& EditClip();
+  std::span<const TRect> ClipMeeting(TRect Box);
+  std::span<const TRect> ClipMeeting(std::span<const TPointF> Points);
   void DrawText(const TMetaText& Text);
   std::shared_ptr<TFontFace> FaceOf(const TMetaFont& Font);
   void FillBackground(const TRect& R, TPixel Color);
@@ -108,6 +116,7 @@ class TMetafilePlayer {
   std::vector<TPointF> FOutline;
   std::vector<uint32_t> FOutlineCounts;
   std::vector<uint32_t> FCounts;
+  std::vector<TRect> FClipNear;  // what ClipMeeting answers
   TSurface FTile;
   std::vector<TFontRequest> FFontRequests;  // the different fonts asked for so far
 };

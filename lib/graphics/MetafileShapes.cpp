@@ -14,11 +14,11 @@ using namespace Meta;
 // no rotation, a solid or inside-frame pen (or none) and a solid brush (or none).
 bool TMetafilePlayer::RasterShape(const TMetaRect& Box, bool IsEllipse) {
   const TState& s = *FState;
-  const uint32_t style = s.Pen.Style & Gdi::PsStyleMask;
+  const uint32_t style = s.Pen->Style & Gdi::PsStyleMask;
   const int width = PenWidthPixels();
   const bool plainPen = !PenVisible() || style == 0 || style == Gdi::PsInsideFrame || width > 1;
   const bool plainJoin =
-      !s.Pen.Extended || width <= 1 || (s.Pen.Style & Gdi::PsJoinMask) == Gdi::PsJoinMiter;
+      !s.Pen->Extended || width <= 1 || (s.Pen->Style & Gdi::PsJoinMask) == Gdi::PsJoinMiter;
   Raster::TPaint paint;
   const bool brush = BrushPaint(paint);
   if (FInPath || !FToDevice.KeepsAxes() || !plainPen || !plainJoin || (brush && paint.Tile))
@@ -27,11 +27,13 @@ bool TMetafilePlayer::RasterShape(const TMetaRect& Box, bool IsEllipse) {
   shape.PenWidth = width;
   shape.PenVisible = PenVisible();
   shape.InsideFrame = style == Gdi::PsInsideFrame;
-  shape.Pen = MixedColor(s.Rop2, PixelOf(s.Pen.Color));
+  shape.Pen = MixedColor(s.Rop2, PixelOf(s.Pen->Color));
   shape.BrushVisible = brush;
   shape.Brush = paint.Color;
   const TRect r = ToDeviceRect(Box);
-  for (const TRect& clip : s.Clip.Rects()) {
+  TRect reach = r;
+  InflateRect(&reach, width, width);
+  for (const TRect& clip : ClipMeeting(reach)) {
     if (IsEllipse)
       Raster::Ellipse(*FTarget.Surface, clip, r, shape);
     else

@@ -1,5 +1,6 @@
 #pragma once
 // The metafile player's device context state and path, shared by its source files.
+#include <memory>
 #include <vector>
 
 #include "graphics/MetafilePlayer.h"
@@ -23,13 +24,24 @@ inline constexpr uint32_t EtoOpaque = 2, EtoClipped = 4;
 inline constexpr uint32_t RgnAnd = 1, RgnOr = 2, RgnXor = 3, RgnDiff = 4, RgnCopy = 5;
 }  // namespace Gdi
 
+// The stock pens and font that states start with and files select by number.
+namespace Stock {
+inline const TMetaPen BlackPen{};
+inline const TMetaPen WhitePen{0, 0, 0xFFFFFF, false, {}};
+inline const TMetaPen NullPen{Gdi::PsNull, 0, 0, false, {}};
+inline const TMetaFont SystemFont{};
+}  // namespace Stock
+
+// A saved state is a copy of this, so it holds nothing that grows with the file: pens and
+// fonts are the records' own (which outlive the playing), and the clip is shared with the
+// saved states until the player changes it (TMetafilePlayer::EditClip).
 struct TMetafilePlayer::TState {
   int MapMode = Gdi::MmText;
   TPointF WindowOrigin{0, 0}, WindowExtent{1, 1}, ViewportOrigin{0, 0}, ViewportExtent{1, 1};
   TAffine World;
-  TMetaPen Pen;  // the stock black pen
+  const TMetaPen* Pen = &Stock::BlackPen;
   TMetaBrush Brush{Gdi::BsSolid, 0xFFFFFF, 0, -1};
-  TMetaFont Font;
+  const TMetaFont* Font = &Stock::SystemFont;
   TColorRef TextColor = 0;
   TColorRef BkColor = 0xFFFFFF;
   int BkMode = Gdi::Opaque;
@@ -40,7 +52,7 @@ struct TMetafilePlayer::TState {
   double MiterLimit = 10;
   TPointF Position;  // logical
   TPoint BrushOrigin;
-  TClipRegion Clip;
+  std::shared_ptr<TClipRegion> Clip;
 };
 
 // Figures in pixels, as the points were mapped when they were added.

@@ -13,8 +13,8 @@ using namespace Meta;
 namespace {
 
 constexpr int FwSemiBold = 600;
-// Faces stay cached for the life of the process; past this many different requests in one
-// picture the first one stands in, so that a file naming fonts without end cannot fill it.
+// Past this many different font requests in one picture the first one stands in, so that a
+// file naming fonts without end makes no more faces than the font cache keeps anyway.
 constexpr size_t MostFontRequests = 32;
 
 }  // namespace
@@ -22,7 +22,7 @@ constexpr size_t MostFontRequests = 32;
 void TMetafilePlayer::operator()(const TText& R) { DrawText(FRecords.Texts[R.Index]); }
 
 void TMetafilePlayer::FillBackground(const TRect& R, TPixel Color) {
-  for (const TRect& clip : FState->Clip.Rects()) Raster::FillRect(*FTarget.Surface, clip, R, Color);
+  for (const TRect& clip : ClipMeeting(R)) Raster::FillRect(*FTarget.Surface, clip, R, Color);
 }
 
 // The state's font at its size in pixels.
@@ -53,7 +53,7 @@ void TMetafilePlayer::DrawText(const TMetaText& Text) {
   if (Text.Options & Gdi::EtoOpaque) FillBackground(ToDeviceRect(Text.Rect), PixelOf(s.BkColor));
   if (Text.Text.empty()) return;
 
-  const std::shared_ptr<TFontFace> face = FaceOf(s.Font);
+  const std::shared_ptr<TFontFace> face = FaceOf(*s.Font);
 
   // Where each character starts, from the record's advances when it has one per character.
   const bool advances = Text.Advances.size() == Text.Text.size();
@@ -81,16 +81,36 @@ void TMetafilePlayer::DrawText(const TMetaText& Text) {
     s.Position = FToDevice.Inverse().Apply(reference + TPointF{step, 0});
   }
 
-  TClipRegion clip = s.Clip;
-  if (Text.Options & Gdi::EtoClipped) clip.Intersect(ToDeviceRect(Text.Rect));
+  const TClipRegion* clip = s.Clip.get();
+  TClipRegion cut;
+  if (Text.Options & Gdi::EtoClipped) {
+    cut = *s.Clip;
+    cut.Intersect(ToDeviceRect(Text.Rect));
+    clip = &cut;
+  }
   const int x = RoundedWithin(left), y = RoundedWithin(top);
+  const int height = face->TextHeight();
   if (s.BkMode == Gdi::Opaque && !(Text.Options & Gdi::EtoOpaque)) {
-    const TRect cell{x, y, RoundedWithin(left + width), y + face->TextHeight()};
-    for (const TRect& r : clip.Rects())
+    const TRect cell{x, y, RoundedWithin(left + width), y + height};
+    clip->RectsMeeting(cell, FClipNear);
+    for (const TRect& r : FClipNear)
       Raster::FillRect(*FTarget.Surface, r, cell, PixelOf(s.BkColor));
   }
+  // Glyphs reach past their cell by less than its height on every side; with advances of
+  // their own, they start anywhere their advances take them.
+  double from = left, to = left + width;
+  if (advances) {
+    double pen = left;
+    for (int32_t advance : Text.Advances) {
+      pen += advance * xScale;
+      from = std::min(from, pen), to = std::max(to, pen);
+    }
+  }
+  clip->RectsMeeting(TRect{RoundedWithin(from) - 2 * height, y - height,
+                           RoundedWithin(to) + 2 * height, y + 2 * height},
+                     FClipNear);
   const TPixel color = PixelOf(s.TextColor);
-  for (const TRect& r : clip.Rects()) {
+  for (const TRect& r : FClipNear) {
     if (!advances) {
       face->DrawText(*FTarget.Surface, r, x, y, Text.Text, color);
       continue;

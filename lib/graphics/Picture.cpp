@@ -8,6 +8,7 @@
 #include "graphics/Metafile.h"
 #include "objects/Exception.h"
 #include "objects/Format.h"
+#include "system/Paths.h"
 
 TESSERA_PLAIN_CLASS(TPicture)
 
@@ -38,9 +39,9 @@ std::unique_ptr<TGraphic> GraphicFor(std::string_view Extension) {
 }
 
 // The extension of the last part of a path, without its dot and as written: "BMP" for
-// "pics.old/BACK1.BMP"; empty when that part has no dot.
+// "pics.old/BACK1.BMP" (and "pics.old\\BACK1.BMP" on Windows); empty when that part has no dot.
 std::string_view FileExtension(std::string_view FileName) {
-  const size_t slash = FileName.rfind('/');
+  const size_t slash = FileName.find_last_of(PathSeparators);
   const std::string_view last =
       slash == std::string_view::npos ? FileName : FileName.substr(slash + 1);
   const size_t dot = last.rfind('.');

@@ -85,6 +85,11 @@ TCosmeticLine::TCosmeticLine(TSurface& Surface, std::span<const TRect> Clip,
   if (std::find(FPattern.begin(), FPattern.end(), false) == FPattern.end()) FPattern.clear();
 }
 
+void TCosmeticLine::SetClip(std::span<const TRect> Clip) {
+  FClip = Clip;
+  FBounds = BoundsOf(Clip);
+}
+
 void TCosmeticLine::Plot(int64_t X, int64_t Y, uint64_t Step) {
   if (Y < FBounds.Top || Y >= FBounds.Bottom || X < FBounds.Left || X >= FBounds.Right) return;
   if (FClip.size() > 1 && std::none_of(FClip.begin(), FClip.end(), [&](const TRect& R) {
@@ -114,7 +119,11 @@ void TCosmeticLine::Segment(int64_t X0, int64_t Y0, int64_t X1, int64_t Y1) {
   const int64_t dx = X1 - X0, dy = Y1 - Y0;
   const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
   const int64_t count = std::max(adx, ady);
-  if (count == 0 || FBounds.IsEmpty()) return;
+  if (count == 0) return;
+  if (FBounds.IsEmpty()) {
+    FPosition += uint64_t(count);  // the dashes run on where nothing shows
+    return;
+  }
   const bool solid = FPattern.empty();
   if (dy == 0 && solid) {
     Horizontal(X0, X1, Y0);

@@ -25,6 +25,8 @@ class TCosmeticLine {
   // Clip holds disjoint rectangles within the surface.
   TCosmeticLine(TSurface& Surface, std::span<const TRect> Clip, const TLineStyle& Style);
 
+  // The clip of the segments from now on; the dashes run on.
+  void SetClip(std::span<const TRect> Clip);
   // The pixels from (X0, Y0) towards (X1, Y1), that end excluded.
   void Segment(int64_t X0, int64_t Y0, int64_t X1, int64_t Y1);
 

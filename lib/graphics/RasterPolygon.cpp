@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "graphics/RasterSpans.h"
 #include "pixels/SpanFill.h"
 
 namespace Raster {
+using namespace Spans;
 namespace {
 
 constexpr int64_t Steps = 16;  // subpixel positions per pixel
@@ -47,52 +49,6 @@ void PaintTile(TPixel* Row, int Y, int64_t Left, int64_t Right, const TPaint& Pa
   }
 }
 
-// Painters of a fill's spans, row by row: Row(Y), then Span(Left, Right) for each of its spans.
-
-// One colour inside one rectangle, whose rows the fill keeps to: only the columns need clipping.
-class TSolidInRect {
- public:
-  TSolidInRect(TSurface& Surface, const TRect& Clip, TPixel Color)
-      : FData(Surface.Data()),
-        FStride(Surface.Width()),
-        FLeft(Clip.Left),
-        FRight(Clip.Right),
-        FColor(Color) {}
-  void Row(int64_t Y) { FRow = FData + Y * FStride; }
-  void Span(int64_t Left, int64_t Right) const {
-    Left = std::max(Left, FLeft);
-    Right = std::min(Right, FRight);
-    if (Left < Right) FillSpan(FRow + Left, size_t(Right - Left), FColor);
-  }
-
- private:
-  TPixel* FData;
-  TPixel* FRow = nullptr;
-  int64_t FStride, FLeft, FRight;
-  TPixel FColor;
-};
-
-// Any paint inside any clip.
-class TAnyPaint {
- public:
-  TAnyPaint(TSurface& Surface, std::span<const TRect> Clip, const TPaint& Paint)
-      : FSurface(Surface), FClip(Clip), FPaint(Paint) {}
-  void Row(int64_t Y) { FY = int(Y); }
-  void Span(int64_t Left, int64_t Right) const {
-    PaintSpan(FSurface, FClip, FY, Left, Right, FPaint);
-  }
-
- private:
-  TSurface& FSurface;
-  std::span<const TRect> FClip;
-  const TPaint& FPaint;
-  int FY = 0;
-};
-
-// A crossing as one sortable number: its pixel column, doubled, plus 1 when the outline runs
-// down through it.
-int64_t CrossingKey(int64_t X, int64_t Down) { return X * 2 + Down; }
-
 void CompareSwap(int64_t& A, int64_t& B) {
   const int64_t low = std::min(A, B), high = std::max(A, B);
   A = low, B = high;
@@ -115,27 +71,6 @@ void SortCrossings(int64_t* Keys, size_t Count) {
     size_t j = i;
     for (; j > 0 && Keys[j - 1] > key; --j) Keys[j] = Keys[j - 1];
     Keys[j] = key;
-  }
-}
-
-// Paints one row from its crossings in order.
-template <typename TPainter>
-void PaintSorted(TPainter& Painter, const int64_t* Keys, size_t Count, TFillRule Rule) {
-  // The directions of a row's crossings add up to zero, so a row crossed twice is one span
-  // under either rule.
-  if (Rule == TFillRule::Alternate || Count == 2) {
-    // Inside between the first and second crossing, the third and fourth, and so on.
-    for (size_t i = 0; i + 1 < Count; i += 2) Painter.Span(Keys[i] >> 1, Keys[i + 1] >> 1);
-    return;
-  }
-  int winding = 0;
-  int64_t spanStart = 0;
-  for (size_t i = 0; i < Count; ++i) {
-    const int64_t key = Keys[i];
-    const bool wasInside = winding != 0;
-    winding += (key & 1) ? 1 : -1;
-    if (!wasInside) spanStart = key >> 1;
-    if (wasInside && winding == 0) Painter.Span(spanStart, key >> 1);
   }
 }
 
@@ -275,67 +210,6 @@ void TPolygonFill::PaintByRows(TPainter& Painter, int64_t Top, int64_t Bottom, T
   }
 }
 
-// Row by row with a list of the edges that cross the row, kept in the order of their
-// crossings: from one row to the next that order rarely changes, so restoring it costs about
-// one comparison per edge, and the crossings need no sorting.
-template <typename TPainter>
-void TPolygonFill::FillByActiveEdges(TPainter& Painter, int64_t Top, int64_t Bottom,
-                                     TFillRule Rule) {
-  // The edges by the row they start at, counted per row first; row r's are FOrder[FRowEnd[r
-  // - 1]] up to FOrder[FRowEnd[r]].
-  const size_t rows = size_t(Bottom - Top);
-  FRowEnd.assign(rows + 1, 0);
-  for (const TEdge& edge : FEdges) {
-    const int64_t first = std::max(edge.FirstRow, Top);
-    if (first < std::min(edge.EndRow, Bottom)) ++FRowEnd[size_t(first - Top) + 1];
-  }
-  for (size_t r = 1; r <= rows; ++r) FRowEnd[r] += FRowEnd[r - 1];
-  FOrder.resize(FRowEnd[rows]);
-  for (uint32_t i = 0; i < FEdges.size(); ++i) {
-    const TEdge& edge = FEdges[i];
-    const int64_t first = std::max(edge.FirstRow, Top);
-    if (first < std::min(edge.EndRow, Bottom)) FOrder[FRowEnd[size_t(first - Top)]++] = i;
-  }
-  // Puts the entry at FActive[At], which is free, among FActive[0, At) by its key.
-  auto place = [&](const TActiveEdge& Entry, size_t At) {
-    for (; At > 0 && FActive[At - 1].Key > Entry.Key; --At) FActive[At] = FActive[At - 1];
-    FActive[At] = Entry;
-  };
-  FActive.clear();
-  uint32_t next = 0;
-  for (int64_t y = Top; y < Bottom; ++y) {
-    for (const uint32_t starting = FRowEnd[size_t(y - Top)]; next < starting; ++next) {
-      const TEdge& edge = FEdges[FOrder[next]];
-      TActiveEdge entry{{}, 0, edge.EndRow, edge.Down};
-      entry.Crossing.Start(edge, y, edge.EndRow - y > 1);
-      entry.Key = CrossingKey(entry.Crossing.X, edge.Down);
-      FActive.emplace_back();
-      place(entry, FActive.size() - 1);
-    }
-    if (FActive.empty()) {
-      // Straight on to the row where the next edge starts.
-      if (next == FOrder.size()) break;
-      y = std::max(FEdges[FOrder[next]].FirstRow, Top) - 1;
-      continue;
-    }
-    FKeys.resize(FActive.size());
-    for (size_t i = 0; i < FActive.size(); ++i) FKeys[i] = FActive[i].Key;
-    Painter.Row(y);
-    PaintSorted(Painter, FKeys.data(), FKeys.size(), Rule);
-    // On to the next row, dropping the edges that end here and restoring the order; an entry
-    // is only ever moved into a place already read.
-    size_t kept = 0;
-    for (size_t i = 0; i < FActive.size(); ++i) {
-      TActiveEdge entry = FActive[i];
-      if (entry.EndRow <= y + 1) continue;
-      entry.Crossing.Advance();
-      entry.Key = CrossingKey(entry.Crossing.X, entry.Down);
-      place(entry, kept++);
-    }
-    FActive.resize(kept);
-  }
-}
-
 template <typename TPainter>
 void TPolygonFill::FillWith(TPainter& Painter, int64_t Top, int64_t Bottom, TFillRule Rule) {
   if (FCrossings <= FMostHeldCrossings)
@@ -349,9 +223,12 @@ void TPolygonFill::Fill(TSurface& Surface, std::span<const TRect> Clip,
                         TFillRule Rule, const TPaint& Paint) {
   if (Clip.empty()) return;
   int64_t top = Clip[0].Top, bottom = Clip[0].Bottom;
+  FLeftColumn = Clip[0].Left, FEndColumn = Clip[0].Right;
   for (const TRect& clip : Clip) {
     top = std::min<int64_t>(top, clip.Top);
     bottom = std::max<int64_t>(bottom, clip.Bottom);
+    FLeftColumn = std::min<int64_t>(FLeftColumn, clip.Left);
+    FEndColumn = std::max<int64_t>(FEndColumn, clip.Right);
   }
   AddEdges(Points, Counts, top, bottom);
   if (FEdges.empty()) return;

@@ -73,9 +73,12 @@ class TPolygonFill {
       X += StepQ - wraps;
     }
   };
+  // Kept small: a tangled figure passes over tens of thousands of these on every row. Rows fit
+  // 32 bits, vertices being pulled in.
   struct TActiveEdge {
     TCrossing Crossing;
-    int64_t Key, EndRow, Down;
+    int32_t EndRow, Down;
+    int64_t Key() const { return Crossing.X * 2 + Down; }  // see CrossingKey
   };
 
   // Also finds the rows the edges cross and how many crossings fall in [Top, Bottom).
@@ -87,19 +90,35 @@ class TPolygonFill {
   void CrossingsByRows(int64_t Top, int64_t Bottom);
   template <typename TPainter>
   void PaintByRows(TPainter& Painter, int64_t Top, int64_t Bottom, TFillRule Rule);
+  // The edges that cross rows [Top, Bottom) by the row they start at: row r's are
+  // FOrder[FRowEnd[r - 1]] up to FOrder[FRowEnd[r]].
+  void OrderByFirstRow(int64_t Top, int64_t Bottom);
   template <typename TPainter>
   void FillByActiveEdges(TPainter& Painter, int64_t Top, int64_t Bottom, TFillRule Rule);
+  // Puts FActive back in the order of its keys when that takes few moves; false, leaving it
+  // in some order, when the order changed too much.
+  bool RestoreOrder();
+  // On to row Y + 1: drops the edges that end at row Y and moves the others on, keeping their
+  // order, or in any order, showing Visit each entry at row Y first.
+  void AdvanceInOrder(int64_t Y);
+  template <typename TVisit>
+  void AdvanceInAnyOrder(int64_t Y, TVisit Visit);
+  // Paints one row from FColumnWindings.
+  template <typename TPainter>
+  void PaintColumns(TPainter& Painter, TFillRule Rule) const;
   template <typename TPainter>
   void FillWith(TPainter& Painter, int64_t Top, int64_t Bottom, TFillRule Rule);
 
   size_t FMostHeldCrossings;
   std::vector<TEdge> FEdges;
-  int64_t FFirstRow = 0, FEndRow = 0;  // of all the edges
-  uint64_t FCrossings = 0;             // of the rows being filled
-  std::vector<uint32_t> FOrder;        // edges by the row they start at
+  int64_t FFirstRow = 0, FEndRow = 0;       // of all the edges
+  int64_t FLeftColumn = 0, FEndColumn = 0;  // of the clip's rectangles together
+  uint64_t FCrossings = 0;                  // of the rows being filled
+  std::vector<uint32_t> FOrder;             // edges by the row they start at
   std::vector<TActiveEdge> FActive;
-  std::vector<int64_t> FKeys;     // crossings, each a column and a direction
-  std::vector<uint32_t> FRowEnd;  // the end of each row's crossings in FKeys
+  std::vector<int64_t> FKeys;            // crossings, each a column and a direction
+  std::vector<uint32_t> FRowEnd;         // the end of each row's crossings in FKeys
+  std::vector<int32_t> FColumnWindings;  // a row's directions of crossings, added per column
 };
 
 }  // namespace Raster

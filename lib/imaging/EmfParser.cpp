@@ -1,5 +1,6 @@
 #include "imaging/EmfParser.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -219,6 +220,10 @@ TMetaFont ReadFont(TByteReader& Params) {
   return font;
 }
 
+// The platform makes no pen with more dash and gap lengths than this; the format sets no
+// limit of its own, so further entries (which must still lie inside the record) are ignored.
+constexpr uint32_t MostStyleEntries = 16;
+
 // After ihPen: offBmi, cbBmi, offBits, cbBits (a pattern for the pen's brush, not used), then
 // LOGPEN_EX: style, width, brush style, colour, hatch, the number of user style entries and
 // the entries.
@@ -233,7 +238,8 @@ TMetaPen ReadExtPen(TByteReader& Params) {
   Params.Skip(4);
   const uint32_t entries = Params.ReadU32();
   RequireItems(Params, entries, 4);
-  for (uint32_t i = 0; i < entries; ++i) pen.UserStyle.push_back(Params.ReadU32());
+  for (uint32_t i = 0; i < std::min(entries, MostStyleEntries); ++i)
+    pen.UserStyle.push_back(Params.ReadU32());
   return pen;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Reading picture files from disk: whole, read-only, other readers allowed and writers kept
-// out by an advisory shared lock, closed again before anything is decoded.
+// out (system/ReadOnlyFile.h), closed again before anything is decoded.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -7,7 +7,7 @@
 #include "imaging/BmpHeader.h"
 #include "imaging/BmpReader.h"
 #include "imaging/ByteReader.h"
-#include "imaging/PngWriter.h"
+#include "imaging/PngReader.h"
 #include "objects/Exception.h"
 
 // ICONDIR: reserved u16 = 0, type u16 (1 icon, 2 cursor), count u16. Then count entries of

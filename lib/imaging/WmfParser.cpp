@@ -21,7 +21,12 @@ TMetaRect ReadRectBRTL(TByteReader& Params) {
 }
 
 TWmfParser::TWmfParser(TMetafileBuilder& Out, uint32_t ObjectSlots)
-    : FOut(Out), FSlotUsed(ObjectSlots, false) {}
+    : FOut(Out), FSlotUsed(ObjectSlots, false) {
+  // Ascending order is already a heap with the lowest on top.
+  std::vector<uint32_t> all(ObjectSlots);
+  for (uint32_t i = 0; i < ObjectSlots; ++i) all[i] = i;
+  FFreeSlots = decltype(FFreeSlots)(std::greater<uint32_t>(), std::move(all));
+}
 
 void TWmfParser::Record(uint16_t Function, TByteReader& Params) {
   StateRecord(Function, Params);
@@ -105,10 +110,11 @@ uint32_t TWmfParser::CheckedSlot(TByteReader& Params) {
 // A new object takes the lowest free slot, as the player of the file assigns them; the file
 // refers to objects by those numbers.
 void TWmfParser::CreateObject(TObjectKind Kind, uint32_t Index) {
-  auto free = std::find(FSlotUsed.begin(), FSlotUsed.end(), false);
-  if (free == FSlotUsed.end()) ThrowInvalidMetafile();
-  *free = true;
-  FOut.Add(TCreateObject{uint32_t(free - FSlotUsed.begin()), Kind, Index});
+  if (FFreeSlots.empty()) ThrowInvalidMetafile();
+  const uint32_t slot = FFreeSlots.top();
+  FFreeSlots.pop();
+  FSlotUsed[slot] = true;
+  FOut.Add(TCreateObject{slot, Kind, Index});
 }
 
 namespace {
@@ -205,7 +211,7 @@ void TWmfParser::ObjectRecord(uint16_t Function, TByteReader& Params) {
       return FOut.Add(TSelectObject{CheckedSlot(Params), false});
     case WmfRecord::DeleteObject: {
       const uint32_t slot = CheckedSlot(Params);
-      FSlotUsed[slot] = false;
+      if (FSlotUsed[slot]) FSlotUsed[slot] = false, FFreeSlots.push(slot);
       return FOut.Add(TDeleteObject{slot});
     }
     default:

@@ -3,6 +3,8 @@
 // TMetafileRecords out. Parameters are stored in reverse order of the call's arguments (a
 // rectangle as bottom, right, top, left).
 #include <cstdint>
+#include <functional>
+#include <queue>
 #include <vector>
 
 #include "imaging/ByteReader.h"
@@ -89,6 +91,8 @@ class TWmfParser {
 
   TMetafileBuilder& FOut;
   std::vector<bool> FSlotUsed;
+  // The free slots, lowest on top; a deleted slot returns to it.
+  std::priority_queue<uint32_t, std::vector<uint32_t>, std::greater<uint32_t>> FFreeSlots;
   TMetaPoint FWindowOrigin;
   bool FHasWindow = false;
   TMetaRect FWindow;

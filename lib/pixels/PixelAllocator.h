@@ -5,13 +5,13 @@
 // each), a mapping of its own from the system, unmapped when freed, so that closing a window
 // gives its memory back at once instead of leaving it in the heap. A third kind is lent: pixels
 // that someone else owns (a window system's buffer), which the buffer never frees.
-#include <sys/mman.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <utility>
+
+#include "system/PageMemory.h"
 
 enum class TPixelMemory { Heap, Mapped, Lent };
 
@@ -29,10 +29,9 @@ class TPixelBuffer {
     if (Count > size_t(-1) / sizeof(uint32_t)) throw std::bad_alloc();
     FBytes = Count * sizeof(uint32_t);
     FMapped = Memory == TPixelMemory::Mapped && FBytes >= MappedFromBytes;
-    void* memory =
-        FMapped ? mmap(nullptr, FBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
-                : (Zero ? std::calloc(Count, sizeof(uint32_t)) : std::malloc(FBytes));
-    if (memory == (FMapped ? MAP_FAILED : nullptr)) throw std::bad_alloc();
+    void* memory = FMapped ? MapPages(FBytes)
+                           : (Zero ? std::calloc(Count, sizeof(uint32_t)) : std::malloc(FBytes));
+    if (!memory) throw std::bad_alloc();
     FData = static_cast<uint32_t*>(memory);
   }
   // Count pixels at Data, owned by someone else; they must outlive the buffer.
@@ -53,7 +52,7 @@ class TPixelBuffer {
   TPixelBuffer& operator=(const TPixelBuffer&) = delete;
   ~TPixelBuffer() {
     if (FMapped)
-      munmap(FData, FBytes);
+      UnmapPages(FData, FBytes);
     else if (FMemory != TPixelMemory::Lent)
       std::free(FData);
   }

@@ -28,6 +28,8 @@ enum class TEventKind {
   Deactivated,   // Window lost it
   Minimized,     // the window system iconified Window
   Restored,      // and showed it again
+  Maximized,     // the window manager maximised Window (its own command, or another client's)
+  Unmaximized,   // and took that back; it puts the window where it was itself
   Quit,          // the session ends
 };
 

@@ -6,25 +6,11 @@
 #
 #   program_menu_test.sh PATH/TO/tessera PATH/TO/tessera-snapshot OUTPUT-DIR
 set -u
-TESSERA=$1
-SNAPSHOT=$2
-OUT=$3
 HERE=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=xvfb_helpers.sh
 . "$HERE/xvfb_helpers.sh"
-
-begin_test "$OUT"
-PICTURES="$OUT/pictures"
-mkdir -p "$PICTURES"
-cp "$HERE/../../data/BACK1.BMP" "$PICTURES/" || fail "the shipped BACK1.BMP is missing"
-cd "$PICTURES" || exit 1
-
-headless() {
-  local name=$1
-  shift
-  "$SNAPSHOT" --dir "$PICTURES" "$@" "$OUT/headless-$name.png" >"$OUT/headless-$name.json" ||
-    fail "tessera-snapshot $* did not run"
-}
+begin_program_test "$@"
+enter_picture_folder || exit 1
 
 # menu_field JSON FIELD: the open menu's bounds as WxH+X+Y (FIELD bounds), or the centre
 # "X Y" of its item captioned FIELD.
@@ -63,6 +49,7 @@ icon_centre() { echo "$(($1 + 4 + 10)) $(($2 + 4 + 9))"; }
 headless launcher
 headless A --open A
 headless menu --open A --menu A
+headless launcher-menu --open A --menu L
 headless strip --open A --minimize A
 headless strips --open A --minimize AL
 MENU=$(menu_field "$OUT/headless-menu.json" bounds)
@@ -88,6 +75,24 @@ settle_screen "$OUT/escaped.png"
 [ -z "$(popup_windows)" ] || fail "Escape left the popup $(popup_windows)"
 windows_match "$OUT/escaped.png" "$OUT/headless-A.png" "$OUT/headless-A.json" ||
   fail "after Escape the windows differ from the headless picture"
+
+# A press on the icon of the launcher, which is not active, activates it and opens its menu;
+# the keyboard focus goes with the active caption, and stays there once Escape closed the menu.
+read -r LEFT TOP _ < <(window_bounds "$OUT/headless-launcher.json" TfrmMain)
+read -r X Y < <(icon_centre "$LEFT" "$TOP")
+click_and_settle "$X" "$Y" "$OUT/launcher-menu.png"
+windows_match "$OUT/launcher-menu.png" "$OUT/headless-launcher-menu.png" \
+  "$OUT/headless-launcher-menu.json" ||
+  fail "a press on the inactive launcher's icon: the windows differ from the headless picture"
+LAUNCHER_MENU=$(menu_field "$OUT/headless-launcher-menu.json" bounds)
+[ "$(popup_windows)" = "$LAUNCHER_MENU" ] ||
+  fail "a press on the inactive launcher's icon shows the popups '$(popup_windows)'"
+region_equal "$OUT/launcher-menu.png" "$OUT/headless-launcher-menu.png" "$LAUNCHER_MENU" \
+  launcher-menu || fail "the launcher's menu differs from the headless one"
+[ "$(focused_name)" = frmMain ] || fail "the launcher's menu left the focus with '$(focused_name)'"
+keys_and_settle Escape
+[ -z "$(popup_windows)" ] || fail "Escape left the launcher's popup $(popup_windows)"
+[ "$(focused_name)" = frmMain ] || fail "after Escape the focus is with '$(focused_name)'"
 
 read -r X Y < <(close_box_centre "$A_LEFT" "$A_TOP" "$A_WIDTH")
 click_and_settle $((X - 2 * 27)) "$Y" "$OUT/strip.png"  # the minimise box

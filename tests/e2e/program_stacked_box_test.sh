@@ -7,15 +7,11 @@
 #
 #   program_stacked_box_test.sh PATH/TO/tessera PATH/TO/tessera-snapshot OUTPUT-DIR [openbox]
 set -u
-TESSERA=$1
-SNAPSHOT=$2
-OUT=$3
-MANAGER=${4:-}
 HERE=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=xvfb_helpers.sh
 . "$HERE/xvfb_helpers.sh"
-
-begin_test "$OUT"
+begin_program_test "$@"
+MANAGER=${4:-}
 mkdir -p "$OUT/work"
 echo "this is not a picture" >"$OUT/work/BACK1.BMP"
 

@@ -7,31 +7,17 @@
 # Both run in a folder holding the program's shipped BACK1.BMP, so windows C and D show it.
 # One session by mouse (the four buttons, then the launcher's close box with A to D open),
 # one by keyboard (the four buttons again, then closing A by its close box, sizing A by its
-# corner and by its left border to the minimum, and the launcher's close box), and one that
-# loses its X server. Screenshots and the headless pictures stay in OUTPUT-DIR; every
+# corner, active and inactive at several pointer speeds, and by its left border to the
+# minimum, and the launcher's close box), and one that loses its X server. Before them, the
+# program without a display, and with SDL's Wayland driver asked for (it runs on X11 all the
+# same). Screenshots and the headless pictures stay in OUTPUT-DIR; every
 # difference is named there.
 set -u
-TESSERA=$1
-SNAPSHOT=$2
-OUT=$3
 HERE=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=xvfb_helpers.sh
 . "$HERE/xvfb_helpers.sh"
-
-begin_test "$OUT"
-PICTURES="$OUT/pictures"
-mkdir -p "$PICTURES"
-cp "$HERE/../../data/BACK1.BMP" "$PICTURES/" || fail "the shipped BACK1.BMP is missing"
-cd "$PICTURES" || exit 1
-
-# headless NAME [OPTIONS...]: the snapshot tool's picture and description as
-# headless-NAME.png and headless-NAME.json in OUT.
-headless() {
-  local name=$1
-  shift
-  "$SNAPSHOT" --dir "$PICTURES" "$@" "$OUT/headless-$name.png" >"$OUT/headless-$name.json" ||
-    fail "tessera-snapshot $* did not run"
-}
+begin_program_test "$@"
+enter_picture_folder || exit 1
 
 # click_button LETTER: a click at the centre of the launcher's button "New Form<LETTER>".
 click_button() {
@@ -50,11 +36,14 @@ click_close_box() {
 }
 
 # --- without a display --------------------------------------------------------------------
-for DISPLAY_SETTING in unset ":65000"; do
-  if [ "$DISPLAY_SETTING" = unset ]; then
-    env -u DISPLAY -u WAYLAND_DISPLAY "$TESSERA" >"$OUT/no-display.out" 2>"$OUT/no-display.err"
+# Also where SDL's Wayland driver is asked for: the program runs on X11 or not at all.
+for DISPLAY_SETTING in unset ":65000" "unset wayland" ":65000 wayland"; do
+  read -r DISPLAY_NAME DRIVER <<<"$DISPLAY_SETTING"
+  if [ "$DISPLAY_NAME" = unset ]; then
+    env -u DISPLAY -u WAYLAND_DISPLAY ${DRIVER:+SDL_VIDEODRIVER=$DRIVER} "$TESSERA" \
+      >"$OUT/no-display.out" 2>"$OUT/no-display.err"
   else
-    env -u WAYLAND_DISPLAY DISPLAY="$DISPLAY_SETTING" "$TESSERA" \
+    env -u WAYLAND_DISPLAY DISPLAY="$DISPLAY_NAME" ${DRIVER:+SDL_VIDEODRIVER=$DRIVER} "$TESSERA" \
       >"$OUT/no-display.out" 2>"$OUT/no-display.err"
   fi
   STATUS=$?
@@ -75,6 +64,16 @@ start_xvfb || exit 1
 screenshot "$OUT/desktop.png"  # the bare screen: what a closed window must uncover
 headless launcher
 headless four --open ABCD
+
+# --- SDL's Wayland driver asked for, with an X server: the program runs on it as ever ------
+export SDL_VIDEODRIVER=wayland
+start_program "$TESSERA" "$OUT/wayland.log" || exit 1
+unset SDL_VIDEODRIVER
+click_button A
+wait_for_visible_windows '^TfrmFuncA$' 1
+close_launcher_and_expect_exit
+[ -s "$OUT/wayland.log.err" ] && fail "asked for Wayland, it wrote: $(cat "$OUT/wayland.log.err")"
+settle_screen "" 5
 
 # --- the four buttons by mouse ------------------------------------------------------------
 start_program "$TESSERA" "$OUT/mouse.log" || exit 1
@@ -142,6 +141,21 @@ GEOMETRY=$(window_geometry '^TfrmFuncA$')
 headless resized --open BA --resize A=400x350
 windows_match "$OUT/resized.png" "$OUT/headless-resized.png" "$OUT/headless-resized.json" ||
   fail "A sized by its corner differs from the headless picture of the same size"
+
+# The press that activates A also sizes it, at any speed of the pointer: A inactive (the
+# launcher clicked), its bottom-right corner dragged 5 motions out by so many pixels each.
+for SPEED in 1 2 5 10 20; do
+  click_and_settle $LAUNCHER_SPOT_X $LAUNCHER_SPOT_Y
+  read -r LEFT TOP WIDTH HEIGHT < <(window_geometry '^TfrmFuncA$')
+  screen_mark
+  drag_in_steps $((LEFT + WIDTH - 2)) $((TOP + HEIGHT - 2)) "$SPEED" "$SPEED" 5
+  wait_for_screen_change 2
+  settle_screen "" 5
+  GROWN="$LEFT $TOP $((WIDTH + 5 * SPEED)) $((HEIGHT + 5 * SPEED))"
+  GEOMETRY=$(window_geometry '^TfrmFuncA$')
+  [ "$GEOMETRY" = "$GROWN" ] ||
+    fail "inactive A sized by $SPEED pixels a motion is $GEOMETRY, not $GROWN"
+done
 
 # --- sizing A by its left border to the minimum, released far away -----------------------
 # The drag stops at the minimum width while the pointer goes on to the right, and the

@@ -6,18 +6,12 @@
 #
 #   program_wm_arrival_test.sh PATH/TO/tessera PATH/TO/tessera-snapshot OUTPUT-DIR
 set -u
-TESSERA=$1
-SNAPSHOT=$2
-OUT=$3
 HERE=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=xvfb_helpers.sh
 . "$HERE/xvfb_helpers.sh"
+begin_program_test "$@"
 
-begin_test "$OUT"
-
-(cd "$OUT" && "$SNAPSHOT" headless-launcher.png >headless-launcher.json &&
-  "$SNAPSHOT" --open A headless-A.png >headless-A.json) ||
-  { fail "tessera-snapshot did not run"; exit 1; }
+headless_launcher_and_a || exit 1
 
 # drag_caption PATTERN DX DY [KEY]: holds the left button on the caption of the window
 # titled like PATTERN, moves the pointer by DX,DY in steps, waits until the window has

@@ -7,18 +7,12 @@
 #
 #   program_wm_test.sh PATH/TO/tessera PATH/TO/tessera-snapshot OUTPUT-DIR
 set -u
-TESSERA=$1
-SNAPSHOT=$2
-OUT=$3
 HERE=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=xvfb_helpers.sh
 . "$HERE/xvfb_helpers.sh"
+begin_program_test "$@"
 
-begin_test "$OUT"
-
-(cd "$OUT" && "$SNAPSHOT" headless-launcher.png >headless-launcher.json &&
-  "$SNAPSHOT" --open A headless-A.png >headless-A.json) ||
-  { fail "tessera-snapshot did not run"; exit 1; }
+headless_launcher_and_a || exit 1
 
 start_xvfb || exit 1
 start_window_manager || exit 1
@@ -68,8 +62,33 @@ CAPTION_Y=$((TOP + 150 + 12))
 xdotool mousemove $CAPTION_X $CAPTION_Y sleep 0.1 mousedown 1 sleep 0.05 mouseup 1 \
   sleep 0.05 mousedown 1 sleep 0.05 mouseup 1
 wait_for_geometry '^TfrmFuncA$' "0 0 1024 768" 5
+settle_screen "$OUT/own-maximized.png"
 xdotool mousemove 300 10 click --repeat 2 --delay 80 1
 wait_for_geometry '^TfrmFuncA$' "$MOVED" 5
+
+# The manager's own maximise (wmctrl asks it as its window menu would) looks as the
+# library's, restore box included; the manager's restore and the library's restore box
+# each put A back where it was, and the manager's maximise is over.
+A_ID=$(xdotool search --name '^TfrmFuncA$' | head -n 1)
+manager_maximized() { xprop -id "$A_ID" _NET_WM_STATE | grep -q MAXIMIZED_HORZ; }
+wmctrl -i -r "$A_ID" -b add,maximized_vert,maximized_horz
+wait_for_geometry '^TfrmFuncA$' "0 0 1024 768" 5
+echo '{"windows": [{"class": "TfrmFuncA", "name": "A",
+  "bounds": {"left": 0, "top": 0, "width": 1024, "height": 768}}]}' >"$OUT/maximized-A.json"
+wait_for_windows_match "$OUT/manager-maximized.png" "$OUT/own-maximized.png" \
+  "$OUT/maximized-A.json" ||
+  fail "maximised by the manager, A differs from A maximised by its own caption"
+wmctrl -i -r "$A_ID" -b remove,maximized_vert,maximized_horz
+wait_for_geometry '^TfrmFuncA$' "$MOVED" 5
+settle_screen "" 5
+wait_for_geometry '^TfrmFuncA$' "$MOVED" 1
+wmctrl -i -r "$A_ID" -b add,maximized_vert,maximized_horz
+wait_for_geometry '^TfrmFuncA$' "0 0 1024 768" 5
+settle_screen "" 5
+read -r X Y < <(close_box_centre 0 0 1024)
+xdotool mousemove $((X - 27)) "$Y" click 1
+wait_for_geometry '^TfrmFuncA$' "$MOVED" 5
+! manager_maximized || fail "A's restore box left the manager's maximise on"
 
 # Sized by its bottom-right corner far up and left, A stops at the library's minimum size.
 read -r LEFT TOP WIDTH HEIGHT < <(window_geometry '^TfrmFuncA$')

@@ -8,14 +8,10 @@
 #
 #   reliability_test.sh PATH/TO/tessera PATH/TO/tessera-snapshot OUTPUT-DIR
 set -u
-TESSERA=$1
-SNAPSHOT=$2
-OUT=$3
 HERE=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=xvfb_helpers.sh
 . "$HERE/xvfb_helpers.sh"
-
-begin_test "$OUT"
+begin_program_test "$@"
 PAIRS=150  # clicks on A and on B
 
 # --- the headless backend -------------------------------------------------------------------

@@ -290,6 +290,17 @@ keys_and_settle() {
   settle_screen "" 10
 }
 
+# drag_in_steps X Y DX DY COUNT: presses the left button at X,Y, moves the pointer COUNT
+# times by DX,DY (one motion event each, 50 ms apart) and releases it where it ends.
+drag_in_steps() {
+  local x=$1 y=$2 step
+  xdotool mousemove "$x" "$y" sleep 0.1 mousedown 1
+  for step in $(seq 1 "$5"); do
+    xdotool mousemove $((x + step * $3)) $((y + step * $4)) sleep 0.05
+  done
+  xdotool mouseup 1
+}
+
 # json_windows JSON: one line per window of a tessera-snapshot description, bottom first:
 # class, name, left, top, width, height.
 json_windows() {
@@ -403,6 +414,42 @@ begin_test() {
   rm -rf "$1"
   mkdir -p "$1"
   SCREEN_DUMPS=$1/dumps
+}
+
+# begin_program_test TESSERA SNAPSHOT OUT [...]: begin_test for a script that runs the program
+# (TESSERA) beside its snapshot tool (SNAPSHOT), with OUT its output folder; sets all three.
+# shellcheck disable=SC2034  # for the scripts that source this file
+begin_program_test() {
+  TESSERA=$1
+  SNAPSHOT=$2
+  OUT=$3
+  begin_test "$OUT"
+}
+
+# enter_picture_folder: makes OUT/pictures, holding the program's shipped BACK1.BMP, the
+# current folder (PICTURES), so that windows C and D show it.
+enter_picture_folder() {
+  PICTURES="$OUT/pictures"
+  mkdir -p "$PICTURES"
+  cp "$HERE/../../data/BACK1.BMP" "$PICTURES/" || fail "the shipped BACK1.BMP is missing"
+  cd "$PICTURES" || return 1
+}
+
+# headless NAME [OPTIONS...]: the snapshot tool's picture and description, run in PICTURES, as
+# headless-NAME.png and headless-NAME.json in OUT.
+headless() {
+  local name=$1
+  shift
+  "$SNAPSHOT" --dir "$PICTURES" "$@" "$OUT/headless-$name.png" >"$OUT/headless-$name.json" ||
+    fail "tessera-snapshot $* did not run"
+}
+
+# headless_launcher_and_a: the snapshot tool's pictures and descriptions of the launcher alone
+# and with A open, as OUT/headless-launcher.* and OUT/headless-A.*.
+headless_launcher_and_a() {
+  (cd "$OUT" && "$SNAPSHOT" headless-launcher.png >headless-launcher.json &&
+    "$SNAPSHOT" --open A headless-A.png >headless-A.json) ||
+    { fail "tessera-snapshot did not run"; return 1; }
 }
 
 # close_launcher_and_expect_exit: the launcher's close box must end the program with

@@ -77,7 +77,8 @@ TEST(LookMenu, ItemsStackInsideTheOutlineAndScale) {
     // A shortcut column makes room for itself beside the captions.
     std::vector<TMenuItem> plain = items;
     plain[3].Shortcut.clear();
-    const TFontFace& font = Look::SmallCaptionFont(m);
+    const auto held = Look::SmallCaptionFont(m);
+    const TFontFace& font = *held;
     EXPECT_EQ(size.X - Look::MenuSize(plain, m).X,
               font.TextWidth("Alt+F4") + (ppi == 96 ? 28 : 42));
   }
@@ -106,7 +107,8 @@ TEST(LookMenu, DisabledItemsAreGreyAndMnemonicsUnderlined) {
   EXPECT_GT(Count(menu, close, ColorToPixel(clMenuText)), 0);
 
   // The underline: a full row of text colour under the mnemonic's letter, below the baseline.
-  const TFontFace& font = Look::SmallCaptionFont();
+  const auto held = Look::SmallCaptionFont();
+  const TFontFace& font = *held;
   int x = close.Left + 28, y = close.Top + (close.Height() - font.TextHeight()) / 2;
   int line = y + font.Ascent() + 1;
   TRect under{x, line, x + font.TextWidth("C"), line + 1};

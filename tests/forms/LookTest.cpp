@@ -242,7 +242,8 @@ TEST_F(LookTest, ChangedSystemColoursShowOnTheNextPaint) {
 TEST_F(LookTest, CaptionTextStartsAfterTheIconRoomAndIsCentredInTheBar) {
   for (auto [ppi, em] : {std::pair{96, 12}, std::pair{144, 18}}) {
     SCOPED_TRACE(ppi);
-    const TFontFace& font = Look::CaptionFont(Look::MetricsFor(ppi));
+    const auto held = Look::CaptionFont(Look::MetricsFor(ppi));
+    const TFontFace& font = *held;
     EXPECT_EQ(font.FamilyName(), "Liberation Sans");
     EXPECT_EQ(font.EmPixels(), em);
     EXPECT_TRUE(font.Request().Bold);
@@ -460,7 +461,7 @@ TEST_F(LookTest, ButtonIsClipped) {
   // A button as large as coordinates go covers the whole surface.
   TSurface surface(10, 10, Background);
   Look::PaintButton(surface, surface.BoundsRect(),
-                    TRect{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, "Huge", Look::CaptionFont(),
+                    TRect{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, "Huge", *Look::CaptionFont(),
                     TextColor, {true, true});
   EXPECT_EQ(InkBounds(surface, Background), surface.BoundsRect());
 }

@@ -71,6 +71,13 @@ TEST_F(PictureTest, AnUnknownExtensionIsNamedAsWrittenWithoutItsDot) {
       {"", "Unknown picture file extension (.)"},
       // The dot of a folder name is not the file's.
       {(Folder.Path() / "pictures.bmp" / "BACK1").string(), "Unknown picture file extension (.)"},
+      {"pictures.bmp/BACK1", "Unknown picture file extension (.)"},
+#ifdef _WIN32
+      {"pictures.bmp\\BACK1", "Unknown picture file extension (.)"},
+#else
+      // A backslash is part of a file name here.
+      {"pictures.bmp\\BACK1", "Unknown picture file extension (.bmp\\BACK1)"},
+#endif
   };
   for (const auto& c : cases) {
     EXPECT_TRUE(

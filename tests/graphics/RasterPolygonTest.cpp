@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <random>
 
@@ -91,6 +92,26 @@ TEST(RasterPolygon, FillsAlikeWhetherItsCrossingsAreHeldOrFoundRowByRow) {
       ASSERT_TRUE(SurfacesEqual(held, rowByRow, "held or row by row")) << round;
     }
   }
+}
+
+// Random vertices reorder the edges on every row, tens of thousands of them in each: sorting
+// them by insertion took half a minute here, in order of their crossings it takes a fraction of
+// a second, even under the sanitizers.
+TEST(RasterPolygon, FillsATangledOutlineInTimeForItsCrossings) {
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> x(0, 1024), y(0, 64);
+  std::vector<TPointF> figure(200000);
+  for (TPointF& point : figure) point = TPointF{x(random), y(random)};
+  const uint32_t count = uint32_t(figure.size());
+  TSurface surface(1024, 64, Back);
+  const std::vector<TRect> clip{surface.BoundsRect()};
+  const auto start = std::chrono::steady_clock::now();
+  for (TFillRule rule : {TFillRule::Alternate, TFillRule::Winding})
+    Raster::TPolygonFill().Fill(surface, clip, figure, std::span<const uint32_t>(&count, 1), rule,
+                                Raster::TPaint{Red, nullptr, 0, 0});
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(seconds, 10.0) << "two fills of 200000 tangled points";
 }
 
 TEST(RasterPolygon, TilesPatternsFromTheirOriginAndSkipsTransparentPixels) {

@@ -141,6 +141,30 @@ TEST(RasterPolygonReference, PaintsExactlyThePixelsWhoseCentresTheRuleHasInside)
   }
 }
 
+// Outlines of many random vertices cross themselves on every row, so that no order of their
+// edges lasts from one row to the next: rows of many crossings for their width and rows of
+// few, clipped or not, under both rules.
+TEST(RasterPolygonReference, PaintsTangledOutlinesAsTheRuleHasThem) {
+  std::mt19937 random(99);
+  Raster::TPolygonFill held, rowByRow(0);
+  for (int round = 0; round < 60; ++round) {
+    std::vector<TPointF> points(20 + random() % 280);
+    for (TPointF& point : points) point = RandomVertex(random);
+    const std::vector<uint32_t> counts{uint32_t(points.size())};
+    const std::vector<TRect> clip = RandomClip(random);
+    for (TFillRule rule : {TFillRule::Alternate, TFillRule::Winding}) {
+      const TSurface expected = ReferenceFill(points, counts, rule, clip);
+      for (Raster::TPolygonFill* fill : {&held, &rowByRow}) {
+        TSurface actual(Width, Height, Back);
+        fill->Fill(actual, clip, points, counts, rule, Raster::TPaint{Red, nullptr, 0, 0});
+        ASSERT_TRUE(SurfacesEqual(expected, actual, "tangled polygon reference"))
+            << "round " << round << (rule == TFillRule::Winding ? " winding" : " alternate")
+            << (fill == &held ? " held" : " row by row");
+      }
+    }
+  }
+}
+
 // Step i of a line from (X0, Y0) moves i pixels along the longer axis and i * minor / major
 // along the shorter one, rounded to the nearest pixel, a half towards the start.
 void ReferenceSegment(TSurface& S, const std::vector<TRect>& Clip, const TPoint64& From,

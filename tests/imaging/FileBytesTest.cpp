@@ -1,11 +1,14 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <filesystem>
-#include <string>
+#endif
 
 #include "imaging/FileBytes.h"
 #include "objects/Exception.h"
@@ -53,6 +56,35 @@ TEST_F(FileBytes, RefusesWhatCannotBeOpenedWithTheNameAsGiven) {
   EXPECT_TRUE(CannotOpen(Folder.Path().string()));
 }
 
+TEST_F(FileBytes, ReadsBytesAsTheyAreWithoutTextTranslation) {
+  // Line ends, an end-of-file character and a NUL: a text-mode read would change or stop at them.
+  std::string content("\x89PNG\r\n\x1a\n\0\r\n\n\x1a tail", 17);
+  EXPECT_EQ(ReadFileBytes(Write("picture.png", content)),
+            TFileBytes(content.begin(), content.end()));
+}
+
+#ifdef _WIN32
+TEST_F(FileBytes, AFileOpenForWritingIsRefusedAndAReaderAllowed) {
+  std::string path = Write("locked.bmp", "BM");
+  {
+    std::ifstream reader(path, std::ios::binary);
+    ASSERT_TRUE(reader.is_open());
+    EXPECT_EQ(ReadFileBytes(path).size(), 2u);
+  }
+  {
+    std::ofstream writer(path, std::ios::binary | std::ios::app);
+    ASSERT_TRUE(writer.is_open());
+    EXPECT_TRUE(CannotOpen(path));
+  }
+  EXPECT_EQ(ReadFileBytes(path).size(), 2u);
+}
+
+TEST_F(FileBytes, RefusesFilesAboveTheLimitBeforeReading) {
+  std::string path = Write("huge.bmp", "");
+  std::filesystem::resize_file(path, MaxFileBytes + 1);
+  EXPECT_TRUE(ThrowsLibraryError<EReadError>([&] { ReadFileBytes(path); }, "Stream read error"));
+}
+#else
 TEST_F(FileBytes, RefusesAFifoWithoutWaitingForAWriter) {
   std::string path = (Folder.Path() / "pipe").string();
   ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
@@ -86,5 +118,6 @@ TEST_F(FileBytes, RefusesFilesAboveTheLimitBeforeReading) {
   ASSERT_EQ(truncate(path.c_str(), off_t(MaxFileBytes + 1)), 0);
   EXPECT_TRUE(ThrowsLibraryError<EReadError>([&] { ReadFileBytes(path); }, "Stream read error"));
 }
+#endif
 
 }  // namespace

@@ -157,6 +157,36 @@ TEST(MetafileReader, AssignsWmfObjectsTheLowestFreeSlot) {
   EXPECT_EQ(slots, (std::vector<uint32_t>{0, 1, 0}));
 }
 
+// Deleting a slot twice frees it once; a table with no free slot left refuses the file.
+TEST(MetafileReader, ReusesDeletedWmfSlotsLowestFirst) {
+  TWmfWriter file;
+  file.Objects(3).Brush(0, 0).Brush(0, 0).Brush(0, 0).Delete(2).Delete(0).Delete(0);
+  file.Brush(0, 0).Brush(0, 0);
+  const TMetafileRecords records = DecodeMetafile(file.Bytes());
+  std::vector<uint32_t> slots;
+  for (const TMetaRecord& record : records.Records)
+    if (auto* create = std::get_if<Meta::TCreateObject>(&record)) slots.push_back(create->Slot);
+  EXPECT_EQ(slots, (std::vector<uint32_t>{0, 1, 2, 0, 2}));
+  EXPECT_THROW(DecodeMetafile(file.Brush(0, 0).Bytes()), EInvalidGraphic);
+}
+
+// The platform makes no pen of more than 16 dash and gap lengths: further ones are ignored,
+// but must still lie inside the record.
+TEST(MetafileReader, KeepsAnExtendedPensFirstSixteenDashes) {
+  auto pen = [](uint32_t Count, uint32_t Present) {
+    std::vector<uint32_t> values = {1, 0, 0, 0, 0, 7, 1, 0, 0, 0, Count};
+    for (uint32_t i = 0; i < Present; ++i) values.push_back(i + 1);
+    return TEmfWriter().Handles(2).Record(95, values).Bytes();
+  };
+  const TMetafileRecords records = DecodeMetafile(pen(20, 20));
+  ASSERT_EQ(records.Pens.size(), 1u);
+  std::vector<uint32_t> first16(16);
+  for (uint32_t i = 0; i < 16; ++i) first16[i] = i + 1;
+  EXPECT_EQ(records.Pens[0].UserStyle, first16);
+  EXPECT_EQ(DecodeMetafile(pen(3, 3)).Pens[0].UserStyle, (std::vector<uint32_t>{1, 2, 3}));
+  EXPECT_THROW(DecodeMetafile(pen(20, 19)), EInvalidGraphic);
+}
+
 TEST(MetafileReader, ReadsSixteenAndThirtyTwoBitPointsAlike) {
   const TMetafileRecords wide =
       DecodeMetafile(TEmfWriter().Poly(EmfPolygon, {1, -2, 300, 4}).Bytes());

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "imaging/PngReader.h"
 #include "imaging/PngWriter.h"
 #include "objects/Exception.h"
 #include "support/LibraryError.h"
+#include "support/PeakMemory.h"
 #include "support/PixelCompare.h"
 
 namespace {
@@ -224,12 +225,6 @@ TEST(PngReader, AnswersEveryCorruptedByteWithAPictureOrALibraryError) {
   }
 }
 
-long PeakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss / 1024;
-}
-
 // Each file passes one of the two limits and fails the other; decoding it anyway would
 // allocate and fill a gigabyte of pixels.
 TEST(PngReader, RefusesHugeImagesBeforeAllocatingTheirPixels) {
@@ -238,9 +233,9 @@ TEST(PngReader, RefusesHugeImagesBeforeAllocatingTheirPixels) {
       BuildPng(16383, 16383, 8, 6, std::vector<uint8_t>(200, 0)),
   };
   for (const std::vector<uint8_t>& png : cases) {
-    const long before = PeakMegabytes();
+    const TPeakMemory memory;
     EXPECT_THROW(Decode(png), EInvalidGraphic);
-    EXPECT_LT(PeakMegabytes() - before, 64);
+    EXPECT_LT(memory.GrowthBytes() >> 20, 64u);
   }
 }
 
@@ -253,9 +248,9 @@ TEST(PngReader, RefusesAChunkLongerThanTheFileBeforeLibpngAllocatesIt) {
     bytes.insert(bytes.begin() + 33, std::begin(text), std::end(text));  // after IHDR
     return bytes;
   }();
-  const long before = PeakMegabytes();
+  const TPeakMemory memory;
   EXPECT_TRUE(ThrowsLibraryError<EReadError>([&] { Decode(png); }, Messages::StreamRead));
-  EXPECT_LT(PeakMegabytes() - before, 64);
+  EXPECT_LT(memory.GrowthBytes() >> 20, 64u);
 }
 
 TEST(PngReader, RefusesHeadersItMustNotAllocateFor) {

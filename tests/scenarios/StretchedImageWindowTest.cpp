@@ -115,10 +115,16 @@ TEST_F(StretchedImageWindowTest, TheSameNameAgainDoesNotReloadAChangedFile) {
   EXPECT_FALSE(d->NeedsPaint());
   ResizeTo(d, 250, 260);  // a whole repaint does not read the file either
   EXPECT_EQ(PresentedClient(d).At(1, 1), Quarters[0][0]);
-  // No file of a name (the comparison is case-sensitive): stored, the picture untouched.
+  // Another name (the comparison is case-sensitive), stored. On Linux no file has that name:
+  // the picture stays. On Windows it names the same file, which loads as it is now.
   d->SetFileName("back1.bmp");
   EXPECT_EQ(d->FileName().Str(), "back1.bmp");
+#ifdef _WIN32
+  Settle();
+  EXPECT_EQ(PresentedClient(d).At(1, 1), grey);
+#else
   EXPECT_EQ(GraphicOf(d), first);
+#endif
   // Another name for the same file loads it as it is now.
   d->SetFileName("./BACK1.BMP");
   Settle();

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "pixels/Surface.h"
-#include "imaging/PngWriter.h"
+#include "imaging/PngReader.h"
 #include "objects/Exception.h"
 
 // The picture tests/data/Name; empty when it cannot be read, which SurfacesEqual then names

@@ -2,6 +2,7 @@
 
 #include "forms/Look.h"
 #include "graphics/FontEngine.h"
+#include "graphics/Metafile.h"
 #include "graphics/Raster.h"
 
 void ProgramTest::TearDown() {
@@ -10,6 +11,8 @@ void ProgramTest::TearDown() {
   Backend = nullptr;
   ResetSysColors();
   TFontFace::UseSources(TFontFace::TSources::System);
+  // A session reckons metafiles at its screen's density; the next test expects the default.
+  TMetafile::SetPixelsPerInch(96);
 }
 
 void ProgramTest::StartSession(int ScreenWidth, int ScreenHeight, int PixelsPerInch) {

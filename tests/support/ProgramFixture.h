@@ -12,7 +12,8 @@
 
 class ProgramTest : public ::testing::Test {
  protected:
-  // Ends the session and puts back what a test may change: system colours, font sources.
+  // Ends the session and puts back what a test may change: system colours, font sources, the
+  // metafile density.
   void TearDown() override;
 
   // The application and screen objects on a headless screen of that size; no forms yet.

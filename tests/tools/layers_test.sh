@@ -23,11 +23,24 @@ while read -r layer allowed above; do
     failures=$((failures + 1))
   fi
 done <<'TABLE'
+tessera_system system/ReadOnlyFile.h objects/Rect.h
 tessera_objects objects/Rect.h pixels/Surface.h
+tessera_pixels system/PageMemory.h imaging/BmpReader.h
 tessera_pixels pixels/Surface.h imaging/BmpReader.h
 tessera_imaging imaging/BmpReader.h graphics/Canvas.h
 tessera_graphics graphics/Canvas.h platform/Platform.h
 tessera_platform platform/Platform.h forms/Form.h
 TABLE
+# Calls to the system live in lib/platform's folders per system (and the SDL backend's); no
+# other header of the library includes a system header, so none reaches the layers above.
+SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
+system_includes=$(find "$SOURCE/lib" -name '*.h' -not -path '*/platform/posix/*' \
+  -not -path '*/platform/win32/*' -not -path '*/platform/sdl/*' -print0 |
+  xargs -0 grep -lE '#include <(windows\.h|sys/|unistd\.h|fcntl\.h|malloc\.h|fontconfig/|X11/|SDL)' || true)
+if [ -n "$system_includes" ]; then
+  echo "FAIL: system headers included by $system_includes"
+  failures=$((failures + 1))
+fi
+
 [ "$failures" -eq 0 ] || exit 1
 echo "layers: ok"

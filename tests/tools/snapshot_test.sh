@@ -175,22 +175,35 @@ for kind in "AB":
 PY
 done
 
-# Without fonts the program runs on the built-in face and says so once.
+# With the machine's fonts left unused the program runs on the built-in face and says so once.
 "$SNAPSHOT" --no-fonts --dir "$out" --open ABC "$out/nofonts.png" >"$out/nofonts.json" 2>"$out/stderr"
-[ "$(cat "$out/stderr")" = "tessera: no fonts found; using the built-in face" ] ||
+[ "$(cat "$out/stderr")" = "tessera: fonts left unused; text is drawn in the built-in face" ] ||
   fail "without fonts the tool said: $(cat "$out/stderr")"
+
+# fontconfig told of no font folder, the Liberation faces where they usually are: every face
+# is found at its place, and nothing is said.
+echo "<fontconfig></fontconfig>" >"$out/empty.conf"
+if [ -f /usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf ]; then
+  FONTCONFIG_FILE="$out/empty.conf" "$SNAPSHOT" --dir "$out" --open ABCD "$out/fc.png" \
+    >/dev/null 2>"$out/stderr" || fail "with an empty fontconfig the tool failed"
+  [ ! -s "$out/stderr" ] || fail "with the faces at their places the tool said: $(cat "$out/stderr")"
+fi
 [ -s "$out/nofonts.png" ] || fail "no picture without fonts"
 
 # The same with the machine's fonts really gone, where a private mount namespace can hide them:
 # fontconfig told of no font folder, the folder of the files known by name left empty.
 if [ -d /usr/share/fonts ] && unshare -m true 2>/dev/null; then
-  echo "<fontconfig></fontconfig>" >"$out/empty.conf"
   FONTCONFIG_FILE="$out/empty.conf" unshare -m sh -c \
     'mount -t tmpfs none /usr/share/fonts && "$1" --dir "$2" --open A "$2/hidden.png"' \
     sh "$SNAPSHOT" "$out" >/dev/null 2>"$out/stderr" ||
     fail "without font files the tool failed: $(cat "$out/stderr")"
-  [ "$(cat "$out/stderr")" = "tessera: no fonts found; using the built-in face" ] ||
+  # One line for each face the built-in one stands in for, by name and style.
+  [ -s "$out/stderr" ] || fail "without font files the tool said nothing"
+  if grep -v '^tessera: no font file found for "[^"]*"\( bold\)\?; it is drawn in the built-in face$' \
+    "$out/stderr"; then
     fail "without font files the tool said: $(cat "$out/stderr")"
+  fi
+  [ "$(sort "$out/stderr" | uniq -d)" = "" ] || fail "a face was named twice: $(cat "$out/stderr")"
 fi
 # A recording written by hand: a click on the launcher's button A replays to the picture of
 # --open A; a font the replay does not use is named (status 1, the picture still written);

@@ -45,14 +45,13 @@ class THeadlessPlatform : public IPlatform {
   TSurface ComposeScreen() const;
   bool MouseCaptured() const { return FCapture != 0; }
 
-  void SetScreen(TRect Screen) { FScreen = Screen; }
-  void SetPixelsPerInch(int Value) { FPixelsPerInch = Value; }
   // As if a window manager ran: it would move, size and iconify the windows (no headless
   // window moves by itself, though).
   void SetWindowManager(bool Runs) { FWindowManager = Runs; }
 
   // IPlatform
-  void SetClient(IPlatformClient* Client) override { FClient = Client; }
+  // Every event goes through NextEvent; nothing here calls the client back.
+  void SetClient(IPlatformClient*) override {}
   TRect ScreenRect() override { return FScreen; }
   int PixelsPerInch() override { return FPixelsPerInch; }
   TNativeWindow CreateWindow(const TRect& Bounds, const std::string& Title) override;
@@ -76,7 +75,6 @@ class THeadlessPlatform : public IPlatform {
 
   TRect FScreen;
   int FPixelsPerInch;
-  IPlatformClient* FClient = nullptr;
   std::map<TNativeWindow, TWindow> FWindows;
   std::vector<TNativeWindow> FZOrder;
   TNativeWindow FNextHandle = 1;

@@ -41,8 +41,6 @@ void TSdlBackend::ApplyHints() {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // Ctrl+C and kill end the process as usual instead of becoming an SDL_QUIT nobody reads.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // X11 unless the user's SDL_VIDEODRIVER says otherwise: no console or DRM fallback.
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
 }
 
 // SDL_Init readies text entry and desktop services this backend never uses, and they take
@@ -60,6 +58,10 @@ bool TSdlBackend::StartVideo() {
   // here; without a bus libdbus starts dbus-launch to find one. An address of a kind
   // libdbus does not know fails at once, and SDL goes on without the bus.
   startup.Set("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+  // X11 whatever the user's SDL_VIDEODRIVER says, under Wayland through XWayland: SDL's
+  // Wayland driver lends no software window surface, and this backend asks the X server
+  // about the pointer and the window manager. Never a console or DRM fallback either.
+  startup.Set("SDL_VIDEODRIVER", "x11");
   return SDL_Init(SDL_INIT_VIDEO) == 0;
 }
 
@@ -136,8 +138,19 @@ void TSdlBackend::DestroyWindow(TNativeWindow Window) {
   FWindows.erase(Window);
 }
 
+// Bounds other than the screen's for a window the manager maximised end that maximise
+// first, or the manager would keep the window filling the screen: the library restores it.
+// (The screen's are the library following the maximise, perhaps before the manager's own
+// move and size have come in.) The manager's word that the maximise ended is then no news.
 void TSdlBackend::SetWindowBounds(TNativeWindow Window, const TRect& Bounds) {
-  if (TSdlWindow* found = Find(Window)) found->SetBounds(Bounds);
+  TSdlWindow* found = Find(Window);
+  if (!found) return;
+  if (found->IsMaximized() && !found->IsLost() && !(Bounds == ScreenRect()) &&
+      !(Bounds == found->Tracker().Bounds())) {
+    EndX11Maximize(found->Native());
+    found->NoteMaximized(false);
+  }
+  found->SetBounds(Bounds);
 }
 
 void TSdlBackend::SetWindowMinimumSize(TNativeWindow Window, int Width, int Height) {

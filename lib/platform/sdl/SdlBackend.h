@@ -75,7 +75,6 @@ class TSdlBackend final : public IPlatform {
   bool ReportStalePress(const TX11Pointer& Pointer, TPlatformEvent& To);
   bool ReleasePending();
   void NoteButton(const TPlatformEvent& Reported);
-  void FocusForCapture(TSdlWindow* Window);
 
   IPlatformClient* FClient = nullptr;
   TX11Settings FSettings;

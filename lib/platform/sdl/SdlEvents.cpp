@@ -215,20 +215,35 @@ bool TSdlBackend::TranslateWindowEvent(const SDL_WindowEvent& From, TPlatformEve
     case SDL_WINDOWEVENT_FOCUS_LOST:
       To.Kind = TEventKind::Deactivated;
       return true;
-    case SDL_WINDOWEVENT_MOVED:
-      if (!window->Tracker().AcceptMove(TPoint{From.data1, From.data2})) return false;
+    case SDL_WINDOWEVENT_MOVED: {
+      TPoint at{From.data1, From.data2};
+      if (FOnX11) X11WindowPosition(window->Native(), at);
+      if (!window->Tracker().AcceptMove(at)) return false;
       To.Kind = TEventKind::Moved;
-      To.X = From.data1;
-      To.Y = From.data2;
+      To.X = at.X;
+      To.Y = at.Y;
       return true;
+    }
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       if (!window->Tracker().AcceptSize(From.data1, From.data2)) return false;
       To.Kind = TEventKind::Resized;
       To.Width = From.data1;
       To.Height = From.data2;
       return true;
-    case SDL_WINDOWEVENT_MINIMIZED:
-    case SDL_WINDOWEVENT_RESTORED: {
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      if (!window->NoteMaximized(true)) return false;
+      To.Kind = TEventKind::Maximized;
+      return true;
+    case SDL_WINDOWEVENT_RESTORED:
+      // SDL says restored to the end of a maximise and of an iconify alike; the manager's
+      // _NET_WM_STATE tells which.
+      if (window->IsMaximized() && !(FOnX11 && X11WindowMaximized(window->Native()))) {
+        window->NoteMaximized(false);
+        To.Kind = TEventKind::Unmaximized;
+        return true;
+      }
+      [[fallthrough]];
+    case SDL_WINDOWEVENT_MINIMIZED: {
       bool minimized = From.event == SDL_WINDOWEVENT_MINIMIZED;
       // SDL takes every unmap it cannot pair with a reparent at once for an iconify; a
       // window manager that takes the window over unmaps it too, or another client does.
@@ -247,16 +262,6 @@ bool TSdlBackend::TranslateWindowEvent(const SDL_WindowEvent& From, TPlatformEve
   }
 }
 
-// SDL captures the mouse for the window with the keyboard focus, and only when there is
-// one. The library captures right after a press, often in the same breath as raising the
-// window, so the focus is moved first and SDL is made to see it before capturing.
-void TSdlBackend::FocusForCapture(TSdlWindow* Window) {
-  if (SDL_GetKeyboardFocus() == Window->Native()) return;
-  SDL_SetWindowInputFocus(Window->Native());
-  SyncX11(Window->Native());
-  SDL_PumpEvents();
-}
-
 void TSdlBackend::CaptureMouse(TNativeWindow Window, bool On) {
   if (!On) {
     if (FCapture && (Window == FCapture || Window == 0)) {
@@ -267,7 +272,9 @@ void TSdlBackend::CaptureMouse(TNativeWindow Window, bool On) {
   }
   TSdlWindow* found = Find(Window);
   if (!found || found->IsLost() || !found->IsMapped()) return;
-  FocusForCapture(found);
+  // SDL captures the mouse for the window with the keyboard focus, and only when there is
+  // one: the focus comes first.
+  found->TakeFocus();
   // SDL would capture for whichever window has the focus; better none than the wrong one.
   if (SDL_GetKeyboardFocus() != found->Native()) return;
   if (SDL_CaptureMouse(SDL_TRUE) == 0) FCapture = Window;

@@ -231,7 +231,18 @@ void TSdlWindow::Raise(bool Focus) {
     return;
   }
   SDL_RaiseWindow(FWindow);
-  if (Focus && !FPopup) SDL_SetWindowInputFocus(FWindow);
+  if (Focus && !FPopup) TakeFocus();
+}
+
+// SDL learns of a focus change only when it reads the server's events; until then it names
+// the window that had the focus before, and a popup mapped meanwhile would hand the focus
+// back to that one. The server is waited for and SDL made to read, so that SDL's keyboard
+// focus is this window as soon as the call returns.
+void TSdlWindow::TakeFocus() {
+  if (FLost || SDL_GetKeyboardFocus() == FWindow) return;
+  SDL_SetWindowInputFocus(FWindow);
+  SyncX11(FWindow);
+  SDL_PumpEvents();
 }
 
 void TSdlWindow::ApplyPendingRaise() {
@@ -248,5 +259,11 @@ void TSdlWindow::Minimize() {
 bool TSdlWindow::NoteMinimized(bool Minimized) {
   if (Minimized == FMinimized) return false;
   FMinimized = Minimized;
+  return true;
+}
+
+bool TSdlWindow::NoteMaximized(bool Maximized) {
+  if (Maximized == FMaximized) return false;
+  FMaximized = Maximized;
   return true;
 }

@@ -43,6 +43,8 @@ class TSdlWindow {
   bool MapIfPainted();
   // To the front; with Focus also the keyboard focus (needed without a window manager).
   void Raise(bool Focus);
+  // The keyboard focus, which SDL knows of when this returns.
+  void TakeFocus();
   void Minimize();
   bool IsMapped() const;
 
@@ -52,6 +54,9 @@ class TSdlWindow {
 
   // Minimized and Restored are reported once per change, whatever SDL repeats.
   bool NoteMinimized(bool Minimized);
+  // The same for the window manager's maximise.
+  bool NoteMaximized(bool Maximized);
+  bool IsMaximized() const { return FMaximized; }
 
  private:
   void Map();
@@ -78,6 +83,7 @@ class TSdlWindow {
   bool FRaisePending = false;
   bool FFocusPending = false;
   bool FMinimized = false;
+  bool FMaximized = false;
   bool FLost = false;
   bool FPopup = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/sdl/X11Native.h"
 
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <unistd.h>
 
@@ -154,6 +155,16 @@ void CancelX11MoveResize(SDL_Window* Window) {
   SendToWindowManager(info, "_NET_WM_MOVERESIZE", {0, 0, cancel, Button1, 1});
 }
 
+void EndX11Maximize(SDL_Window* Window) {
+  SDL_SysWMinfo info;
+  if (!WindowInfo(Window, info)) return;
+  Display* connection = info.info.x11.display;
+  constexpr long remove = 0, fromApplication = 1;  // _NET_WM_STATE_REMOVE, a normal client
+  long vertical = long(XInternAtom(connection, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+  long horizontal = long(XInternAtom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+  SendToWindowManager(info, "_NET_WM_STATE", {remove, vertical, horizontal, fromApplication, 0});
+}
+
 bool X11WindowIconic(SDL_Window* Window) {
   SDL_SysWMinfo info;
   if (!WindowInfo(Window, info)) return false;
@@ -170,6 +181,44 @@ bool X11WindowIconic(SDL_Window* Window) {
                 *reinterpret_cast<long*>(data) == IconicState;
   if (data) XFree(data);
   return iconic;
+}
+
+bool X11WindowPosition(SDL_Window* Window, TPoint& TopLeft) {
+  SDL_SysWMinfo info;
+  if (!WindowInfo(Window, info)) return false;
+  Display* connection = info.info.x11.display;
+  ::Window child = 0;
+  int x = 0, y = 0;
+  if (!XTranslateCoordinates(connection, info.info.x11.window, DefaultRootWindow(connection), 0,
+                             0, &x, &y, &child))
+    return false;
+  TopLeft = TPoint{x, y};
+  return true;
+}
+
+bool X11WindowMaximized(SDL_Window* Window) {
+  SDL_SysWMinfo info;
+  if (!WindowInfo(Window, info)) return false;
+  Display* connection = info.info.x11.display;
+  Atom state = XInternAtom(connection, "_NET_WM_STATE", True);
+  if (state == None) return false;
+  Atom vertical = XInternAtom(connection, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+  Atom horizontal = XInternAtom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool both = false;
+  if (XGetWindowProperty(connection, info.info.x11.window, state, 0, 64, False, XA_ATOM, &type,
+                         &format, &count, &after, &data) == Success &&
+      type == XA_ATOM && format == 32) {
+    auto* atoms = reinterpret_cast<Atom*>(data);
+    bool hasVertical = std::find(atoms, atoms + count, vertical) != atoms + count;
+    bool hasHorizontal = std::find(atoms, atoms + count, horizontal) != atoms + count;
+    both = hasVertical && hasHorizontal;
+  }
+  if (data) XFree(data);
+  return both;
 }
 
 void RequestNoX11Frame(SDL_Window* Window) {

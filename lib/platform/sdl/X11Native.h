@@ -3,6 +3,8 @@
 // macros (None, Bool, Status) that clash with ordinary names elsewhere.
 #include <SDL.h>
 
+#include "objects/Rect.h"
+
 // True when the display DISPLAY names opens (and closes it again).
 bool X11DisplayOpens();
 
@@ -39,6 +41,19 @@ void CancelX11MoveResize(SDL_Window* Window);
 
 // True when the window manager has iconified Window: its WM_STATE says IconicState.
 bool X11WindowIconic(SDL_Window* Window);
+
+// True when the window manager has maximised Window both ways: its _NET_WM_STATE holds
+// both _NET_WM_STATE_MAXIMIZED_VERT and _NET_WM_STATE_MAXIMIZED_HORZ.
+bool X11WindowMaximized(SDL_Window* Window);
+
+// Asks the window manager to take back its maximise of Window, so that bounds set
+// afterwards hold (a manager keeps a maximised window filling the screen).
+void EndX11Maximize(SDL_Window* Window);
+
+// Where Window's top-left corner is on the screen now, asked of the X server; false when
+// it cannot tell. SDL's move events name where the window was when SDL read them, which a
+// window manager that moves it twice in a row (as when it restores it) has made stale.
+bool X11WindowPosition(SDL_Window* Window, TPoint& TopLeft);
 
 // Asks for no frame around Window from any window manager, one running now or one that
 // starts later. SDL asks only when a window manager runs as the window is made.

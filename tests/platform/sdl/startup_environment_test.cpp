@@ -56,18 +56,20 @@ TEST(ScopedEnvironment, PutsBackWhatWasThere) {
 // The variables the backend changes while SDL starts; a start that fails on a display that
 // does not answer still runs SDL's start, and must leave them as they were.
 TEST(SdlPlatform, FailedStartLeavesTheEnvironmentAlone) {
-  const char* variables[] = {"XMODIFIERS", "XCOMPOSEFILE", "DBUS_SESSION_BUS_ADDRESS", "DISPLAY"};
+  const char* variables[] = {"XMODIFIERS", "XCOMPOSEFILE", "DBUS_SESSION_BUS_ADDRESS",
+                             "SDL_VIDEODRIVER", "DISPLAY"};
+  constexpr int changed = 4;  // all but DISPLAY
   std::vector<std::optional<std::string>> saved;
   for (const char* name : variables) saved.push_back(Read(name));
   setenv("DISPLAY", ":4711", 1);
-  const std::optional<std::string> userValues[][3] = {
-      {"@im=ibus", "/home/user/.XCompose", "unix:path=/run/user/1000/bus"},
-      {std::nullopt, std::nullopt, std::nullopt},
+  const std::optional<std::string> userValues[][changed] = {
+      {"@im=ibus", "/home/user/.XCompose", "unix:path=/run/user/1000/bus", "wayland"},
+      {std::nullopt, std::nullopt, std::nullopt, std::nullopt},
   };
   for (const auto& values : userValues) {
-    for (int n = 0; n < 3; ++n) Put(variables[n], values[n]);
+    for (int n = 0; n < changed; ++n) Put(variables[n], values[n]);
     EXPECT_THROW(CreateSdlPlatform(), EPlatformError);
-    for (int n = 0; n < 3; ++n) EXPECT_EQ(Read(variables[n]), values[n]) << variables[n];
+    for (int n = 0; n < changed; ++n) EXPECT_EQ(Read(variables[n]), values[n]) << variables[n];
   }
   for (size_t n = 0; n < saved.size(); ++n) Put(variables[n], saved[n]);
 }

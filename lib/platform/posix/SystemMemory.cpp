@@ -1,4 +1,4 @@
-#include "platform/SystemMemory.h"
+#include "system/SystemMemory.h"
 
 #include <malloc.h>
 

@@ -1,0 +1,9 @@
+#pragma once
+// Memory straight from the system in whole pages, zeroed, given back to the system the moment
+// it is freed: for large buffers that come and go with windows.
+#include <cstddef>
+
+// Bytes of zeroed, writable memory; null when the system has none to give.
+void* MapPages(size_t Bytes);
+// Gives back what MapPages returned for the same Bytes.
+void UnmapPages(void* Pages, size_t Bytes);

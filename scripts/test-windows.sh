@@ -1,0 +1,41 @@
+#!/bin/sh
+# Runs the Windows build's unit tests and the fuzz targets' corpus replays under Wine, with a
+# Wine prefix of the build's own. Exits non-zero when any of them fails.
+#   test-windows.sh BUILD_DIR      (make windows builds BUILD_DIR=build-windows)
+set -u
+[ $# -eq 1 ] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD=$(cd "$1" && pwd) || exit 2
+export WINEPREFIX="$BUILD/wine" WINEDEBUG=-all
+# No .NET or HTML engine in the prefix: nothing here needs them, and asking for them waits.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+command -v wine >/dev/null || { echo "wine not found: scripts/install-deps.sh --windows" >&2; exit 2; }
+failures=0
+
+# The unit tests run in the build folder, as ctest runs them on Linux.
+if (cd "$BUILD" && wine tests/tessera-tests.exe --gtest_brief=1); then
+  echo "unit tests: ok"
+else
+  echo "FAIL: unit tests"
+  failures=$((failures + 1))
+fi
+
+found=0
+for driver in "$BUILD"/fuzz/fuzz_*.exe; do
+  [ -e "$driver" ] || continue
+  found=$((found + 1))
+  name=$(basename "$driver" .exe)
+  # A cost target (fuzz_X_cost) shares its reader's corpus.
+  corpus=${name%_cost}
+  if report=$(wine "$driver" "$ROOT/fuzz/corpus/$corpus" | tr -d '\r') &&
+    echo "$report" | grep -q '^replayed [1-9][0-9]* inputs$'; then
+    echo "$name replay: $report"
+  else
+    echo "FAIL: $name replay: $report"
+    failures=$((failures + 1))
+  fi
+done
+[ "$found" -gt 0 ] || { echo "FAIL: no fuzz replay drivers in $BUILD/fuzz"; failures=$((failures + 1)); }
+
+[ "$failures" -eq 0 ] || { echo "$failures failed"; exit 1; }
+echo "windows tests: ok"
