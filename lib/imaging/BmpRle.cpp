@@ -11,49 +11,53 @@ namespace {
 // The pen the runs move: a position in file row order (row 0 is the bottom row). A run is cut
 // at the row end and leaves the pen there, so the pen never passes the right edge. Without a
 // target it only follows the codes, which is how a stream is checked before its picture
-// exists. The pen only moves forward, so no pixel is set twice.
+// exists. The pen only moves forward, so no pixel is set twice. With ZeroSkipped, every pixel
+// it passes over without setting (by a delta, an end of line, or Finish) is set to 0 then,
+// so that a picture allocated uninitialised is written exactly once.
 class TRlePen {
  public:
-  TRlePen(const TDibHeader& Header, const TBmpPalette& Palette, TSurface* Target)
+  TRlePen(const TDibHeader& Header, const TBmpPalette& Palette, TSurface* Target,
+          bool ZeroSkipped)
       : FWidth(uint64_t(Header.Width)),
         FHeight(uint64_t(Header.Height)),
         FPalette(Palette),
-        FTarget(Target) {}
+        FTarget(Target),
+        FZeroSkipped(Target && ZeroSkipped) {
+    FindRow();
+  }
 
   bool Finished() const { return FY >= FHeight; }
   uint64_t PixelsSet() const { return FPixelsSet; }
 
-  void EndLine() {
-    FX = 0;
-    ++FY;
-  }
+  void EndLine() { SkipTo(0, FY + 1); }
   // A delta names a pixel to go on from; one outside the picture means the stream is broken.
   void Move(uint8_t Right, uint8_t Up) {
     if (FX + Right > FWidth || FY + Up >= FHeight) ThrowInvalidBitmap();
-    FX += Right;
-    FY += Up;
+    SkipTo(FX + Right, FY + Up);
+  }
+  // The bitmap or its data has ended: the rest of the picture is passed over.
+  void Finish() {
+    if (!Finished()) SkipTo(0, FHeight);
   }
 
   // Sets Count pixels, the i-th to palette index IndexAt(i), as far as the row reaches.
   template <typename TIndexAt>
   void Put(uint32_t Count, TIndexAt IndexAt) {
     const uint32_t visible = Visible(Count);
-    if (FTarget) {
-      TPixel* row = Here();
-      for (uint32_t i = 0; i < visible; ++i) row[i] = FPalette[IndexAt(i)];
-    }
+    if (FRow)
+      for (uint32_t i = 0; i < visible; ++i) FRow[FX + i] = FPalette[IndexAt(i)];
     Advance(visible);
   }
   // The 8-bit cases of Put, a run of one index and a run of literal indices, written as
   // spans rather than pixel by pixel.
   void PutRepeated(uint32_t Count, uint8_t Index) {
     const uint32_t visible = Visible(Count);
-    if (FTarget) Raster::FillSpan(Here(), visible, FPalette[Index]);
+    if (FRow) Raster::FillSpan(FRow + FX, visible, FPalette[Index]);
     Advance(visible);
   }
   void PutIndices(std::span<const uint8_t> Indices) {
     const uint32_t visible = Visible(uint32_t(Indices.size()));
-    if (FTarget) BmpRows::IndicesSse2(Indices.data(), visible, FPalette.data(), Here());
+    if (FRow) BmpRows::IndicesSse2(Indices.data(), visible, FPalette.data(), FRow + FX);
     Advance(visible);
   }
 
@@ -61,10 +65,26 @@ class TRlePen {
   uint32_t Visible(uint32_t Count) const {
     return uint32_t(std::min<uint64_t>(Count, FWidth - FX));
   }
-  TPixel* Here() const { return FTarget->Row(int(FHeight - 1 - FY)) + FX; }
   void Advance(uint32_t Visible) {
     FX += Visible;
     FPixelsSet += Visible;
+  }
+  void FindRow() { FRow = FTarget && !Finished() ? FTarget->Row(int(FHeight - 1 - FY)) : nullptr; }
+  // Moves the pen forward to (X, Y), which is no farther than the start of row FHeight.
+  void SkipTo(uint64_t X, uint64_t Y) {
+    if (FZeroSkipped) {
+      while (FY < Y) {
+        std::fill(FRow + FX, FRow + FWidth, TPixel(0));
+        FX = 0;
+        ++FY;
+        FindRow();
+      }
+      if (FRow) std::fill(FRow + FX, FRow + X, TPixel(0));
+    }
+    const bool newRow = Y != FY;
+    FX = X;
+    FY = Y;
+    if (newRow) FindRow();
   }
 
   uint64_t FX = 0;
@@ -74,6 +94,8 @@ class TRlePen {
   uint64_t FPixelsSet = 0;
   const TBmpPalette& FPalette;
   TSurface* FTarget;
+  TPixel* FRow = nullptr;  // file row FY of the target, when there is both
+  bool FZeroSkipped;
 };
 
 // Nibbles are read high first: index i of a run is the high nibble for even i.
@@ -97,6 +119,9 @@ void PutEncoded(TRlePen& Pen, uint8_t Count, uint8_t Value, bool FourBit) {
   else
     Pen.PutRepeated(Count, Value);
 }
+
+// Every code takes two bytes or more and sets at most 255 pixels.
+uint64_t MostPixelsSet(size_t DataBytes) { return uint64_t(DataBytes / 2) * 255; }
 
 enum TRleEscape : uint8_t { EndOfLine = 0, EndOfBitmap = 1, Delta = 2 };
 
@@ -133,16 +158,23 @@ TBmpImage DecodeBmpRle(std::span<const uint8_t> Data, const TDibHeader& Header,
     Data = Data.first(Header.ImageSize);
   }
   const bool fourBit = Header.Compression == TBmpCompression::Rle4;
-  TRlePen check(Header, Palette, nullptr);
-  FollowRuns(Data, fourBit, check);
-
-  // The check has counted the pixels the runs set: when they are all of them, nothing needs
-  // clearing first.
+  const uint64_t pixels = uint64_t(Header.Width) * uint64_t(Header.Height);
   TBmpImage image;
-  image.HasTransparentPixels = check.PixelsSet() < uint64_t(Header.Width) * uint64_t(Header.Height);
-  image.Pixels = image.HasTransparentPixels ? TSurface::Zeroed(Header.Width, Header.Height)
-                                            : TSurface::Uninitialized(Header.Width, Header.Height);
-  TRlePen pen(Header, Palette, &image.Pixels);
+  if (pixels <= MostPixelsSet(Data.size())) {
+    image.Pixels = TSurface::Uninitialized(Header.Width, Header.Height);
+    TRlePen pen(Header, Palette, &image.Pixels, true);
+    FollowRuns(Data, fourBit, pen);
+    pen.Finish();
+    image.HasTransparentPixels = pen.PixelsSet() < pixels;
+    return image;
+  }
+  // Too little data for the picture: the stream is checked before the picture exists, and the
+  // zeroed pages no run touches cost nothing.
+  TRlePen check(Header, Palette, nullptr, false);
+  FollowRuns(Data, fourBit, check);
+  image.HasTransparentPixels = true;
+  image.Pixels = TSurface::Zeroed(Header.Width, Header.Height);
+  TRlePen pen(Header, Palette, &image.Pixels, false);
   FollowRuns(Data, fourBit, pen);
   return image;
 }
