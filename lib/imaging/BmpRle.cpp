@@ -1,5 +1,7 @@
 #include "imaging/BmpRle.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 
 #include "pixels/SpanFill.h"
@@ -7,6 +9,11 @@
 #include "imaging/ByteReader.h"
 
 namespace {
+
+void FillSixteen(TPixel* Target, TPixel Color) {
+  const __m128i four = _mm_set1_epi32(int(Color));
+  for (int i = 0; i < 16; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(Target + i), four);
+}
 
 // The pen the runs move: a position in file row order (row 0 is the bottom row). A run is cut
 // at the row end and leaves the pen there, so the pen never passes the right edge. Without a
@@ -50,9 +57,15 @@ class TRlePen {
   }
   // The 8-bit cases of Put, a run of one index and a run of literal indices, written as
   // spans rather than pixel by pixel.
+  // Most runs are short: with ZeroSkipped every pixel after the pen is written later anyway,
+  // so a short run inside the row is written as sixteen pixels, without branching on its
+  // length.
   void PutRepeated(uint32_t Count, uint8_t Index) {
     const uint32_t visible = Visible(Count);
-    if (FRow) Raster::FillSpan(FRow + FX, visible, FPalette[Index]);
+    if (FZeroSkipped && Count <= 16 && FX + 16 <= FWidth)
+      FillSixteen(FRow + FX, FPalette[Index]);
+    else if (FRow)
+      Raster::FillSpan(FRow + FX, visible, FPalette[Index]);
     Advance(visible);
   }
   void PutIndices(std::span<const uint8_t> Indices) {
