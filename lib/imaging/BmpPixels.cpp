@@ -17,6 +17,8 @@ namespace {
 
 constexpr uint32_t StandardRed = 0xFF0000, StandardGreen = 0xFF00, StandardBlue = 0xFF;
 constexpr uint32_t StandardAlpha = 0xFF000000u;
+// A picture of this many pixels or more writes 8 times the bytes of the index pairs' table.
+constexpr uint64_t PairsFrom = 1 << 20;
 
 // The byte of a 32-bit value that Mask selects whole, or 0x80 for no mask; -1 for a mask that
 // is not one whole byte.
@@ -64,6 +66,10 @@ TBmpRowDecoder::TBmpRowDecoder(const TDibHeader& Header, const TBmpPalette& Pale
     case 8:
       FKind = TKind::Index8;
       FIndices = BmpRows::BestIndices();
+      if (uint64_t(Header.Width) * uint64_t(Header.Height) >= PairsFrom) {
+        FKind = TKind::IndexPairs;
+        FPairs = BmpRows::IndexPairsOf(Palette);
+      }
       return;
     case 24:
       FKind = TKind::Triples;
@@ -128,6 +134,8 @@ void TBmpRowDecoder::Decode(const uint8_t* Source, TPixel* Target) const {
       return DecodeIndexRow<4>(Source, FWidth, FPalette, Target);
     case TKind::Index8:
       return FIndices(Source, FWidth, FPalette.data(), Target);
+    case TKind::IndexPairs:
+      return BmpRows::PairsSse2(Source, FWidth, FPairs->data(), Target);
     case TKind::Triples:
       return FTriples(Source, FWidth, Target);
     case TKind::Quads:

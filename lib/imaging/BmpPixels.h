@@ -8,6 +8,7 @@
 
 #include "imaging/BmpFieldRows.h"
 #include "imaging/BmpHeader.h"
+#include "imaging/BmpIndexPairs.h"
 #include "imaging/BmpRowKernels.h"
 #include "pixels/Surface.h"
 
@@ -40,6 +41,7 @@ class TBmpRowDecoder {
     Index2,
     Index4,
     Index8,
+    IndexPairs,
     Triples,
     Quads,
     Shuffled,
@@ -61,6 +63,7 @@ class TBmpRowDecoder {
   BmpRows::TShuffledRow FShuffled = nullptr;
   BmpRows::TByteOrder FOrder{};
   TChannelScale FRed, FGreen, FBlue, FAlphaScale;
+  std::shared_ptr<const BmpRows::TIndexPairs> FPairs;  // for large 8-bit pictures
   BmpRows::TFieldRow FFieldRow = nullptr;
   BmpRows::TFields FFields;
 };

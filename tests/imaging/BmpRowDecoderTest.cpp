@@ -72,4 +72,32 @@ TEST(BmpRowDecoder, MaskedPixelsFollowTheMasks) {
   }
 }
 
+// Small pictures look each index up; large ones go two indices at a time through a table
+// kept for the last palette, which a decoder of another palette made in between must not
+// disturb.
+TEST(BmpRowDecoder, IndexedPixelsFollowTheirOwnPalette) {
+  TBmpPalette first{}, second{};
+  for (uint32_t i = 0; i < 256; ++i) {
+    first[i] = 0xFF000000u | (i * 0x010305u);
+    second[i] = 0xFF000000u | ((255 - i) * 0x030201u);
+  }
+  std::vector<uint8_t> row(1024 + 5);
+  for (size_t i = 0; i < row.size(); ++i) row[i] = uint8_t((i * 2654435761u) >> 11);
+  for (int height : {1, 1024}) {
+    TDibHeader header;
+    header.Width = int(row.size());
+    header.Height = height;
+    header.BitCount = 8;
+    const TBmpRowDecoder decodeFirst(header, first, false);
+    const TBmpRowDecoder decodeSecond(header, second, false);
+    std::vector<TPixel> actual(row.size());
+    for (const auto& [decoder, palette] :
+         {std::pair{&decodeFirst, &first}, std::pair{&decodeSecond, &second}}) {
+      decoder->Decode(row.data(), actual.data());
+      for (size_t x = 0; x < row.size(); ++x)
+        ASSERT_EQ(actual[x], (*palette)[row[x]]) << "height " << height << ", pixel " << x;
+    }
+  }
+}
+
 }  // namespace

@@ -4,11 +4,13 @@
 // end, so a loop that read past them would be caught by the sanitizer build.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <functional>
 #include <vector>
 
 #include "imaging/BmpFieldRows.h"
+#include "imaging/BmpIndexPairs.h"
 #include "imaging/BmpRowKernels.h"
 
 namespace {
@@ -70,6 +72,13 @@ std::vector<TKernelCase> KernelCases() {
       {"indices avx2", 1, HasAvx2(),
        [](const uint8_t* s, size_t n, TPixel* t) { IndicesPortable(s, n, palette.data(), t); },
        [](const uint8_t* s, size_t n, TPixel* t) { IndicesAvx2(s, n, palette.data(), t); }},
+      {"index pairs sse2", 1, true,
+       [](const uint8_t* s, size_t n, TPixel* t) { IndicesPortable(s, n, palette.data(), t); },
+       [](const uint8_t* s, size_t n, TPixel* t) {
+         TBmpPalette entries;
+         std::copy(palette.begin(), palette.end(), entries.begin());
+         PairsSse2(s, n, IndexPairsOf(entries)->data(), t);
+       }},
       {"5-6-5 fields sse2", 2, true,
        [](const uint8_t* s, size_t n, TPixel* t) { FieldsPortable(s, n, f565, t); },
        [](const uint8_t* s, size_t n, TPixel* t) { FieldsSse2(s, n, f565, t); }},
