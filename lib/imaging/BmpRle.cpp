@@ -4,15 +4,19 @@
 
 #include <algorithm>
 
-#include "pixels/SpanFill.h"
 #include "imaging/BmpRowKernels.h"
 #include "imaging/ByteReader.h"
+#include "pixels/SpanFill.h"
 
 namespace {
 
-void FillSixteen(TPixel* Target, TPixel Color) {
+// Nearly all runs of a natural picture are this short or shorter.
+constexpr uint32_t ShortRun = 16;
+
+void FillShortRun(TPixel* Target, TPixel Color) {
   const __m128i four = _mm_set1_epi32(int(Color));
-  for (int i = 0; i < 16; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(Target + i), four);
+  for (uint32_t i = 0; i < ShortRun; i += 4)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Target + i), four);
 }
 
 // The pen the runs move: a position in file row order (row 0 is the bottom row). A run is cut
@@ -23,8 +27,7 @@ void FillSixteen(TPixel* Target, TPixel Color) {
 // so that a picture allocated uninitialised is written exactly once.
 class TRlePen {
  public:
-  TRlePen(const TDibHeader& Header, const TBmpPalette& Palette, TSurface* Target,
-          bool ZeroSkipped)
+  TRlePen(const TDibHeader& Header, const TBmpPalette& Palette, TSurface* Target, bool ZeroSkipped)
       : FWidth(uint64_t(Header.Width)),
         FHeight(uint64_t(Header.Height)),
         FPalette(Palette),
@@ -58,12 +61,12 @@ class TRlePen {
   // The 8-bit cases of Put, a run of one index and a run of literal indices, written as
   // spans rather than pixel by pixel.
   // Most runs are short: with ZeroSkipped every pixel after the pen is written later anyway,
-  // so a short run inside the row is written as sixteen pixels, without branching on its
-  // length.
+  // so a short run inside the row is written as thirty-two pixels, without branching on
+  // its length.
   void PutRepeated(uint32_t Count, uint8_t Index) {
     const uint32_t visible = Visible(Count);
-    if (FZeroSkipped && Count <= 16 && FX + 16 <= FWidth)
-      FillSixteen(FRow + FX, FPalette[Index]);
+    if (FZeroSkipped && Count <= ShortRun && FX + ShortRun <= FWidth)
+      FillShortRun(FRow + FX, FPalette[Index]);
     else if (FRow)
       Raster::FillSpan(FRow + FX, visible, FPalette[Index]);
     Advance(visible);
