@@ -104,9 +104,11 @@ void FieldsSse2(const uint8_t* Source, size_t Count, const TFields& Fields, TPix
 }
 
 // As FieldsSse2, sixteen pixels a loop. The 16-bit lanes are paired within each 128-bit half,
-// so the halves of the two results are swapped back into pixel order before storing.
-__attribute__((target("avx2"))) void FieldsAvx2(const uint8_t* Source, size_t Count,
-                                                const TFields& Fields, TPixel* Target) {
+// so the halves of the two results are swapped back into pixel order before storing. Without
+// an alpha field, alpha is Fields.Alpha alone and costs nothing per pixel.
+template <bool WithAlpha>
+__attribute__((target("avx2"))) void FieldsAvx2Loop(const uint8_t* Source, size_t Count,
+                                                    const TFields& Fields, TPixel* Target) {
   TLanes256 lanes[4];
   for (int c = 0; c < 4; ++c) {
     const TField& f = Fields.Channels[c];
@@ -121,10 +123,9 @@ __attribute__((target("avx2"))) void FieldsAvx2(const uint8_t* Source, size_t Co
     const __m256i values = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Source + 2 * x));
     const __m256i blueGreen = _mm256_or_si256(
         Level256(values, scale, lanes[0]), _mm256_slli_epi16(Level256(values, scale, lanes[1]), 8));
-    const __m256i redAlpha =
-        _mm256_or_si256(_mm256_or_si256(Level256(values, scale, lanes[2]),
-                                        _mm256_slli_epi16(Level256(values, scale, lanes[3]), 8)),
-                        alpha);
+    __m256i redAlpha = _mm256_or_si256(Level256(values, scale, lanes[2]), alpha);
+    if constexpr (WithAlpha)
+      redAlpha = _mm256_or_si256(redAlpha, _mm256_slli_epi16(Level256(values, scale, lanes[3]), 8));
     const __m256i low = _mm256_unpacklo_epi16(blueGreen, redAlpha);
     const __m256i high = _mm256_unpackhi_epi16(blueGreen, redAlpha);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(Target + x),
@@ -133,6 +134,13 @@ __attribute__((target("avx2"))) void FieldsAvx2(const uint8_t* Source, size_t Co
                         _mm256_permute2x128_si256(low, high, 0x31));
   }
   FieldsSse2(Source + 2 * x, Count - x, Fields, Target + x);
+}
+
+void FieldsAvx2(const uint8_t* Source, size_t Count, const TFields& Fields, TPixel* Target) {
+  if (Fields.Channels[3].Mask)
+    FieldsAvx2Loop<true>(Source, Count, Fields, Target);
+  else
+    FieldsAvx2Loop<false>(Source, Count, Fields, Target);
 }
 
 TFieldRow BestFields() { return HasAvx2() ? FieldsAvx2 : FieldsSse2; }
