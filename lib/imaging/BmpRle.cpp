@@ -30,7 +30,7 @@ class TRlePen {
   TRlePen(const TDibHeader& Header, const TBmpPalette& Palette, TSurface* Target, bool ZeroSkipped)
       : FWidth(uint64_t(Header.Width)),
         FHeight(uint64_t(Header.Height)),
-        FPalette(Palette),
+        FPalette(&Palette),
         FTarget(Target),
         FZeroSkipped(Target && ZeroSkipped) {
     FindRow();
@@ -55,7 +55,7 @@ class TRlePen {
   void Put(uint32_t Count, TIndexAt IndexAt) {
     const uint32_t visible = Visible(Count);
     if (FRow)
-      for (uint32_t i = 0; i < visible; ++i) FRow[FX + i] = FPalette[IndexAt(i)];
+      for (uint32_t i = 0; i < visible; ++i) FRow[FX + i] = (*FPalette)[IndexAt(i)];
     Advance(visible);
   }
   // The 8-bit cases of Put, a run of one index and a run of literal indices, written as
@@ -66,14 +66,14 @@ class TRlePen {
   void PutRepeated(uint32_t Count, uint8_t Index) {
     const uint32_t visible = Visible(Count);
     if (FZeroSkipped && Count <= ShortRun && FX + ShortRun <= FWidth)
-      FillShortRun(FRow + FX, FPalette[Index]);
+      FillShortRun(FRow + FX, (*FPalette)[Index]);
     else if (FRow)
-      Raster::FillSpan(FRow + FX, visible, FPalette[Index]);
+      Raster::FillSpan(FRow + FX, visible, (*FPalette)[Index]);
     Advance(visible);
   }
   void PutIndices(std::span<const uint8_t> Indices) {
     const uint32_t visible = Visible(uint32_t(Indices.size()));
-    if (FRow) BmpRows::IndicesSse2(Indices.data(), visible, FPalette.data(), FRow + FX);
+    if (FRow) BmpRows::IndicesSse2(Indices.data(), visible, FPalette->data(), FRow + FX);
     Advance(visible);
   }
 
@@ -108,7 +108,7 @@ class TRlePen {
   uint64_t FWidth;
   uint64_t FHeight;
   uint64_t FPixelsSet = 0;
-  const TBmpPalette& FPalette;
+  const TBmpPalette* FPalette;
   TSurface* FTarget;
   TPixel* FRow = nullptr;  // file row FY of the target, when there is both
   bool FZeroSkipped;
@@ -144,11 +144,10 @@ enum TRleEscape : uint8_t { EndOfLine = 0, EndOfBitmap = 1, Delta = 2 };
 // Follows the codes to the end of the bitmap, the end of the last row or the end of the data,
 // whichever comes first; the data may end between two codes, not inside one. Every code
 // consumes at least two bytes, so hostile data cannot loop for long.
-void FollowRuns(std::span<const uint8_t> Data, bool FourBit, TRlePen& Pen) {
-  TByteReader reader(Data, ThrowInvalidBitmap);
-  while (!Pen.Finished() && !reader.AtEnd()) {
-    uint8_t count = reader.ReadU8();
-    uint8_t value = reader.ReadU8();
+void FollowRunsWith(TByteReader& Reader, bool FourBit, TRlePen& Pen) {
+  while (!Pen.Finished() && !Reader.AtEnd()) {
+    uint8_t count = Reader.ReadU8();
+    uint8_t value = Reader.ReadU8();
     if (count > 0) {
       PutEncoded(Pen, count, value, FourBit);
     } else if (value == EndOfLine) {
@@ -156,13 +155,23 @@ void FollowRuns(std::span<const uint8_t> Data, bool FourBit, TRlePen& Pen) {
     } else if (value == EndOfBitmap) {
       return;
     } else if (value == Delta) {
-      uint8_t right = reader.ReadU8();
-      uint8_t up = reader.ReadU8();
+      uint8_t right = Reader.ReadU8();
+      uint8_t up = Reader.ReadU8();
       Pen.Move(right, up);
     } else {
-      PutAbsolute(reader, Pen, value, FourBit);
+      PutAbsolute(Reader, Pen, value, FourBit);
     }
   }
+}
+
+// The pen and the reader are followed as local copies, which the pixel stores (vector stores
+// may alias any memory the caller's pen lives in) cannot touch, so that their positions stay
+// in registers.
+void FollowRuns(std::span<const uint8_t> Data, bool FourBit, TRlePen& Pen) {
+  TRlePen pen = Pen;
+  TByteReader reader(Data, ThrowInvalidBitmap);
+  FollowRunsWith(reader, FourBit, pen);
+  Pen = pen;
 }
 
 }  // namespace
