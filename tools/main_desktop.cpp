@@ -60,7 +60,13 @@ int main(int argc, char** argv) {
       recording = std::make_unique<TRecordingReader>(options.Replay);
       if (!recording->Error().empty()) throw EPlatformError(recording->Error());
     }
-    backend = CreateSdlPlatform();
+    try {
+      backend = CreateSdlPlatform();
+    } catch (const EPlatformError& e) {
+      // The backend's message is the whole line already ("tessera: cannot open the display").
+      std::fprintf(stderr, "%s\n", e.Message().c_str());
+      return 1;
+    }
     if (!options.Record.empty())
       backend = std::make_unique<TRecordingPlatform>(std::move(backend), options.Record);
     if (recording) {
