@@ -1,5 +1,6 @@
 # make test: install what the build needs, build, run every test (then once more under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of each fuzz target).
+# AddressSanitizer and UndefinedBehaviorSanitizer, a short run of each fuzz target, and the
+# Windows build's unit tests and replays under Wine).
 # make run:  build the program and its tools only, and run the program; without a
 #            display, render a snapshot instead.
 # make install [PREFIX=/usr/local] [DESTDIR=...]: build the program only and install it.
@@ -15,7 +16,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= $(or $(CMAKE_INSTALL_PREFIX),/usr/local)
 PROGRAMS = tessera tessera-snapshot pictool
 
-.PHONY: all deps configure build programs test test-fast test-asan fuzz run bench install clean windows
+.PHONY: all deps configure build programs test test-fast test-asan fuzz run bench install clean windows test-windows
 
 all: build
 
@@ -44,7 +45,7 @@ fuzz: deps
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 	@scripts/run-fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-test: test-fast test-asan fuzz
+test: test-fast test-asan fuzz test-windows
 
 run: programs
 	@scripts/run.sh $(BUILD)
@@ -63,6 +64,10 @@ bench-startup: deps
 
 install: programs
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+
+# The Windows build's unit tests and corpus replays, under Wine.
+test-windows: windows
+	@scripts/test-windows.sh $(WINDOWS_BUILD)
 
 windows:
 	@scripts/install-deps.sh --windows

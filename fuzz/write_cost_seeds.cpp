@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
                std::streamsize(seed.Bytes.size()));
     file.close();
     if (!file) {
-      std::fprintf(stderr, "write_cost_seeds: cannot write %s\n", path.c_str());
+      std::fprintf(stderr, "write_cost_seeds: cannot write %s\n", path.string().c_str());
       return 1;
     }
   }

@@ -35,10 +35,13 @@ for target in "$BUILD"/fuzz/fuzz_*; do
   corpus=$(mktemp -d)
   cp -r fuzz/corpus/"$reader"/. "$corpus"/ 2>/dev/null || true
   limits="-max_len=65536 -rss_limit_mb=2048"
-  asan=${ASAN_OPTIONS:-}
+  # Freed blocks wait in AddressSanitizer's quarantine before reuse; past a few hundred
+  # thousand inputs its default lets them count for gigabytes of resident memory, which the
+  # RSS limit would take for a leak of the reader's (live memory stays in the tens of MB).
+  asan="quarantine_size_mb=64${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
   if [ "$name" != "$reader" ]; then
     limits="-max_len=$COST_MAX_LEN -timeout=$COST_TIMEOUT -rss_limit_mb=$COST_RSS_MB -malloc_limit_mb=$COST_MALLOC_MB"
-    asan="quarantine_size_mb=32${asan:+:$asan}"
+    asan="quarantine_size_mb=32${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
     kind=${reader#fuzz_}
     [ -z "$seeds" ] || for seed in "$seeds/$kind"-*; do
       [ -f "$seed" ] && cp "$seed" "$corpus"/

@@ -25,7 +25,9 @@ for driver in "$BUILD"/fuzz/fuzz_*.exe; do
   [ -e "$driver" ] || continue
   found=$((found + 1))
   name=$(basename "$driver" .exe)
-  if report=$(wine "$driver" "$ROOT/fuzz/corpus/$name" | tr -d '\r') &&
+  # A cost target (fuzz_X_cost) shares its reader's corpus.
+  corpus=${name%_cost}
+  if report=$(wine "$driver" "$ROOT/fuzz/corpus/$corpus" | tr -d '\r') &&
     echo "$report" | grep -q '^replayed [1-9][0-9]* inputs$'; then
     echo "$name replay: $report"
   else

@@ -8,7 +8,8 @@
 
 inline constexpr const char* SnapshotUsage =
     "usage: tessera-snapshot [--screen WxH] [--ppi N] [--dir DIR] [--open LETTERS] "
-    "[--resize K=WxH]... [--minimize KINDS] [--menu K] [--no-fonts] OUT.png";
+    "[--resize K=WxH]... [--minimize KINDS] [--menu K] [--no-fonts] "
+    "[--replay FILE [--until N]] OUT.png";
 
 inline constexpr const char* SnapshotHelp =
     "Runs the program on a virtual screen and writes it to OUT.png, with a JSON description\n"
@@ -22,6 +23,11 @@ inline constexpr const char* SnapshotHelp =
     "  --minimize KINDS  click the minimise box of the newest window of each kind (L: launcher)\n"
     "  --menu K          click the caption icon of kind K, which opens its window menu\n"
     "  --no-fonts        draw text in the built-in face only\n"
+    "  --replay FILE     replay a recording made by tessera --record FILE instead of a script\n"
+    "                    (the screen, its density and the window manager as recorded, unless\n"
+    "                    --screen or --ppi say otherwise); a picture file, font or screen that\n"
+    "                    differs from the recording is named on standard error, with status 1\n"
+    "  --until N         stop the replay after its first N events\n"
     "An error box a step brings up is answered with OK before the next step; one the last\n"
     "step brings up stays in the picture. Exit status: 0 done, 1 a step left out (named on\n"
     "standard error) or the picture not written, 2 a wrong command line.\n";
@@ -41,6 +47,9 @@ struct TSnapshotOptions {
   std::string Minimize;  // kinds, L for the launcher, in the order to minimise them
   char Menu = 0;         // the kind whose window menu is opened last, 0 for none
   bool NoFonts = false;
+  bool ScreenGiven = false, PixelsPerInchGiven = false;
+  std::string Replay;  // a recording to replay instead of a script
+  long long Until = -1;
   bool Help = false;
   std::string Output;
 };
@@ -82,7 +91,8 @@ inline std::string Parse(int argc, char** argv, TSnapshotOptions& Options) {
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     bool takesValue = arg == "--screen" || arg == "--ppi" || arg == "--dir" || arg == "--open" ||
-                      arg == "--resize" || arg == "--minimize" || arg == "--menu";
+                      arg == "--resize" || arg == "--minimize" || arg == "--menu" ||
+                      arg == "--replay" || arg == "--until";
     if (takesValue && i + 1 >= argc) return arg + " wants a value";
     if (arg == "--screen") {
       std::string value = argv[++i];
@@ -91,6 +101,7 @@ inline std::string Parse(int argc, char** argv, TSnapshotOptions& Options) {
       if (!SizeInRange(width, height))
         return "--screen wants sides of 1 to " + std::to_string(MaxSide) + " pixels, got " + value;
       Options.ScreenWidth = width, Options.ScreenHeight = height;
+      Options.ScreenGiven = true;
     } else if (arg == "--ppi") {
       std::string value = argv[++i];
       int ppi = 0;
@@ -98,6 +109,7 @@ inline std::string Parse(int argc, char** argv, TSnapshotOptions& Options) {
         return "--ppi wants pixels per inch from " + std::to_string(MinPixelsPerInch) + " to " +
                std::to_string(MaxPixelsPerInch) + ", got " + value;
       Options.PixelsPerInch = ppi;
+      Options.PixelsPerInchGiven = true;
     } else if (arg == "--dir") {
       Options.Directory = argv[++i];
     } else if (arg == "--open") {
@@ -128,6 +140,14 @@ inline std::string Parse(int argc, char** argv, TSnapshotOptions& Options) {
       if (value.size() != 1 || !ValidWindow(Upper(value[0])))
         return "--menu wants one letter (L: the launcher), got " + value;
       Options.Menu = Upper(value[0]);
+    } else if (arg == "--replay") {
+      Options.Replay = argv[++i];
+      if (Options.Replay.empty()) return "--replay wants a file name";
+    } else if (arg == "--until") {
+      std::string value = argv[++i];
+      int until = 0;
+      if (!ParseNumber(value, until)) return "--until wants a number of events, got " + value;
+      Options.Until = until;
     } else if (arg == "--no-fonts") {
       Options.NoFonts = true;
     } else if (arg == "--help" || arg == "-h") {
@@ -142,6 +162,11 @@ inline std::string Parse(int argc, char** argv, TSnapshotOptions& Options) {
     }
   }
   if (Options.Output.empty()) return "no OUT.png given";
+  if (Options.Until >= 0 && Options.Replay.empty()) return "--until goes with --replay";
+  if (!Options.Replay.empty() && (!Options.Letters.empty() || !Options.Resizes.empty() ||
+                                  !Options.Minimize.empty() || Options.Menu))
+    return "--replay replays what the recording holds; --open, --resize, --minimize and --menu "
+           "cannot go with it";
   for (const TSnapshotResize& resize : Options.Resizes)
     if (Options.Letters.find(resize.Kind) == std::string::npos)
       return "--resize " + resize.Text + ": no window of kind " + resize.Kind + " is open; " +

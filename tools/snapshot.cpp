@@ -1,7 +1,8 @@
 // tessera-snapshot: runs the program on the headless backend, clicks the launcher's buttons,
 // resizes and minimises windows and opens a window menu as asked, lets every paint finish, then
 // writes the whole screen to a PNG and describes every window, the window menu and every error box
-// as JSON on stdout.
+// as JSON on stdout. With --replay it replays a recording made on the desktop instead of a
+// script and writes the moment the recording ended, naming what differs from the recording.
 //
 // Exit status: 2 when the command line is wrong (nothing runs), 1 when a step of the script
 // could not be done as asked (a click that would land on another window, a resize without a
@@ -21,6 +22,8 @@
 #include "forms/LookMenu.h"
 #include "graphics/FontEngine.h"
 #include "imaging/PngWriter.h"
+#include "platform/RecordingReader.h"
+#include "platform/ReplayPlatform.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace {
@@ -68,6 +71,38 @@ bool Capture(THeadlessPlatform& Backend, const std::string& Output,
   return true;
 }
 
+// Replays the recording on Backend, writes the picture and description of the moment it
+// ended, and names on standard error what kept it from replaying to its end and what differs
+// from the recording. Returns the exit status.
+int Replay(std::unique_ptr<THeadlessPlatform> Backend, std::unique_ptr<TRecordingReader> Recording,
+           const TSnapshotOptions& Options, const std::string& Output) {
+  THeadlessPlatform& headless = *Backend;
+  headless.SetWindowManager(Recording->Start().WindowManager);
+  std::vector<TShownError> errors;
+  bool captured = false, written = false;
+  TReplayPlatform::TOptions replayOptions;
+  replayOptions.Until = Options.Until;
+  replayOptions.Finished = [&] {
+    captured = true;
+    written = Capture(headless, Output, errors);
+  };
+  auto replay = std::make_unique<TReplayPlatform>(std::move(Backend), std::move(Recording),
+                                                  std::move(replayOptions));
+  TReplayPlatform& player = *replay;
+  TProgramSession session(std::move(replay));
+  Application->OnMessageBoxShown = [&errors](const AnsiString& Title, const AnsiString& Text) {
+    errors.push_back({Title.Str(), Text.Str()});
+  };
+  WinMain(nullptr, nullptr, nullptr, 0);
+  if (!captured) written = Capture(headless, Output, errors);
+  bool whole = player.Error().empty() && player.Differences().empty();
+  if (!player.Error().empty())
+    std::fprintf(stderr, "tessera-snapshot: %s\n", player.Error().c_str());
+  for (const std::string& difference : player.Differences())
+    std::fprintf(stderr, "tessera-snapshot: %s\n", difference.c_str());
+  return written && whole ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,6 +119,19 @@ int main(int argc, char** argv) {
   // OUT.png is the caller's path: relative to where the tool was started, not to --dir.
   std::error_code failure;
   const std::filesystem::path output = std::filesystem::absolute(options.Output, failure);
+  // The recording too is the caller's path, so it is opened before changing folders.
+  std::unique_ptr<TRecordingReader> recording;
+  if (!options.Replay.empty()) {
+    recording = std::make_unique<TRecordingReader>(options.Replay);
+    if (!recording->Error().empty()) {
+      std::fprintf(stderr, "tessera-snapshot: %s\n", recording->Error().c_str());
+      return 1;
+    }
+    const TRecordLine& start = recording->Start();
+    if (!options.ScreenGiven)
+      options.ScreenWidth = start.Screen.Width(), options.ScreenHeight = start.Screen.Height();
+    if (!options.PixelsPerInchGiven) options.PixelsPerInch = start.PixelsPerInch;
+  }
   if (!options.Directory.empty()) std::filesystem::current_path(options.Directory, failure);
   if (failure) {
     std::fprintf(stderr, "tessera-snapshot: cannot change to directory %s: %s\n",
@@ -92,8 +140,10 @@ int main(int argc, char** argv) {
   }
   if (options.NoFonts) TFontFace::UseSources(TFontFace::TSources::BuiltinOnly);
 
-  auto backend = std::make_unique<THeadlessPlatform>(
-      TRect{0, 0, options.ScreenWidth, options.ScreenHeight}, options.PixelsPerInch);
+  TRect screen{0, 0, options.ScreenWidth, options.ScreenHeight};
+  if (recording && !options.ScreenGiven) screen = recording->Start().Screen;
+  auto backend = std::make_unique<THeadlessPlatform>(screen, options.PixelsPerInch);
+  if (recording) return Replay(std::move(backend), std::move(recording), options, output.string());
   THeadlessPlatform& headless = *backend;
   std::vector<TShownError> errors;
   bool captured = false, written = false;

@@ -17,7 +17,7 @@
 
 #include "forms/WinMain.h"
 #include "objects/Exception.h"
-#include "platform/Platform.h"
+#include "platform/ForwardingPlatform.h"
 #include "platform/sdl/SdlPlatform.h"
 
 namespace {
@@ -27,53 +27,28 @@ enum class TFirstFrameAction { Exit, Close };
 // Outlives the backend, which the program destroys on its way out.
 bool FirstFrameShown = false;
 
-class TFirstFrameBackend final : public IPlatform {
+class TFirstFrameBackend final : public TForwardingPlatform {
  public:
   TFirstFrameBackend(std::unique_ptr<IPlatform> Inner, TFirstFrameAction Action)
-      : FInner(std::move(Inner)), FAction(Action) {}
+      : TForwardingPlatform(std::move(Inner)), FAction(Action) {}
 
-  void SetClient(IPlatformClient* Client) override { FInner->SetClient(Client); }
-  TRect ScreenRect() override { return FInner->ScreenRect(); }
-  int PixelsPerInch() override { return FInner->PixelsPerInch(); }
-
-  TNativeWindow CreateWindow(const TRect& Bounds, const std::string& Title) override {
-    return FInner->CreateWindow(Bounds, Title);
-  }
-  TNativeWindow CreatePopupWindow(const TRect& Bounds) override {
-    return FInner->CreatePopupWindow(Bounds);
-  }
   void DestroyWindow(TNativeWindow Window) override {
     FShown.erase(Window);
-    FInner->DestroyWindow(Window);
-  }
-  void SetWindowBounds(TNativeWindow Window, const TRect& Bounds) override {
-    FInner->SetWindowBounds(Window, Bounds);
-  }
-  void SetWindowMinimumSize(TNativeWindow Window, int Width, int Height) override {
-    FInner->SetWindowMinimumSize(Window, Width, Height);
-  }
-  void SetWindowTitle(TNativeWindow Window, const std::string& Title) override {
-    FInner->SetWindowTitle(Window, Title);
-  }
-  void SetWindowIcon(TNativeWindow Window, const TSurface& Icon) override {
-    FInner->SetWindowIcon(Window, Icon);
+    TForwardingPlatform::DestroyWindow(Window);
   }
   void ShowWindow(TNativeWindow Window, bool Visible) override {
     if (Visible)
       FShown.insert(Window);
     else
       FShown.erase(Window);
-    FInner->ShowWindow(Window, Visible);
+    TForwardingPlatform::ShowWindow(Window, Visible);
   }
-  void MinimizeWindow(TNativeWindow Window) override { FInner->MinimizeWindow(Window); }
-  void RaiseWindow(TNativeWindow Window) override { FInner->RaiseWindow(Window); }
 
   // A hidden window's picture reaches no screen, so only a shown window's counts. The SDL
   // backend maps the window and puts the picture up (synchronised with the server) before
   // returning, so the frame is on the screen once the call is back.
-  TSurface& WindowPixels(TNativeWindow Window) override { return FInner->WindowPixels(Window); }
   void Present(TNativeWindow Window, const TRect& Changed) override {
-    FInner->Present(Window, Changed);
+    TForwardingPlatform::Present(Window, Changed);
     if (FirstFrameShown || !FShown.count(Window)) return;
     FirstFrameShown = true;
     if (FAction == TFirstFrameAction::Exit) std::_Exit(0);
@@ -83,18 +58,14 @@ class TFirstFrameBackend final : public IPlatform {
     FQueued.push_back(Close);
   }
 
-  bool WindowSystemMovesWindows() override { return FInner->WindowSystemMovesWindows(); }
-  void CaptureMouse(TNativeWindow Window, bool On) override { FInner->CaptureMouse(Window, On); }
-
   bool NextEvent(TPlatformEvent& Event, bool Block) override {
-    if (FQueued.empty()) return FInner->NextEvent(Event, Block);
+    if (FQueued.empty()) return TForwardingPlatform::NextEvent(Event, Block);
     Event = FQueued.front();
     FQueued.pop_front();
     return true;
   }
 
  private:
-  std::unique_ptr<IPlatform> FInner;
   TFirstFrameAction FAction;
   std::set<TNativeWindow> FShown;
   std::deque<TPlatformEvent> FQueued;

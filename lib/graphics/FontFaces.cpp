@@ -12,6 +12,7 @@
 
 #include "graphics/FontEngine.h"
 #include "graphics/FontSource.h"
+#include "imaging/ReadNotice.h"
 
 namespace {
 
@@ -99,7 +100,10 @@ std::shared_ptr<TFontFace> LoadFace(const TFontRequest& Request) {
     SayBuiltinFaceIsUsed(Request, sources);
     source = BuiltinFontSource(Request);
   }
-  return std::make_shared<TFontFace>(std::move(source));
+  auto face = std::make_shared<TFontFace>(std::move(source));
+  if (IReadListener* listener = ReadListener(); listener && !face->IsBuiltin())
+    listener->FontFileOpened(face->FilePath());
+  return face;
 }
 
 }  // namespace

@@ -232,21 +232,14 @@ std::vector<int32_t> SourceIndices(int64_t First, int64_t Last, int64_t DestStar
   return indices;
 }
 
-// How a destination row takes its source pixels: copied outright, or composed over what is
-// there (BlendOver), so that what lies beneath shows through transparent pixels.
+// How a destination row takes its source pixels: copied outright (CopyRow), or composed over
+// what is there (TBlendRow), so that what lies beneath shows through transparent pixels.
 enum class TCopyMode { Opaque, Blend };
 
 // Next is a source row to fetch ahead while this one is copied, or null.
-template <TCopyMode Mode>
 void CopyRow(TPixel* Dest, const TPixel* Source, const std::vector<int32_t>& Columns,
              bool AllColumnsInside, const TPixel* Next) {
   const size_t count = Columns.size();
-  if constexpr (Mode == TCopyMode::Blend) {
-    for (size_t i = 0; i < count; ++i) {
-      if (Columns[i] >= 0) Dest[i] = BlendOver(Dest[i], Source[Columns[i]]);
-    }
-    return;
-  }
   if (AllColumnsInside) {
     GatherColumns(Dest, Source, Columns.data(), count, Next);
     return;
@@ -295,6 +288,8 @@ void StretchRows(TSurface& Surface, const TRect& Clip, const TRect& Dest, TSourc
   // mapping again. A composed row depends on what lay beneath it, so it is made anew.
   const bool reuseRows = Mode == TCopyMode::Opaque && allColumnsInside;
   const size_t rowBytes = columns.size() * sizeof(TPixel);
+  const Detail::TBlendRow blendRow(Mode == TCopyMode::Blend ? std::span<const int32_t>(columns)
+                                                            : std::span<const int32_t>());
   const TPixel* lastDest = nullptr;
   int32_t lastSourceRow = -1;
   // The first destination row after i that takes another source row; the rows go one way
@@ -311,7 +306,10 @@ void StretchRows(TSurface& Surface, const TRect& Clip, const TRect& Dest, TSourc
       const TPixel* ahead = nullptr;
       if (Mode == TCopyMode::Opaque && nextOther < rows.size() && rows[nextOther] >= 0)
         ahead = RowAhead(Source, rows[nextOther]);
-      CopyRow<Mode>(destRow, Source.Row(rows[i]), columns, allColumnsInside, ahead);
+      if constexpr (Mode == TCopyMode::Blend)
+        blendRow.Blend(destRow, Source.Row(rows[i]));
+      else
+        CopyRow(destRow, Source.Row(rows[i]), columns, allColumnsInside, ahead);
     }
     lastDest = destRow;
     lastSourceRow = rows[i];

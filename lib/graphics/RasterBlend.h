@@ -1,10 +1,13 @@
 #pragma once
 // Stretched drawing of pictures that carry their own transparency, such as icons: each source
 // pixel is composed over the pixel already there instead of replacing it.
+#include <cstddef>
 #include <cstdint>
+#include <span>
+#include <vector>
 
-#include "pixels/Surface.h"
 #include "objects/Rect.h"
+#include "pixels/Surface.h"
 
 namespace Raster {
 namespace Detail {
@@ -28,6 +31,32 @@ inline TPixel Over(TPixel Dest, TPixel Source) {
   if (alpha == 0) return Dest | 0xFF000000u;
   return Compose(Dest, Source, alpha);
 }
+
+// Dest[i] = Over(Dest[i], Source[Columns[i]]) for each i < Count; every column must lie in
+// Source. Four pixels at a time: those all opaque are stored without reading Dest, those all
+// transparent leave an opaque Dest unwritten, the rest are composed in 16-bit lanes by the
+// same formula as Compose.
+void BlendColumns(TPixel* Dest, const TPixel* Source, const int32_t* Columns, size_t Count);
+
+// Composes source rows over destination rows, destination pixel i taking source pixel
+// Columns[i] (none for -1). An enlarged picture's columns come in runs of one source pixel,
+// found once for all rows: each run is then a fill, a pass that leaves an opaque surface
+// as it is, or a composition with one source pixel. Short runs go four pixels at a time.
+class TBlendRow {
+ public:
+  explicit TBlendRow(std::span<const int32_t> Columns);
+  void Blend(TPixel* Dest, const TPixel* Source) const;
+
+ private:
+  struct TRun {
+    uint32_t Start;
+    uint32_t Length;
+    int32_t Column;
+  };
+  std::span<const int32_t> FColumns;
+  bool FAllInside = true;
+  std::vector<TRun> FRuns;  // empty when the runs are too short to pay
+};
 
 }  // namespace Detail
 

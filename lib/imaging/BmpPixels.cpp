@@ -17,7 +17,8 @@ namespace {
 
 constexpr uint32_t StandardRed = 0xFF0000, StandardGreen = 0xFF00, StandardBlue = 0xFF;
 constexpr uint32_t StandardAlpha = 0xFF000000u;
-constexpr uint64_t Table16From = 1 << 19;
+// A picture of this many pixels or more writes 8 times the bytes of the index pairs' table.
+constexpr uint64_t PairsFrom = 1 << 20;
 
 // The byte of a 32-bit value that Mask selects whole, or 0x80 for no mask; -1 for a mask that
 // is not one whole byte.
@@ -65,6 +66,10 @@ TBmpRowDecoder::TBmpRowDecoder(const TDibHeader& Header, const TBmpPalette& Pale
     case 8:
       FKind = TKind::Index8;
       FIndices = BmpRows::BestIndices();
+      if (uint64_t(Header.Width) * uint64_t(Header.Height) >= PairsFrom) {
+        FKind = TKind::IndexPairs;
+        FPairs = BmpRows::IndexPairsOf(Palette);
+      }
       return;
     case 24:
       FKind = TKind::Triples;
@@ -86,23 +91,25 @@ TBmpRowDecoder::TBmpRowDecoder(const TDibHeader& Header, const TBmpPalette& Pale
       return;
     }
   }
+  const uint32_t alphaMask = dataAlpha ? masks.Alpha : 0;
+  if (Header.BitCount == 16 && MakeFields(masks, alphaMask)) {
+    FKind = TKind::Fields16;
+    FFieldRow = BmpRows::BestFields();
+    return;
+  }
   FKind = Header.BitCount == 32 ? TKind::Masked32 : TKind::Masked16;
   FRed = TChannelScale(masks.Red);
   FGreen = TChannelScale(masks.Green);
   FBlue = TChannelScale(masks.Blue);
-  FAlphaScale = TChannelScale(dataAlpha ? masks.Alpha : 0);
-  // A picture of many more pixels than 16-bit values has each value's pixel worked out once.
-  if (FKind == TKind::Masked16 && uint64_t(Header.Width) * uint64_t(Header.Height) >= Table16From) {
-    FKind = TKind::Table16;
-    FTable16.resize(65536);
-    for (uint32_t value = 0; value < 65536; ++value) {
-      const uint8_t bytes[2] = {uint8_t(value), uint8_t(value >> 8)};
-      if (FAlpha)
-        DecodeMasked<false, 2>(bytes, 1, &FTable16[value]);
-      else
-        DecodeMasked<true, 2>(bytes, 1, &FTable16[value]);
-    }
-  }
+  FAlphaScale = TChannelScale(alphaMask);
+}
+
+bool TBmpRowDecoder::MakeFields(const TColorMasks& Masks, uint32_t AlphaMask) {
+  FFields.Alpha = FAlpha;
+  const uint32_t channels[4] = {Masks.Blue, Masks.Green, Masks.Red, AlphaMask};
+  for (int c = 0; c < 4; ++c)
+    if (!BmpRows::MakeField(channels[c], FFields.Channels[c])) return false;
+  return true;
 }
 
 template <bool WithAlpha, int Bytes>
@@ -127,6 +134,8 @@ void TBmpRowDecoder::Decode(const uint8_t* Source, TPixel* Target) const {
       return DecodeIndexRow<4>(Source, FWidth, FPalette, Target);
     case TKind::Index8:
       return FIndices(Source, FWidth, FPalette.data(), Target);
+    case TKind::IndexPairs:
+      return BmpRows::PairsSse2(Source, FWidth, FPairs->data(), Target);
     case TKind::Triples:
       return FTriples(Source, FWidth, Target);
     case TKind::Quads:
@@ -136,8 +145,8 @@ void TBmpRowDecoder::Decode(const uint8_t* Source, TPixel* Target) const {
     case TKind::Masked16:
       if (FAlpha) return DecodeMasked<false, 2>(Source, FWidth, Target);
       return DecodeMasked<true, 2>(Source, FWidth, Target);
-    case TKind::Table16:
-      return BmpRows::WideIndicesSse2(Source, FWidth, FTable16.data(), Target);
+    case TKind::Fields16:
+      return FFieldRow(Source, FWidth, FFields, Target);
     case TKind::Masked32:
       if (FAlpha) return DecodeMasked<false, 4>(Source, FWidth, Target);
       return DecodeMasked<true, 4>(Source, FWidth, Target);

@@ -6,9 +6,11 @@
 #include <span>
 #include <vector>
 
-#include "pixels/Surface.h"
+#include "imaging/BmpFieldRows.h"
 #include "imaging/BmpHeader.h"
+#include "imaging/BmpIndexPairs.h"
 #include "imaging/BmpRowKernels.h"
+#include "pixels/Surface.h"
 
 // Turns one masked field into 8 bits: a field wider than 8 bits keeps its top 8, a narrower
 // one is stretched so that its largest value becomes 255 (5 bits: 31 -> 255, 16 -> 132).
@@ -39,13 +41,16 @@ class TBmpRowDecoder {
     Index2,
     Index4,
     Index8,
+    IndexPairs,
     Triples,
     Quads,
     Shuffled,
     Masked16,
-    Table16,
+    Fields16,
     Masked32
   };
+  // The fields of 16-bit masks for the vector loops; false when one has none.
+  bool MakeFields(const TColorMasks& Masks, uint32_t AlphaMask);
   template <bool WithAlpha, int Bytes>
   void DecodeMasked(const uint8_t* Source, size_t Count, TPixel* Target) const;
 
@@ -58,7 +63,9 @@ class TBmpRowDecoder {
   BmpRows::TShuffledRow FShuffled = nullptr;
   BmpRows::TByteOrder FOrder{};
   TChannelScale FRed, FGreen, FBlue, FAlphaScale;
-  std::vector<TPixel> FTable16;  // every 16-bit value's pixel, for large pictures
+  std::shared_ptr<const BmpRows::TIndexPairs> FPairs;  // for large 8-bit pictures
+  BmpRows::TFieldRow FFieldRow = nullptr;
+  BmpRows::TFields FFields;
 };
 
 // Decodes Header.Height rows from Pixels into Target, which is Header.Width by Header.Height.

@@ -1,59 +1,79 @@
 #include "imaging/BmpRle.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 
-#include "pixels/SpanFill.h"
 #include "imaging/BmpRowKernels.h"
 #include "imaging/ByteReader.h"
+#include "pixels/SpanFill.h"
 
 namespace {
+
+// Nearly all runs of a natural picture are this short or shorter.
+constexpr uint32_t ShortRun = 16;
+
+void FillShortRun(TPixel* Target, TPixel Color) {
+  const __m128i four = _mm_set1_epi32(int(Color));
+  for (uint32_t i = 0; i < ShortRun; i += 4)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Target + i), four);
+}
 
 // The pen the runs move: a position in file row order (row 0 is the bottom row). A run is cut
 // at the row end and leaves the pen there, so the pen never passes the right edge. Without a
 // target it only follows the codes, which is how a stream is checked before its picture
-// exists. The pen only moves forward, so no pixel is set twice.
+// exists. The pen only moves forward, so no pixel is set twice. With ZeroSkipped, every pixel
+// it passes over without setting (by a delta, an end of line, or Finish) is set to 0 then,
+// so that a picture allocated uninitialised is written exactly once.
 class TRlePen {
  public:
-  TRlePen(const TDibHeader& Header, const TBmpPalette& Palette, TSurface* Target)
+  TRlePen(const TDibHeader& Header, const TBmpPalette& Palette, TSurface* Target, bool ZeroSkipped)
       : FWidth(uint64_t(Header.Width)),
         FHeight(uint64_t(Header.Height)),
-        FPalette(Palette),
-        FTarget(Target) {}
+        FPalette(&Palette),
+        FTarget(Target),
+        FZeroSkipped(Target && ZeroSkipped) {
+    FindRow();
+  }
 
   bool Finished() const { return FY >= FHeight; }
   uint64_t PixelsSet() const { return FPixelsSet; }
 
-  void EndLine() {
-    FX = 0;
-    ++FY;
-  }
+  void EndLine() { SkipTo(0, FY + 1); }
   // A delta names a pixel to go on from; one outside the picture means the stream is broken.
   void Move(uint8_t Right, uint8_t Up) {
     if (FX + Right > FWidth || FY + Up >= FHeight) ThrowInvalidBitmap();
-    FX += Right;
-    FY += Up;
+    SkipTo(FX + Right, FY + Up);
+  }
+  // The bitmap or its data has ended: the rest of the picture is passed over.
+  void Finish() {
+    if (!Finished()) SkipTo(0, FHeight);
   }
 
   // Sets Count pixels, the i-th to palette index IndexAt(i), as far as the row reaches.
   template <typename TIndexAt>
   void Put(uint32_t Count, TIndexAt IndexAt) {
     const uint32_t visible = Visible(Count);
-    if (FTarget) {
-      TPixel* row = Here();
-      for (uint32_t i = 0; i < visible; ++i) row[i] = FPalette[IndexAt(i)];
-    }
+    if (FRow)
+      for (uint32_t i = 0; i < visible; ++i) FRow[FX + i] = (*FPalette)[IndexAt(i)];
     Advance(visible);
   }
   // The 8-bit cases of Put, a run of one index and a run of literal indices, written as
   // spans rather than pixel by pixel.
+  // Most runs are short: with ZeroSkipped every pixel after the pen is written later anyway,
+  // so a short run inside the row is written as thirty-two pixels, without branching on
+  // its length.
   void PutRepeated(uint32_t Count, uint8_t Index) {
     const uint32_t visible = Visible(Count);
-    if (FTarget) Raster::FillSpan(Here(), visible, FPalette[Index]);
+    if (FZeroSkipped && Count <= ShortRun && FX + ShortRun <= FWidth)
+      FillShortRun(FRow + FX, (*FPalette)[Index]);
+    else if (FRow)
+      Raster::FillSpan(FRow + FX, visible, (*FPalette)[Index]);
     Advance(visible);
   }
   void PutIndices(std::span<const uint8_t> Indices) {
     const uint32_t visible = Visible(uint32_t(Indices.size()));
-    if (FTarget) BmpRows::IndicesSse2(Indices.data(), visible, FPalette.data(), Here());
+    if (FRow) BmpRows::IndicesSse2(Indices.data(), visible, FPalette->data(), FRow + FX);
     Advance(visible);
   }
 
@@ -61,10 +81,26 @@ class TRlePen {
   uint32_t Visible(uint32_t Count) const {
     return uint32_t(std::min<uint64_t>(Count, FWidth - FX));
   }
-  TPixel* Here() const { return FTarget->Row(int(FHeight - 1 - FY)) + FX; }
   void Advance(uint32_t Visible) {
     FX += Visible;
     FPixelsSet += Visible;
+  }
+  void FindRow() { FRow = FTarget && !Finished() ? FTarget->Row(int(FHeight - 1 - FY)) : nullptr; }
+  // Moves the pen forward to (X, Y), which is no farther than the start of row FHeight.
+  void SkipTo(uint64_t X, uint64_t Y) {
+    if (FZeroSkipped) {
+      while (FY < Y) {
+        std::fill(FRow + FX, FRow + FWidth, TPixel(0));
+        FX = 0;
+        ++FY;
+        FindRow();
+      }
+      if (FRow) std::fill(FRow + FX, FRow + X, TPixel(0));
+    }
+    const bool newRow = Y != FY;
+    FX = X;
+    FY = Y;
+    if (newRow) FindRow();
   }
 
   uint64_t FX = 0;
@@ -72,8 +108,10 @@ class TRlePen {
   uint64_t FWidth;
   uint64_t FHeight;
   uint64_t FPixelsSet = 0;
-  const TBmpPalette& FPalette;
+  const TBmpPalette* FPalette;
   TSurface* FTarget;
+  TPixel* FRow = nullptr;  // file row FY of the target, when there is both
+  bool FZeroSkipped;
 };
 
 // Nibbles are read high first: index i of a run is the high nibble for even i.
@@ -98,16 +136,18 @@ void PutEncoded(TRlePen& Pen, uint8_t Count, uint8_t Value, bool FourBit) {
     Pen.PutRepeated(Count, Value);
 }
 
+// Every code takes two bytes or more and sets at most 255 pixels.
+uint64_t MostPixelsSet(size_t DataBytes) { return uint64_t(DataBytes / 2) * 255; }
+
 enum TRleEscape : uint8_t { EndOfLine = 0, EndOfBitmap = 1, Delta = 2 };
 
 // Follows the codes to the end of the bitmap, the end of the last row or the end of the data,
 // whichever comes first; the data may end between two codes, not inside one. Every code
 // consumes at least two bytes, so hostile data cannot loop for long.
-void FollowRuns(std::span<const uint8_t> Data, bool FourBit, TRlePen& Pen) {
-  TByteReader reader(Data, ThrowInvalidBitmap);
-  while (!Pen.Finished() && !reader.AtEnd()) {
-    uint8_t count = reader.ReadU8();
-    uint8_t value = reader.ReadU8();
+void FollowRunsWith(TByteReader& Reader, bool FourBit, TRlePen& Pen) {
+  while (!Pen.Finished() && !Reader.AtEnd()) {
+    uint8_t count = Reader.ReadU8();
+    uint8_t value = Reader.ReadU8();
     if (count > 0) {
       PutEncoded(Pen, count, value, FourBit);
     } else if (value == EndOfLine) {
@@ -115,13 +155,23 @@ void FollowRuns(std::span<const uint8_t> Data, bool FourBit, TRlePen& Pen) {
     } else if (value == EndOfBitmap) {
       return;
     } else if (value == Delta) {
-      uint8_t right = reader.ReadU8();
-      uint8_t up = reader.ReadU8();
+      uint8_t right = Reader.ReadU8();
+      uint8_t up = Reader.ReadU8();
       Pen.Move(right, up);
     } else {
-      PutAbsolute(reader, Pen, value, FourBit);
+      PutAbsolute(Reader, Pen, value, FourBit);
     }
   }
+}
+
+// The pen and the reader are followed as local copies, which the pixel stores (vector stores
+// may alias any memory the caller's pen lives in) cannot touch, so that their positions stay
+// in registers.
+void FollowRuns(std::span<const uint8_t> Data, bool FourBit, TRlePen& Pen) {
+  TRlePen pen = Pen;
+  TByteReader reader(Data, ThrowInvalidBitmap);
+  FollowRunsWith(reader, FourBit, pen);
+  Pen = pen;
 }
 
 }  // namespace
@@ -133,16 +183,23 @@ TBmpImage DecodeBmpRle(std::span<const uint8_t> Data, const TDibHeader& Header,
     Data = Data.first(Header.ImageSize);
   }
   const bool fourBit = Header.Compression == TBmpCompression::Rle4;
-  TRlePen check(Header, Palette, nullptr);
-  FollowRuns(Data, fourBit, check);
-
-  // The check has counted the pixels the runs set: when they are all of them, nothing needs
-  // clearing first.
+  const uint64_t pixels = uint64_t(Header.Width) * uint64_t(Header.Height);
   TBmpImage image;
-  image.HasTransparentPixels = check.PixelsSet() < uint64_t(Header.Width) * uint64_t(Header.Height);
-  image.Pixels = image.HasTransparentPixels ? TSurface::Zeroed(Header.Width, Header.Height)
-                                            : TSurface::Uninitialized(Header.Width, Header.Height);
-  TRlePen pen(Header, Palette, &image.Pixels);
+  if (pixels <= MostPixelsSet(Data.size())) {
+    image.Pixels = TSurface::Uninitialized(Header.Width, Header.Height);
+    TRlePen pen(Header, Palette, &image.Pixels, true);
+    FollowRuns(Data, fourBit, pen);
+    pen.Finish();
+    image.HasTransparentPixels = pen.PixelsSet() < pixels;
+    return image;
+  }
+  // Too little data for the picture: the stream is checked before the picture exists, and the
+  // zeroed pages no run touches cost nothing.
+  TRlePen check(Header, Palette, nullptr, false);
+  FollowRuns(Data, fourBit, check);
+  image.HasTransparentPixels = true;
+  image.Pixels = TSurface::Zeroed(Header.Width, Header.Height);
+  TRlePen pen(Header, Palette, &image.Pixels, false);
   FollowRuns(Data, fourBit, pen);
   return image;
 }

@@ -145,25 +145,6 @@ void IndicesSse2(const uint8_t* Source, size_t Count, const TPixel* Palette, TPi
   IndicesPortable(Source + x, Count - x, Palette, Target + x);
 }
 
-void WideIndicesPortable(const uint8_t* Source, size_t Count, const TPixel* Table, TPixel* Target) {
-  for (size_t x = 0; x < Count; ++x) Target[x] = Table[Source[2 * x] | (Source[2 * x + 1] << 8)];
-}
-
-void WideIndicesSse2(const uint8_t* Source, size_t Count, const TPixel* Table, TPixel* Target) {
-  size_t x = 0;
-  for (; x + 4 <= Count; x += 4) {
-    uint64_t values;
-    std::memcpy(&values, Source + 2 * x, 8);
-    const __m128i p0 = _mm_cvtsi32_si128(int(Table[values & 0xFFFF]));
-    const __m128i p1 = _mm_cvtsi32_si128(int(Table[(values >> 16) & 0xFFFF]));
-    const __m128i p2 = _mm_cvtsi32_si128(int(Table[(values >> 32) & 0xFFFF]));
-    const __m128i p3 = _mm_cvtsi32_si128(int(Table[values >> 48]));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(Target + x),
-                     _mm_unpacklo_epi64(_mm_unpacklo_epi32(p0, p1), _mm_unpacklo_epi32(p2, p3)));
-  }
-  WideIndicesPortable(Source + 2 * x, Count - x, Table, Target + x);
-}
-
 // As IndicesSse2, with eight pixels per 32-byte store.
 __attribute__((target("avx2"))) void IndicesAvx2(const uint8_t* Source, size_t Count,
                                                  const TPixel* Palette, TPixel* Target) {

@@ -46,10 +46,6 @@ void IndicesSse2(const uint8_t* Source, size_t Count, const TPixel* Palette, TPi
 void IndicesAvx2(const uint8_t* Source, size_t Count, const TPixel* Palette, TPixel* Target);
 TIndexRow BestIndices();
 
-// 16-bit little-endian values looked up in a 65536-entry Table, four pixels per store.
-void WideIndicesPortable(const uint8_t* Source, size_t Count, const TPixel* Table, TPixel* Target);
-void WideIndicesSse2(const uint8_t* Source, size_t Count, const TPixel* Table, TPixel* Target);
-
 bool HasSsse3();
 bool HasAvx2();
 

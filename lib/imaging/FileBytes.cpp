@@ -1,5 +1,6 @@
 #include "imaging/FileBytes.h"
 
+#include "imaging/ReadNotice.h"
 #include "objects/Exception.h"
 #include "objects/Format.h"
 #include "system/ReadOnlyFile.h"
@@ -32,5 +33,7 @@ TFileBytes ReadFileBytes(const std::string& FileName) {
   if (file.Size() > MaxFileBytes) throw EReadError(Messages::StreamRead);
   TFileBytes bytes(size_t(file.Size()));
   ReadAll(file, bytes);
+  if (IReadListener* listener = ReadListener())
+    listener->PictureFileRead(FileName, bytes.data(), bytes.size());
   return bytes;
 }

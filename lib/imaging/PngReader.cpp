@@ -103,10 +103,12 @@ class TPngReader {
 // text chunk claims 1.8 GB would have it allocate that much.
 void CheckChunkLengths(const uint8_t* Data, size_t Size) {
   size_t at = 8;
-  while (Size - at >= 12) {
+  // A chunk whose length and type are there but not its CRC is cut short too: libpng reads
+  // those eight bytes and allocates the length before it finds the rest missing.
+  while (Size - at >= 8) {
     uint32_t length = uint32_t(Data[at]) << 24 | uint32_t(Data[at + 1]) << 16 |
                       uint32_t(Data[at + 2]) << 8 | Data[at + 3];
-    if (length > Size - at - 12) throw EReadError(Messages::StreamRead);
+    if (uint64_t(length) + 12 > Size - at) throw EReadError(Messages::StreamRead);
     if (std::memcmp(Data + at + 4, "IEND", 4) == 0) return;
     at += 12 + size_t(length);
   }

@@ -45,6 +45,41 @@ TEST(BlendOver, MatchesTheExactFormulaForEveryAlpha) {
       }
 }
 
+// The row kernels against BlendOver pixel by pixel: widths that end in the four-pixel body
+// and in its tail; runs of one source pixel from 1 (each pixel a new one) to 13 (runs that
+// are composed run by run, ending in four pixels that overlap the ones before); groups all
+// opaque, all transparent over opaque and over not-yet-opaque pixels, and mixed; with and
+// without columns outside the source (-1) at both ends.
+TEST(StretchBlend, ComposesRowsAsBlendOverDoesPixelByPixel) {
+  const TPixel sources[] = {0xFF102030, 0x00FFFFFF, 0x80FF8000, 0x01FFFFFF,
+                            0xFEFFFFFF, 0x40102030, 0xFF000000, 0x00000000};
+  const TPixel dests[] = {PixelRGB(10, 20, 30), 0x00204060, White, Black, 0x7F808080};
+  for (size_t width : {0, 1, 3, 4, 5, 7, 8, 12, 15, 33, 100}) {
+    for (int run : {1, 3, 4, 5, 8, 9, 13}) {
+      for (int outside : {0, 2}) {
+        std::vector<int32_t> columns(width);
+        for (size_t i = 0; i < width; ++i) {
+          const bool out = i < size_t(outside) || i + outside >= width;
+          columns[i] = out ? -1 : int32_t(i / run % std::size(sources));
+        }
+        std::vector<TPixel> dest(width), expected(width);
+        for (size_t i = 0; i < width; ++i) {
+          dest[i] = dests[(i * 7 / 4 + run) % std::size(dests)];
+          expected[i] = columns[i] < 0 ? dest[i] : Raster::BlendOver(dest[i], sources[columns[i]]);
+        }
+        std::vector<TPixel> byRow = dest;
+        Raster::Detail::TBlendRow(columns).Blend(byRow.data(), sources);
+        EXPECT_EQ(byRow, expected)
+            << "width " << width << ", runs of " << run << ", outside " << outside;
+        if (outside == 0) {
+          Raster::Detail::BlendColumns(dest.data(), sources, columns.data(), width);
+          EXPECT_EQ(dest, expected) << "four at a time: width " << width << ", runs of " << run;
+        }
+      }
+    }
+  }
+}
+
 // With an opaque source, composing and copying must touch the same pixels with the same
 // source pixels, whatever the scale, mirroring and clipping.
 TEST(StretchBlend, OpaqueSourcesLookExactlyAsCopied) {

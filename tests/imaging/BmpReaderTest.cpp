@@ -284,6 +284,8 @@ std::vector<TRleCase> RleCases() {
   docRows[20 + 18] = docRows[20 + 19] = 0x78;
   const int16_t bottom[] = {4, 4, 4, 6, 6, 6, 6, 6, 0x45, 0x56, 0x67, 0x78, 0x78};
   std::copy(std::begin(bottom), std::end(bottom), docRows.begin() + 40);
+  std::vector<int16_t> sparseRow(600, U);
+  std::fill_n(sparseRow.begin(), 3, 7);
   return {
       {"DocumentedVector",
        8,
@@ -327,6 +329,16 @@ std::vector<TRleCase> RleCases() {
       {"NoDataAtAll", 4, 2, 1, {}, {U, U}},
       // The padding after the last absolute run holds no pixels.
       {"AbsoluteRunPaddingMissingAtTheEnd", 8, 3, 1, {0x00, 0x03, 5, 6, 7}, {5, 6, 7}},
+      // A delta over whole rows and a short run before the end of the bitmap: all that is
+      // passed over is undefined.
+      {"DeltaOverWholeRows",
+       8,
+       4,
+       4,
+       {0x02, 0x01, 0x00, 0x02, 0x01, 0x02, 0x02, 0x03, 0x00, 0x01},
+       {U, U, U, U, U, U, U, 3, U, U, U, U, 1, 1, U, U}},
+      // Data far too short to set every pixel of a wide row.
+      {"FewRunsForManyPixels", 8, 600, 1, {0x03, 0x07, 0x00, 0x01}, sparseRow},
       // The header's image size is where the data ends.
       {"ImageSizeEndsTheData",
        8,

@@ -4,9 +4,13 @@
 // end, so a loop that read past them would be caught by the sanitizer build.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <functional>
 #include <vector>
 
+#include "imaging/BmpFieldRows.h"
+#include "imaging/BmpIndexPairs.h"
 #include "imaging/BmpRowKernels.h"
 
 namespace {
@@ -27,16 +31,20 @@ std::vector<TPixel> Palette() {
   return palette;
 }
 
-std::vector<TPixel> WideTable() {
-  std::vector<TPixel> table(65536);
-  for (size_t i = 0; i < table.size(); ++i) table[i] = uint32_t(i * 2654435761u);
-  return table;
+// 5-6-5 and 1-5-5-5 with alpha kept: fields of 1, 5 and 6 bits.
+BmpRows::TFields Fields(std::initializer_list<uint32_t> Masks, TPixel Alpha) {
+  BmpRows::TFields fields;
+  fields.Alpha = Alpha;
+  int c = 0;
+  for (uint32_t mask : Masks) EXPECT_TRUE(BmpRows::MakeField(mask, fields.Channels[c++]));
+  return fields;
 }
 
 std::vector<TKernelCase> KernelCases() {
   using namespace BmpRows;
   static const std::vector<TPixel> palette = Palette();
-  static const std::vector<TPixel> table = WideTable();
+  static const TFields f565 = Fields({0x001F, 0x07E0, 0xF800, 0}, 0xFF000000u);
+  static const TFields f1555 = Fields({0x001F, 0x03E0, 0x7C00, 0x8000}, 0);
   const TByteOrder rgba{{2, 1, 0, 3}};
   const TByteOrder noGreenNoAlpha{{0, 0x80, 2, 0x80}};
   return {
@@ -64,9 +72,25 @@ std::vector<TKernelCase> KernelCases() {
       {"indices avx2", 1, HasAvx2(),
        [](const uint8_t* s, size_t n, TPixel* t) { IndicesPortable(s, n, palette.data(), t); },
        [](const uint8_t* s, size_t n, TPixel* t) { IndicesAvx2(s, n, palette.data(), t); }},
-      {"16-bit values through a table", 2, true,
-       [](const uint8_t* s, size_t n, TPixel* t) { WideIndicesPortable(s, n, table.data(), t); },
-       [](const uint8_t* s, size_t n, TPixel* t) { WideIndicesSse2(s, n, table.data(), t); }},
+      {"index pairs sse2", 1, true,
+       [](const uint8_t* s, size_t n, TPixel* t) { IndicesPortable(s, n, palette.data(), t); },
+       [](const uint8_t* s, size_t n, TPixel* t) {
+         TBmpPalette entries;
+         std::copy(palette.begin(), palette.end(), entries.begin());
+         PairsSse2(s, n, IndexPairsOf(entries)->data(), t);
+       }},
+      {"5-6-5 fields sse2", 2, true,
+       [](const uint8_t* s, size_t n, TPixel* t) { FieldsPortable(s, n, f565, t); },
+       [](const uint8_t* s, size_t n, TPixel* t) { FieldsSse2(s, n, f565, t); }},
+      {"5-6-5 fields avx2", 2, HasAvx2(),
+       [](const uint8_t* s, size_t n, TPixel* t) { FieldsPortable(s, n, f565, t); },
+       [](const uint8_t* s, size_t n, TPixel* t) { FieldsAvx2(s, n, f565, t); }},
+      {"1-5-5-5 fields sse2", 2, true,
+       [](const uint8_t* s, size_t n, TPixel* t) { FieldsPortable(s, n, f1555, t); },
+       [](const uint8_t* s, size_t n, TPixel* t) { FieldsSse2(s, n, f1555, t); }},
+      {"1-5-5-5 fields avx2", 2, HasAvx2(),
+       [](const uint8_t* s, size_t n, TPixel* t) { FieldsPortable(s, n, f1555, t); },
+       [](const uint8_t* s, size_t n, TPixel* t) { FieldsAvx2(s, n, f1555, t); }},
   };
 }
 
@@ -113,6 +137,38 @@ TEST(BmpRowKernel, PortableShuffleTakesEachTargetByteFromItsSourceByte) {
   TPixel target;
   BmpRows::ShuffledPortable(source, 1, BmpRows::TByteOrder{{3, 0x80, 0, 1}}, 0, &target);
   EXPECT_EQ(target, 0x22110044u);
+}
+
+// The vector loops divide by multiplying: for a field of every width from 1 to 16 bits, at
+// the bottom and at the top of the value, every 16-bit value gives the level of the
+// definition, (f * 255 + top / 2) / top with a field wider than 8 bits cut to its top 8.
+TEST(BmpRowKernel, FieldsOfEveryWidthWidenExactlyForEveryValue) {
+  std::vector<uint8_t> values(2 * 65536);
+  for (uint32_t v = 0; v < 65536; ++v) {
+    values[2 * v] = uint8_t(v);
+    values[2 * v + 1] = uint8_t(v >> 8);
+  }
+  for (int width = 1; width <= 16; ++width) {
+    for (int shift : {0, 16 - width}) {
+      const uint32_t mask = ((1u << width) - 1) << shift;
+      BmpRows::TFields fields;
+      ASSERT_TRUE(BmpRows::MakeField(mask, fields.Channels[1])) << "width " << width;
+      std::vector<TPixel> sse2(65536), avx2(65536, 0);
+      BmpRows::FieldsSse2(values.data(), 65536, fields, sse2.data());
+      if (BmpRows::HasAvx2()) BmpRows::FieldsAvx2(values.data(), 65536, fields, avx2.data());
+      for (uint32_t v = 0; v < 65536; ++v) {
+        uint32_t field = (v & mask) >> shift;
+        const uint32_t top = (1u << std::min(width, 8)) - 1;
+        if (width > 8) field >>= width - 8;
+        const TPixel expected = ((field * 255 + top / 2) / top) << 8;
+        ASSERT_EQ(sse2[v], expected) << "width " << width << ", shift " << shift << ", value " << v;
+        if (BmpRows::HasAvx2()) {
+          ASSERT_EQ(avx2[v], expected)
+              << "width " << width << ", shift " << shift << ", value " << v;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

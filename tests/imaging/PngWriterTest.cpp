@@ -253,6 +253,18 @@ TEST(PngReader, RefusesAChunkLongerThanTheFileBeforeLibpngAllocatesIt) {
   EXPECT_LT(memory.GrowthBytes() >> 20, 64u);
 }
 
+// Found by fuzzing: the same claim in a chunk header that the file cuts off before its CRC
+// (9 bytes left) was read, and allocated, by libpng all the same.
+TEST(PngReader, RefusesAChunkHeaderCutShortBeforeLibpngAllocatesIt) {
+  std::vector<uint8_t> png = BuildPng(5, 5, 8, 0, std::vector<uint8_t>(30, 0));
+  png.resize(33);  // the signature and IHDR
+  const uint8_t text[] = {0x6A, 0x00, 0x00, 0x25, 't', 'E', 'X', 't', 0x82};
+  png.insert(png.end(), std::begin(text), std::end(text));
+  const TPeakMemory memory;
+  EXPECT_TRUE(ThrowsLibraryError<EReadError>([&] { Decode(png); }, Messages::StreamRead));
+  EXPECT_LT(memory.GrowthBytes() >> 20, 64u);
+}
+
 TEST(PngReader, RefusesHeadersItMustNotAllocateFor) {
   std::vector<uint8_t> tiny(200, 0);
   struct TCase {

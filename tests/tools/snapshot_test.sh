@@ -44,6 +44,9 @@ done <<'CASES'
 --bogus x.png|unknown option --bogus
 a.png b.png|one OUT.png only, got a.png and b.png
 --open AE x.png|--open AE: the launcher has no button for E (it has ABCD)
+--until 3 x.png|--until goes with --replay
+--replay r.jsonl --until 3x x.png|--until wants a number of events, got 3x
+--replay r.jsonl --open A x.png|--replay replays what the recording holds; --open, --resize, --minimize and --menu cannot go with it
 CASES
 
 # --help: the usage line and what each option does, on standard output, status 0.
@@ -202,4 +205,43 @@ if [ -d /usr/share/fonts ] && unshare -m true 2>/dev/null; then
   fi
   [ "$(sort "$out/stderr" | uniq -d)" = "" ] || fail "a face was named twice: $(cat "$out/stderr")"
 fi
+# A recording written by hand: a click on the launcher's button A replays to the picture of
+# --open A; a font the replay does not use is named (status 1, the picture still written);
+# a recording that cannot be read is named in one line.
+"$SNAPSHOT" "$out/launcher.png" >"$out/launcher.json" || fail "the launcher snapshot failed"
+centre=$(python3 -c '
+import json, sys
+for w in json.load(open(sys.argv[1]))["windows"]:
+    for c in w["controls"]:
+        if c["name"] == "btnNewFormA":
+            b = c["bounds"]; print(b["left"] + b["width"] // 2, b["top"] + b["height"] // 2)
+' "$out/launcher.json")
+bx=${centre% *}
+by=${centre#* }
+{
+  echo '{"recording":"tessera","version":1,"left":0,"top":0,"width":1024,"height":768,"ppi":96,"wm":false}'
+  echo "{\"event\":\"mousedown\",\"ms\":0,\"window\":1,\"button\":1,\"clicks\":1,\"x\":$bx,\"y\":$by}"
+  echo "{\"event\":\"mouseup\",\"ms\":0,\"window\":1,\"button\":1,\"x\":$bx,\"y\":$by}"
+} >"$out/click.jsonl"
+"$SNAPSHOT" --no-fonts --replay "$out/click.jsonl" "$out/replayed.png" >"$out/replayed.json" 2>/dev/null ||
+  fail "the replay of a click failed"
+"$SNAPSHOT" --no-fonts --open A "$out/opened.png" >"$out/opened.json" 2>/dev/null ||
+  fail "--open A failed"
+cmp -s "$out/replayed.json" "$out/opened.json" || fail "the replayed click describes other windows"
+cmp -s "$out/replayed.png" "$out/opened.png" || fail "the replayed click shows other pixels"
+echo '{"font":"/nowhere/Gone.ttf"}' >>"$out/click.jsonl"
+set +e
+"$SNAPSHOT" --no-fonts --replay "$out/click.jsonl" "$out/font.png" >/dev/null 2>"$out/stderr"
+status=$?
+"$SNAPSHOT" --replay "$out/absent.jsonl" "$out/absent.png" >/dev/null 2>"$out/absent.err"
+absent=$?
+set -e
+[ "$status" -eq 1 ] || fail "a replay without the recording's font exited $status, not 1"
+grep -qxF "tessera-snapshot: the font /nowhere/Gone.ttf of the recording is not used in the replay" "$out/stderr" ||
+  fail "the missing font was named as: $(cat "$out/stderr")"
+[ -s "$out/font.png" ] || fail "no picture for a replay with a difference"
+[ "$absent" -eq 1 ] || fail "a missing recording exited $absent, not 1"
+[ "$(wc -l <"$out/absent.err")" -eq 1 ] && grep -q "^tessera-snapshot: cannot open the recording " "$out/absent.err" ||
+  fail "a missing recording was named as: $(cat "$out/absent.err")"
+
 echo "snapshot tool: ok"
