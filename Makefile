@@ -65,9 +65,10 @@ bench-startup: deps
 install: programs
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
 
-# The Windows build's unit tests and corpus replays, under Wine.
-test-windows: windows
-	@scripts/test-windows.sh $(WINDOWS_BUILD)
+# The Windows build's unit tests and corpus replays under Wine, and its snapshot tool beside
+# the Linux one's.
+test-windows: windows build
+	@scripts/test-windows.sh $(WINDOWS_BUILD) $(BUILD)
 
 windows:
 	@scripts/install-deps.sh --windows

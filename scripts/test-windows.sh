@@ -1,11 +1,14 @@
 #!/bin/sh
 # Runs the Windows build's unit tests and the fuzz targets' corpus replays under Wine, with a
 # Wine prefix of the build's own. Exits non-zero when any of them fails.
-#   test-windows.sh BUILD_DIR      (make windows builds BUILD_DIR=build-windows)
+# With LINUX_BUILD also given, the Windows snapshot tool's picture and description must be
+# the Linux one's, byte for byte.
+#   test-windows.sh BUILD_DIR [LINUX_BUILD]   (make windows builds BUILD_DIR=build-windows)
 set -u
-[ $# -eq 1 ] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
+[ $# -eq 1 ] || [ $# -eq 2 ] || { echo "usage: $0 BUILD_DIR [LINUX_BUILD]" >&2; exit 2; }
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=$(cd "$1" && pwd) || exit 2
+LINUX=${2:+$(cd "$2" && pwd)}
 export WINEPREFIX="$BUILD/wine" WINEDEBUG=-all
 # No .NET or HTML engine in the prefix: nothing here needs them, and asking for them waits.
 export WINEDLLOVERRIDES="mscoree,mshtml="
@@ -36,6 +39,22 @@ for driver in "$BUILD"/fuzz/fuzz_*.exe; do
   fi
 done
 [ "$found" -gt 0 ] || { echo "FAIL: no fuzz replay drivers in $BUILD/fuzz"; failures=$((failures + 1)); }
+
+if [ -n "$LINUX" ]; then
+  shots=$(mktemp -d)
+  for args in "--open ABCD" "--ppi 144 --screen 1536x1152 --open ABCD --minimize B --menu D"; do
+    # shellcheck disable=SC2086  # the options, word by word
+    (cd "$ROOT/data" && wine "$BUILD/tessera-snapshot.exe" $args "$shots/windows.png" >"$shots/windows.json" &&
+      "$LINUX/tessera-snapshot" $args "$shots/linux.png" >"$shots/linux.json")
+    if cmp -s "$shots/windows.png" "$shots/linux.png" && cmp -s "$shots/windows.json" "$shots/linux.json"; then
+      echo "snapshot $args: the same picture and description as on Linux"
+    else
+      echo "FAIL: snapshot $args differs from the Linux build's"
+      failures=$((failures + 1))
+    fi
+  done
+  rm -rf "$shots"
+fi
 
 [ "$failures" -eq 0 ] || { echo "$failures failed"; exit 1; }
 echo "windows tests: ok"

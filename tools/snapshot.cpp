@@ -25,6 +25,7 @@
 #include "platform/RecordingReader.h"
 #include "platform/ReplayPlatform.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "system/StandardOutput.h"
 
 namespace {
 
@@ -106,6 +107,7 @@ int Replay(std::unique_ptr<THeadlessPlatform> Backend, std::unique_ptr<TRecordin
 }  // namespace
 
 int main(int argc, char** argv) {
+  WriteStandardOutputAsBytes();  // the same JSON, byte for byte, on every system
   TSnapshotOptions options;
   std::string wrong = SnapshotArguments::Parse(argc, argv, options);
   if (!wrong.empty()) {

@@ -1,0 +1,4 @@
+#include "system/StandardOutput.h"
+
+// POSIX streams never translate line ends.
+void WriteStandardOutputAsBytes() {}
