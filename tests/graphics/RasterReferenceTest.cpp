@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "graphics/ClipRegion.h"
@@ -114,6 +115,25 @@ TPointF RandomVertex(std::mt19937& Random) {
   }
 }
 
+// Both fills, under both rules, paint exactly the reference's pixels; the first that does not
+// is named.
+::testing::AssertionResult BothFillsMatchTheReference(
+    Raster::TPolygonFill& Held, Raster::TPolygonFill& RowByRow, const std::vector<TPointF>& Points,
+    const std::vector<uint32_t>& Counts, const std::vector<TRect>& Clip, const std::string& Name) {
+  for (TFillRule rule : {TFillRule::Alternate, TFillRule::Winding}) {
+    const TSurface expected = ReferenceFill(Points, Counts, rule, Clip);
+    for (Raster::TPolygonFill* fill : {&Held, &RowByRow}) {
+      TSurface actual(Width, Height, Back);
+      fill->Fill(actual, Clip, Points, Counts, rule, Raster::TPaint{Red, nullptr, 0, 0});
+      const std::string which = Name + (rule == TFillRule::Winding ? " winding" : " alternate") +
+                                (fill == &Held ? " held" : " row by row");
+      if (::testing::AssertionResult same = SurfacesEqual(expected, actual, which); !same)
+        return same << " (" << which << ")";
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
 TEST(RasterPolygonReference, PaintsExactlyThePixelsWhoseCentresTheRuleHasInside) {
   std::mt19937 random(2024);
   // One fill for every figure, as the player keeps it, and one that finds crossings row by row.
@@ -128,16 +148,8 @@ TEST(RasterPolygonReference, PaintsExactlyThePixelsWhoseCentresTheRuleHasInside)
       for (uint32_t i = 0; i < count; ++i) points.push_back(RandomVertex(random));
     }
     const std::vector<TRect> clip = RandomClip(random);
-    for (TFillRule rule : {TFillRule::Alternate, TFillRule::Winding}) {
-      const TSurface expected = ReferenceFill(points, counts, rule, clip);
-      for (Raster::TPolygonFill* fill : {&held, &rowByRow}) {
-        TSurface actual(Width, Height, Back);
-        fill->Fill(actual, clip, points, counts, rule, Raster::TPaint{Red, nullptr, 0, 0});
-        ASSERT_TRUE(SurfacesEqual(expected, actual, "polygon reference"))
-            << "round " << round << (rule == TFillRule::Winding ? " winding" : " alternate")
-            << (fill == &held ? " held" : " row by row");
-      }
-    }
+    ASSERT_TRUE(BothFillsMatchTheReference(held, rowByRow, points, counts, clip, "polygon"))
+        << "round " << round;
   }
 }
 
@@ -152,16 +164,8 @@ TEST(RasterPolygonReference, PaintsTangledOutlinesAsTheRuleHasThem) {
     for (TPointF& point : points) point = RandomVertex(random);
     const std::vector<uint32_t> counts{uint32_t(points.size())};
     const std::vector<TRect> clip = RandomClip(random);
-    for (TFillRule rule : {TFillRule::Alternate, TFillRule::Winding}) {
-      const TSurface expected = ReferenceFill(points, counts, rule, clip);
-      for (Raster::TPolygonFill* fill : {&held, &rowByRow}) {
-        TSurface actual(Width, Height, Back);
-        fill->Fill(actual, clip, points, counts, rule, Raster::TPaint{Red, nullptr, 0, 0});
-        ASSERT_TRUE(SurfacesEqual(expected, actual, "tangled polygon reference"))
-            << "round " << round << (rule == TFillRule::Winding ? " winding" : " alternate")
-            << (fill == &held ? " held" : " row by row");
-      }
-    }
+    ASSERT_TRUE(BothFillsMatchTheReference(held, rowByRow, points, counts, clip, "tangled"))
+        << "round " << round;
   }
 }
 
