@@ -160,18 +160,21 @@ for ROUND in 1 2; do
   if [ -z "$LOWEST_RSS" ] || [ "$ROUND_RSS" -lt "$LOWEST_RSS" ]; then LOWEST_RSS=$ROUND_RSS; fi
 done
 # Every window costs about its picture, which is the very memory the X server shows: at
-# most 512 kB for one of 300x300. Closing them all gives that back: what stays is what SDL's
-# and Xlib's event queues grew by in the first burst, the same in every later round. That
-# depends on how many of the clicks pile up before the program reads them, so the bound
-# leaves room above the usual 5-9%: at most 15% above the launcher alone.
+# most 512 kB for one of 300x300. Closing them all gives that back. What stays is kept once,
+# in the first burst: SDL's and Xlib's event queues keep the entries they grew by, and the
+# heap's pages around them stay partly used, so giving freed memory back (malloc_trim) cannot
+# return them (measured: 750 kB in use of a 1260 kB heap). How much that is depends on how
+# many clicks pile up before the program reads them, so on the machine's speed: 7-9% above the
+# launcher alone on 15 cores, 15% on 2. The bound is 25%; memory lost on every round is what
+# the round-by-round check above catches.
 if [ -n "$LOWEST_RSS" ]; then
   PER_WINDOW=$(((PEAK_RSS - LAUNCHER_RSS) / (2 * PAIRS)))
   note "RSS per open window: $PER_WINDOW kB; after closing every window: $LOWEST_RSS kB," \
     "launcher alone $LAUNCHER_RSS kB ($(((LOWEST_RSS - LAUNCHER_RSS) * 100 / LAUNCHER_RSS))%" \
     "above), peak $PEAK_RSS kB"
   [ "$PER_WINDOW" -le 512 ] || fail "memory: $PER_WINDOW kB per open window, more than 512 kB"
-  [ $((LOWEST_RSS * 100)) -le $((LAUNCHER_RSS * 115)) ] ||
-    fail "memory: $LOWEST_RSS kB after closing every window, more than 15% above the" \
+  [ $((LOWEST_RSS * 100)) -le $((LAUNCHER_RSS * 125)) ] ||
+    fail "memory: $LOWEST_RSS kB after closing every window, more than 25% above the" \
       "launcher alone ($LAUNCHER_RSS kB)"
 fi
 
