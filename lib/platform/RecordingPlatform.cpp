@@ -66,7 +66,8 @@ void TRecordingPlatform::NoteWindowManager() {
   TRecordLine line;
   line.Kind = TRecordLine::TKind::WindowManager;
   line.WindowManager = moves;
-  line.Milliseconds = Milliseconds();
+  // Within a batch, the batch's time: the lines' times never go back.
+  line.Milliseconds = FTakenAt >= 0 ? FTakenAt : Milliseconds();
   Write(line);
 }
 
