@@ -1,5 +1,6 @@
 #include "platform/RecordLine.h"
 
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <map>
@@ -10,7 +11,7 @@ namespace {
 
 struct TKindName {
   TEventKind Kind;
-  const char* Name;
+  std::string_view Name;
 };
 constexpr TKindName KindNames[] = {
     {TEventKind::MouseDown, "mousedown"}, {TEventKind::MouseUp, "mouseup"},
@@ -23,10 +24,16 @@ constexpr TKindName KindNames[] = {
     {TEventKind::Quit, "quit"},
 };
 
-const char* KindName(TEventKind Kind) {
-  for (const TKindName& entry : KindNames)
-    if (entry.Kind == Kind) return entry.Name;
-  return "none";
+// The same names by kind, looked up at every event without a search.
+constexpr auto NamesByKind = [] {
+  std::array<std::string_view, size_t(TEventKind::Quit) + 1> names{};
+  for (std::string_view& name : names) name = "none";
+  for (const TKindName& entry : KindNames) names[size_t(entry.Kind)] = entry.Name;
+  return names;
+}();
+
+std::string_view KindName(TEventKind Kind) {
+  return size_t(Kind) < NamesByKind.size() ? NamesByKind[size_t(Kind)] : "none";
 }
 
 bool KindFromName(const std::string& Name, TEventKind& Kind) {
@@ -51,10 +58,9 @@ class TEventWriter {
     std::memcpy(FOut, Literal, N - 1);
     FOut += N - 1;
   }
-  void Name(const char* Name) {
-    const size_t length = std::strlen(Name);
-    std::memcpy(FOut, Name, length);
-    FOut += length;
+  void Name(std::string_view Name) {
+    std::memcpy(FOut, Name.data(), Name.size());
+    FOut += Name.size();
   }
   // Key comes with its comma, quotes and colon.
   template <size_t N>
