@@ -16,6 +16,10 @@
 // Each as a burst (the whole batch queued before the program looks, as a busy desktop
 // delivers it: one write per batch) and one event at a time (each handled before the next
 // comes, as a hand's are: one write per event). Beside the time, the recording's bytes.
+//
+// The floor, SystemWrite: what the system alone takes to put a recording's bytes in the file,
+// the same lines handed over in one write per batch (Arg 0) and one write per line (Arg 1),
+// with no program around them.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -25,6 +29,7 @@
 #include "fMain.h"
 #include "platform/RecordingPlatform.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "system/AppendFile.h"
 
 namespace {
 
@@ -96,6 +101,34 @@ void PointerMovesOneByOne(benchmark::State& State) { Handle(State, TInput::Moves
 void ClicksOneByOne(benchmark::State& State) { Handle(State, TInput::Clicks, false); }
 void CaptionDragsOneByOne(benchmark::State& State) { Handle(State, TInput::Drags, false); }
 
+void SystemWrite(benchmark::State& State) {
+  const bool eachLine = State.range(0) != 0;
+  const std::string file =
+      (std::filesystem::current_path() / ("record_bench." + std::to_string(getpid()) + ".floor"))
+          .string();
+  // A pointer move's line as the recorder writes it.
+  TPlatformEvent move = Mouse(TEventKind::MouseMove, 612, 384);
+  char line[MaxEventLineBytes];
+  const size_t length = size_t(FormatEventLine(line, move, 2, 123456) - line);
+  std::string batch;
+  for (int i = 0; i < EventsPerBatch; ++i) batch.append(line, length);
+  {
+    TAppendFile out(file);
+    for (auto _ : State) {
+      if (!eachLine) {
+        out.Append(batch.data(), batch.size());
+        continue;
+      }
+      for (int i = 0; i < EventsPerBatch; ++i) out.Append(line, length);
+    }
+  }
+  State.counters["per_event"] =
+      benchmark::Counter(double(EventsPerBatch), benchmark::Counter::kIsIterationInvariantRate |
+                                                     benchmark::Counter::kInvert);
+  std::error_code ignored;
+  std::filesystem::remove(file, ignored);
+}
+
 }  // namespace
 
 // Argument 0: the plain backend; 1: recording.
@@ -105,3 +138,5 @@ BENCHMARK(CaptionDrags)->Arg(0)->Arg(1);
 BENCHMARK(PointerMovesOneByOne)->Arg(0)->Arg(1);
 BENCHMARK(ClicksOneByOne)->Arg(0)->Arg(1);
 BENCHMARK(CaptionDragsOneByOne)->Arg(0)->Arg(1);
+// Argument 0: one write per batch; 1: one per line.
+BENCHMARK(SystemWrite)->Arg(0)->Arg(1);

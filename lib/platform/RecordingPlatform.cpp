@@ -75,7 +75,7 @@ void TRecordingPlatform::NoteWindowManager() {
 // writing the lines out when the answer is "nothing" puts every event in the file before the
 // program acts on it, at one write for a whole burst of input. The events it took in meanwhile
 // came within microseconds of each other: they carry the time the first came, which saves
-// reading the clock (about as dear as the rest of an event's recording) at every event.
+// reading the clock (dearer than formatting the line) at every event.
 bool TRecordingPlatform::NextEvent(TPlatformEvent& Event, bool Block) {
   if (Block) Flush(), FTakenAt = -1;  // before waiting, which may be long
   if (!TForwardingPlatform::NextEvent(Event, Block)) {
