@@ -17,7 +17,6 @@ TRecordingPlatform::TRecordingPlatform(std::unique_ptr<IPlatform> Inner,
   start.PixelsPerInch = TForwardingPlatform::PixelsPerInch();
   start.WindowManager = FWindowManager = TForwardingPlatform::WindowSystemMovesWindows();
   Write(start);
-  Flush();
   SetReadListener(this);
 }
 
@@ -118,7 +117,9 @@ int64_t TRecordingPlatform::Milliseconds() const {
       .count();
 }
 
-// The lines other than events: few, and written as they come with the events around them.
+// The lines other than events: few, and handed to the system at once with the events before
+// them. A picture file's line comes before the picture is decoded, so a decoder that crashes
+// on it leaves the file's name and digest behind.
 void TRecordingPlatform::Write(const TRecordLine& Line) {
   const std::string text = FormatRecordLine(Line);
   if (PendingCapacity - FPendingSize < text.size()) Flush();
@@ -128,6 +129,7 @@ void TRecordingPlatform::Write(const TRecordLine& Line) {
   }
   std::memcpy(FPending.get() + FPendingSize, text.data(), text.size());
   FPendingSize += text.size();
+  Flush();
 }
 
 // After a write the system refused (a full disk) the recording stops where it was: what the

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "imaging/FileBytes.h"
+#include "platform/FlatJson.h"
 #include "platform/RecordingPlatform.h"
 #include "platform/headless/HeadlessPlatform.h"
 
@@ -35,9 +37,12 @@ TPlatformEvent Event(TEventKind Kind, TNativeWindow Window, int X = 0) {
 
 // Events that came in one at a time and in a burst, each taken in as the library takes them
 // (until the backend has nothing more), and the process killed while it handles the last
-// burst: every event of it is in the file.
+// burst, just after reading a picture file, as a decoder that crashes on it would: every
+// event is in the file, and the picture file with its digest.
 TEST(RecordingPlatformDeathTest, ACrashWhileHandlingKeepsTheEventsThatLedToIt) {
   const std::string file = FileNamed("recording_crash.jsonl");
+  const std::string picture = FileNamed("recording_crash.bmp");
+  std::ofstream(picture, std::ios::binary) << "BM not much of a bitmap";
   EXPECT_DEATH(
       {
         auto headless = std::make_unique<THeadlessPlatform>();
@@ -51,17 +56,22 @@ TEST(RecordingPlatformDeathTest, ACrashWhileHandlingKeepsTheEventsThatLedToIt) {
         for (int x = 1; x <= 3; ++x) script.QueueEvent(Event(TEventKind::MouseMove, window, x));
         while (recorder.NextEvent(taken, false)) {
         }
-        std::abort();  // handling the burst
+        ReadFileBytes(picture);
+        std::abort();  // decoding it
       },
       "");
   const std::vector<std::string> lines = Lines(file);
-  ASSERT_EQ(lines.size(), 5u);
+  ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[0].rfind("{\"recording\":\"tessera\",\"version\":1,", 0), 0u) << lines[0];
   EXPECT_NE(lines[1].find("\"event\":\"activated\""), std::string::npos) << lines[1];
   for (int x = 1; x <= 3; ++x)
     EXPECT_NE(lines[size_t(x) + 1].find("\"window\":1,\"x\":" + std::to_string(x) + ","),
               std::string::npos)
         << lines[size_t(x) + 1];
+  const std::string bytes = "BM not much of a bitmap";
+  EXPECT_EQ(lines[5],
+            "{\"file\":" + FlatJson::Quoted(picture) + ",\"digest\":\"" +
+                BytesDigest(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()) + "\"}");
 }
 
 // A backend that hands out the handle of a destroyed window again, as a window system may.
