@@ -72,7 +72,7 @@ void TRecordingPlatform::NoteWindowManager() {
 
 // The library asks until the backend has nothing more before it handles any of what it got, so
 // writing the lines out when the answer is "nothing" puts every event in the file before the
-// program acts on it, at one write for a whole burst of input. The events it took in meanwhile
+// program acts on it, all at once for a whole burst of input. The events it took in meanwhile
 // came within microseconds of each other: they carry the time the first came, which saves
 // reading the clock (dearer than formatting the line) at every event.
 bool TRecordingPlatform::NextEvent(TPlatformEvent& Event, bool Block) {

@@ -7,8 +7,9 @@
 // what the picture depends on.
 //
 // An event costs a line formatted into memory held for the purpose; the lines go to the
-// system in one write when the program has taken in all the input there is, and the events
-// taken in together carry the one time at which they were taken.
+// file together when the program has taken in all the input there is (a copy into the
+// system's cache of the file, see AppendFile.h), and the events taken in together carry the
+// one time at which they were taken.
 #include <chrono>
 #include <memory>
 #include <set>

@@ -11,6 +11,7 @@
 #include "imaging/FileBytes.h"
 #include "platform/FlatJson.h"
 #include "platform/RecordingPlatform.h"
+#include "platform/RecordingReader.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace {
@@ -20,10 +21,13 @@ std::string FileNamed(const char* Name) {
   return (std::filesystem::path(TESSERA_TEST_OUTPUT) / Name).string();
 }
 
+// The lines of a recording, without the blank ones a crash leaves at its end (a reader skips
+// them).
 std::vector<std::string> Lines(const std::string& FileName) {
   std::ifstream in(FileName, std::ios::binary);
   std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) lines.push_back(line);
   return lines;
 }
 
@@ -68,6 +72,13 @@ TEST(RecordingPlatformDeathTest, ACrashWhileHandlingKeepsTheEventsThatLedToIt) {
     EXPECT_NE(lines[size_t(x) + 1].find("\"window\":1,\"x\":" + std::to_string(x) + ","),
               std::string::npos)
         << lines[size_t(x) + 1];
+  // The blank lines after them are no fault: the recording replays to its end.
+  TRecordingReader reader(file);
+  ASSERT_EQ(reader.Error(), "");
+  int read = 0;
+  for (TRecordLine line; reader.Next(line);) ++read;
+  EXPECT_EQ(reader.Error(), "");
+  EXPECT_EQ(read, 5);
   const std::string bytes = "BM not much of a bitmap";
   EXPECT_EQ(lines[5],
             "{\"file\":" + FlatJson::Quoted(picture) + ",\"digest\":\"" +
