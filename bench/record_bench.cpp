@@ -14,12 +14,13 @@
 //                 window (hit test, mouse capture, the control under it), the release ends it;
 //   CaptionDrags  window A dragged by its caption: each move places the window again.
 // Each as a burst (the whole batch queued before the program looks, as a busy desktop
-// delivers it: one write per batch) and one event at a time (each handled before the next
-// comes, as a hand's are: one write per event). Beside the time, the recording's bytes.
+// delivers it: the lines go to the file once per batch) and one event at a time (each handled
+// before the next comes, as a hand's are: once per event). Beside the time, the recording's
+// bytes. Recording off is Arg 0 itself: without --record no recorder exists.
 //
-// The floor, SystemWrite: what the system alone takes to put a recording's bytes in the file,
-// the same lines handed over in one write per batch (Arg 0) and one write per line (Arg 1),
-// with no program around them.
+// The floor, SystemWrite: the same lines appended to the same kind of file with nothing
+// around them, in one append per batch (Arg 0) and one per line (Arg 1): what putting the
+// bytes into the system's cache of the file costs by itself.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
