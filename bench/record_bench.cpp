@@ -12,7 +12,9 @@
 //                 so the largest share for the recording;
 //   Clicks        presses and releases on window A's client area: the press goes to the
 //                 window (hit test, mouse capture, the control under it), the release ends it;
-//   CaptionDrags  window A dragged by its caption: each move places the window again.
+//   CaptionDrags  window A dragged by its caption: each move places the window again;
+//   CornerDrags   window A sized by its bottom-right corner: each move sizes it again, and
+//                 the window is painted anew at its size (once per batch in a burst).
 // Each as a burst (the whole batch queued before the program looks, as a busy desktop
 // delivers it: the lines go to the file once per batch) and one event at a time (each handled
 // before the next comes, as a hand's are: once per event). Beside the time, the recording's
@@ -36,7 +38,7 @@ namespace {
 
 constexpr int EventsPerBatch = 256;
 
-enum class TInput { Moves, Clicks, Drags };
+enum class TInput { Moves, Clicks, Drags, Sizes };
 
 TPlatformEvent Mouse(TEventKind Kind, int X, int Y) {
   TPlatformEvent event;
@@ -63,18 +65,21 @@ void Handle(benchmark::State& State, TInput Input, bool Burst) {
   frmMain->btnNewFormAClick(frmMain->btnNewFormA);
   Application->ProcessMessages();
   TForm* a = Screen->Forms(Screen->FormCount() - 1);
-  const bool drag = Input == TInput::Drags;
+  const bool drag = Input == TInput::Drags || Input == TInput::Sizes;
   auto queue = [&](const TPlatformEvent& Event) {
     headless.QueueEvent(Event);
     if (!Burst) Application->ProcessMessages();
   };
   int step = 0;
   for (auto _ : State) {
-    const int x = a->Left() + a->Width() / 2, y = a->Top() + (drag ? 12 : a->Height() / 2);
+    int x = a->Left() + a->Width() / 2, y = a->Top() + (drag ? 12 : a->Height() / 2);
+    if (Input == TInput::Sizes) x = a->Left() + a->Width() - 2, y = a->Top() + a->Height() - 2;
     if (drag) queue(Mouse(TEventKind::MouseDown, x, y));
     for (int i = 0; i < EventsPerBatch; ++i, ++step) {
-      int d = (step / 8) % 2 ? 1 : -1;  // back and forth, so the window stays where it was
-      const int px = x + d * (i % 8), py = y + d * (i % 5);
+      // Back and forth around the press, and back to it at the end of the batch, so that the
+      // window dragged or sized is where and as large as it was.
+      const int d = (step / 8) % 2 ? 1 : -1, last = i == EventsPerBatch - 1;
+      const int px = last ? x : x + d * (i % 8), py = last ? y : y + d * (i % 5);
       if (Input == TInput::Clicks)
         queue(Mouse(i % 2 ? TEventKind::MouseUp : TEventKind::MouseDown, px, py));
       else
@@ -98,9 +103,11 @@ void Handle(benchmark::State& State, TInput Input, bool Burst) {
 void PointerMoves(benchmark::State& State) { Handle(State, TInput::Moves, true); }
 void Clicks(benchmark::State& State) { Handle(State, TInput::Clicks, true); }
 void CaptionDrags(benchmark::State& State) { Handle(State, TInput::Drags, true); }
+void CornerDrags(benchmark::State& State) { Handle(State, TInput::Sizes, true); }
 void PointerMovesOneByOne(benchmark::State& State) { Handle(State, TInput::Moves, false); }
 void ClicksOneByOne(benchmark::State& State) { Handle(State, TInput::Clicks, false); }
 void CaptionDragsOneByOne(benchmark::State& State) { Handle(State, TInput::Drags, false); }
+void CornerDragsOneByOne(benchmark::State& State) { Handle(State, TInput::Sizes, false); }
 
 void SystemWrite(benchmark::State& State) {
   const bool eachLine = State.range(0) != 0;
@@ -136,8 +143,10 @@ void SystemWrite(benchmark::State& State) {
 BENCHMARK(PointerMoves)->Arg(0)->Arg(1);
 BENCHMARK(Clicks)->Arg(0)->Arg(1);
 BENCHMARK(CaptionDrags)->Arg(0)->Arg(1);
+BENCHMARK(CornerDrags)->Arg(0)->Arg(1);
 BENCHMARK(PointerMovesOneByOne)->Arg(0)->Arg(1);
 BENCHMARK(ClicksOneByOne)->Arg(0)->Arg(1);
 BENCHMARK(CaptionDragsOneByOne)->Arg(0)->Arg(1);
+BENCHMARK(CornerDragsOneByOne)->Arg(0)->Arg(1);
 // Argument 0: one write per batch; 1: one per line.
 BENCHMARK(SystemWrite)->Arg(0)->Arg(1);
