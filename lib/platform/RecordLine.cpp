@@ -1,5 +1,6 @@
 #include "platform/RecordLine.h"
 
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <map>
@@ -10,7 +11,7 @@ namespace {
 
 struct TKindName {
   TEventKind Kind;
-  const char* Name;
+  std::string_view Name;
 };
 constexpr TKindName KindNames[] = {
     {TEventKind::MouseDown, "mousedown"}, {TEventKind::MouseUp, "mouseup"},
@@ -19,13 +20,20 @@ constexpr TKindName KindNames[] = {
     {TEventKind::Moved, "moved"},         {TEventKind::Resized, "resized"},
     {TEventKind::Activated, "activated"}, {TEventKind::Deactivated, "deactivated"},
     {TEventKind::Minimized, "minimized"}, {TEventKind::Restored, "restored"},
+    {TEventKind::Maximized, "maximized"}, {TEventKind::Unmaximized, "unmaximized"},
     {TEventKind::Quit, "quit"},
 };
 
-const char* KindName(TEventKind Kind) {
-  for (const TKindName& entry : KindNames)
-    if (entry.Kind == Kind) return entry.Name;
-  return "none";
+// The same names by kind, looked up at every event without a search.
+constexpr auto NamesByKind = [] {
+  std::array<std::string_view, size_t(TEventKind::Quit) + 1> names{};
+  for (std::string_view& name : names) name = "none";
+  for (const TKindName& entry : KindNames) names[size_t(entry.Kind)] = entry.Name;
+  return names;
+}();
+
+std::string_view KindName(TEventKind Kind) {
+  return size_t(Kind) < NamesByKind.size() ? NamesByKind[size_t(Kind)] : "none";
 }
 
 bool KindFromName(const std::string& Name, TEventKind& Kind) {
@@ -38,51 +46,47 @@ std::string Field(const char* Key, int64_t Value) {
   return std::string(",\"") + Key + "\":" + std::to_string(Value);
 }
 
-// Appends ,"Key":Value without a temporary: an event's line is written at every event.
-void AppendField(std::string& Out, std::string_view Key, int64_t Value) {
-  char number[24];
-  auto end = std::to_chars(number, number + sizeof number, Value).ptr;
-  Out += ",\"";
-  Out += Key;
-  Out += "\":";
-  Out.append(number, size_t(end - number));
-}
+// Writes an event's line straight into memory: the recording writes one at every event, so
+// nothing here allocates, and each key is copied with a length known when compiled.
+class TEventWriter {
+ public:
+  explicit TEventWriter(char* Out) : FOut(Out) {}
+  char* End() const { return FOut; }
 
-void AppendEvent(const TRecordLine& Line, std::string& Out) {
-  const TPlatformEvent& e = Line.Event;
-  Out += "{\"event\":\"";
-  Out += KindName(e.Kind);
-  Out += '"';
-  AppendField(Out, "ms", Line.Milliseconds);
-  AppendField(Out, "window", Line.Window);
-  // Only what the kind carries, so that lines stay short and say what matters.
-  switch (e.Kind) {
-    case TEventKind::MouseDown:
-      AppendField(Out, "button", e.Button);
-      AppendField(Out, "clicks", e.Clicks);
-      break;
-    case TEventKind::MouseUp:
-      AppendField(Out, "button", e.Button);
-      break;
-    case TEventKind::KeyDown:
-    case TEventKind::KeyUp:
-      AppendField(Out, "key", e.Key);
-      break;
-    case TEventKind::Resized:
-      AppendField(Out, "width", e.Width);
-      AppendField(Out, "height", e.Height);
-      break;
-    default:
-      break;
+  template <size_t N>
+  void Text(const char (&Literal)[N]) {
+    std::memcpy(FOut, Literal, N - 1);
+    FOut += N - 1;
   }
-  if (e.Kind == TEventKind::MouseDown || e.Kind == TEventKind::MouseUp ||
-      e.Kind == TEventKind::MouseMove || e.Kind == TEventKind::Moved) {
-    AppendField(Out, "x", e.X);
-    AppendField(Out, "y", e.Y);
+  void Name(std::string_view Name) {
+    std::memcpy(FOut, Name.data(), Name.size());
+    FOut += Name.size();
   }
-  if (e.Shift) AppendField(Out, "shift", e.Shift);
-  Out += "}\n";
-}
+  // Key comes with its comma, quotes and colon.
+  template <size_t N>
+  void Field(const char (&Key)[N], int64_t Value) {
+    Text(Key);
+    Number(Value);
+  }
+
+ private:
+  // Nearly every number of an event is a coordinate, a count or a window's number, a few
+  // digits long: those are written here, inline; the rest as the standard library writes them.
+  void Number(int64_t Value) {
+    if (Value < 0 || Value >= 100000) {
+      FOut = std::to_chars(FOut, FOut + 20, Value).ptr;
+      return;
+    }
+    unsigned v = unsigned(Value);
+    char* at = FOut += 1 + (v >= 10) + (v >= 100) + (v >= 1000) + (v >= 10000);
+    do {
+      *--at = char('0' + v % 10);
+      v /= 10;
+    } while (v);
+  }
+
+  char* FOut;
+};
 
 // The keys each kind of line may have, and what they fill.
 class TLineReader {
@@ -231,9 +235,42 @@ class TLineReader {
 
 }  // namespace
 
-void AppendRecordLine(const TRecordLine& Line, std::string& Out) {
-  if (Line.Kind == TRecordLine::TKind::Event) return AppendEvent(Line, Out);
-  Out += FormatRecordLine(Line);
+char* FormatEventLine(char* Out, const TPlatformEvent& Event, int Window, int64_t Milliseconds) {
+  const TPlatformEvent& e = Event;
+  TEventWriter out(Out);
+  out.Text("{\"event\":\"");
+  out.Name(KindName(e.Kind));
+  out.Text("\"");
+  out.Field(",\"ms\":", Milliseconds);
+  out.Field(",\"window\":", Window);
+  // Only what the kind carries, so that lines stay short and say what matters.
+  switch (e.Kind) {
+    case TEventKind::MouseDown:
+      out.Field(",\"button\":", e.Button);
+      out.Field(",\"clicks\":", e.Clicks);
+      break;
+    case TEventKind::MouseUp:
+      out.Field(",\"button\":", e.Button);
+      break;
+    case TEventKind::KeyDown:
+    case TEventKind::KeyUp:
+      out.Field(",\"key\":", e.Key);
+      break;
+    case TEventKind::Resized:
+      out.Field(",\"width\":", e.Width);
+      out.Field(",\"height\":", e.Height);
+      break;
+    default:
+      break;
+  }
+  if (e.Kind == TEventKind::MouseDown || e.Kind == TEventKind::MouseUp ||
+      e.Kind == TEventKind::MouseMove || e.Kind == TEventKind::Moved) {
+    out.Field(",\"x\":", e.X);
+    out.Field(",\"y\":", e.Y);
+  }
+  if (e.Shift) out.Field(",\"shift\":", e.Shift);
+  out.Text("}\n");
+  return out.End();
 }
 
 std::string FormatRecordLine(const TRecordLine& Line) {
@@ -245,9 +282,8 @@ std::string FormatRecordLine(const TRecordLine& Line) {
              Field("ppi", Line.PixelsPerInch) +
              ",\"wm\":" + (Line.WindowManager ? "true" : "false") + "}\n";
     case TRecordLine::TKind::Event: {
-      std::string text;
-      AppendEvent(Line, text);
-      return text;
+      char text[MaxEventLineBytes];
+      return std::string(text, FormatEventLine(text, Line.Event, Line.Window, Line.Milliseconds));
     }
     case TRecordLine::TKind::File:
       return "{\"file\":" + FlatJson::Quoted(Line.Name) +

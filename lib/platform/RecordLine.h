@@ -6,7 +6,7 @@
 // bytes), each font file opened, and each change of the window manager.
 //
 // A recording comes from outside, so reading one is strict and bounded: a line longer than
-// MaxLineBytes, an unknown key, a value of the wrong type or out of range is an error that
+// MaxRecordLineBytes, an unknown key, a value of the wrong type or out of range is an error that
 // names what is wrong.
 #include <cstdint>
 #include <string>
@@ -35,7 +35,13 @@ struct TRecordLine {
 };
 
 std::string FormatRecordLine(const TRecordLine& Line);  // with its newline
-void AppendRecordLine(const TRecordLine& Line, std::string& Out);
+
+// The most an event's line can take: seven numbers of at most 20 characters and the keys.
+inline constexpr size_t MaxEventLineBytes = 256;
+// An event's line, with its newline, written at Out, which has room for MaxEventLineBytes;
+// returns where it ends. Window is the native window's number (see TRecordLine). Nothing is
+// allocated: a recording writes one at every event.
+char* FormatEventLine(char* Out, const TPlatformEvent& Event, int Window, int64_t Milliseconds);
 // Fills Line from Text (without its newline); on failure returns why, in a few words.
 std::string ParseRecordLine(std::string_view Text, TRecordLine& Line);
 

@@ -2,6 +2,8 @@
 // font names with any byte in them, and the digest that tells a changed file.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "platform/RecordLine.h"
 
 namespace {
@@ -45,7 +47,7 @@ TEST(RecordLineTest, EveryEventKindReadsBackAsWritten) {
        {TEventKind::MouseDown, TEventKind::MouseUp, TEventKind::MouseMove, TEventKind::KeyDown,
         TEventKind::KeyUp, TEventKind::CloseRequest, TEventKind::Moved, TEventKind::Resized,
         TEventKind::Activated, TEventKind::Deactivated, TEventKind::Minimized, TEventKind::Restored,
-        TEventKind::Quit}) {
+        TEventKind::Maximized, TEventKind::Unmaximized, TEventKind::Quit}) {
     const TRecordLine written = EventLine(kind);
     const std::string text = FormatRecordLine(written);
     SCOPED_TRACE(text);
@@ -60,6 +62,40 @@ TEST(RecordLineTest, EveryEventKindReadsBackAsWritten) {
     EXPECT_EQ(std::tie(a.X, a.Y, a.Width, a.Height, a.Button, a.Clicks, a.Key, a.Shift),
               std::tie(b.X, b.Y, b.Width, b.Height, b.Button, b.Clicks, b.Key, b.Shift));
   }
+}
+
+// The recorder writes events into memory of its own with digits of its own below 100000:
+// each number as the standard library would write it, every width and sign, and a line with
+// every number at its longest still within the room the recorder keeps for it.
+TEST(RecordLineTest, EventNumbersOfEveryLengthAreWrittenWhole) {
+  for (int value : {0, 7, 10, 99, 100, 999, 1000, 9999, 10000, 99999, 100000, 123456, -1, -10,
+                    -99999, INT_MIN, INT_MAX}) {
+    TPlatformEvent move;
+    move.Kind = TEventKind::MouseMove;
+    move.X = value;
+    move.Y = -value / 2;
+    char text[MaxEventLineBytes];
+    const std::string line(text, FormatEventLine(text, move, value & 0xffff, int64_t(value) * 3));
+    EXPECT_EQ(line, "{\"event\":\"mousemove\",\"ms\":" + std::to_string(int64_t(value) * 3) +
+                        ",\"window\":" + std::to_string(value & 0xffff) + ",\"x\":" +
+                        std::to_string(value) + ",\"y\":" + std::to_string(-value / 2) + "}\n");
+  }
+  TPlatformEvent longest;
+  longest.Kind = TEventKind::Deactivated;  // the longest name; then the kind with most numbers
+  char text[MaxEventLineBytes * 2];
+  size_t most = size_t(FormatEventLine(text, longest, INT_MIN, INT64_MIN) - text);
+  longest = TPlatformEvent{TEventKind::MouseDown,
+                           0,
+                           INT_MIN,
+                           INT_MIN,
+                           INT_MIN,
+                           INT_MIN,
+                           INT_MIN,
+                           INT_MIN,
+                           INT_MIN,
+                           INT_MIN};
+  most = std::max(most, size_t(FormatEventLine(text, longest, INT_MIN, INT64_MIN) - text));
+  EXPECT_LE(most, MaxEventLineBytes);
 }
 
 TEST(RecordLineTest, StartFileFontAndWindowManagerLinesReadBack) {
