@@ -157,8 +157,10 @@ void DecodeBmpRows(std::span<const uint8_t> Pixels, const TDibHeader& Header,
                    const TBmpPalette& Palette, bool KeepAlpha, TSurface& Target) {
   const TBmpRowDecoder decoder(Header, Palette, KeepAlpha);
   const size_t stride = size_t(Header.Stride());
-  for (int row = 0; row < Header.Height; ++row) {
-    const int y = Header.TopDown ? row : Header.Height - 1 - row;
+  // The picture is written top row first whatever the file's order: the stream of stores,
+  // the larger one, then runs forward through memory, as the processor's prefetching expects.
+  for (int y = 0; y < Header.Height; ++y) {
+    const int row = Header.TopDown ? y : Header.Height - 1 - y;
     decoder.Decode(Pixels.data() + size_t(row) * stride, Target.Row(y));
   }
 }
