@@ -6,14 +6,18 @@
 // metafile/hostile/ reads and plays the worst files of tests/support/HostileMetafiles.h.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "graphics/Canvas.h"
 #include "graphics/Metafile.h"
+#include "graphics/MetafilePlayer.h"
+#include "pixels/SpanFill.h"
 #include "support/HostileMetafiles.h"
 
 #if __has_include(<cairo.h>)
@@ -202,6 +206,113 @@ std::vector<uint8_t> WmfOf(const std::vector<TFigure>& Figures, int& Records) {
   return LittleEndian(words, 2);
 }
 
+// One horizontal run of pixels a play writes in one colour.
+struct TSpan {
+  int32_t Y, Left, Right;
+  TPixel Color;
+};
+
+// The spans a play writes, found once: the picture is played record by record onto two
+// surfaces at once, which differ in every pixel (by the lowest alpha bit, which no opaque
+// paint leaves alone) until a record writes it; after each record the pixels both surfaces
+// agree on are its spans, and they are told apart again. Only the boxes a record can write
+// are looked at: the points of the figure it ends (a path's records add up) and of the one
+// before, whose fill the player may hold back until this record. A last look at the whole
+// surface finds any write outside them (Missed counts those pixels).
+class TSpanRecorder {
+ public:
+  TSpanRecorder()
+      : FA(Width, Height, PixelRGB(255, 255, 255)),
+        FB(Width, Height, Marked(PixelRGB(255, 255, 255))) {}
+
+  std::vector<TSpan> Record(const TMetafileRecords& Records, uint64_t& Missed) {
+    TMetafileTarget target = MetafileTargetFor(Records, Rect(0, 0, Width, Height));
+    target.Clip = FA.BoundsRect();
+    TMetafileTarget twin = target;
+    target.Surface = &FA;
+    twin.Surface = &FB;
+    TMetafilePlayer a(Records, target), b(Records, twin);
+    TRect figure{}, last{};
+    for (const TMetaRecord& record : Records.Records) {
+      figure = Union(figure, BoxOf(Records, record));
+      a.PlayRecord(record);
+      b.PlayRecord(record);
+      const size_t before = FSpans.size();
+      Scan(last);
+      Scan(figure);
+      // A record that writes ends the figure, unless it only wrote what was held back.
+      if (FSpans.size() > before && !figure.IsEmpty()) {
+        last = figure;
+        figure = TRect{};
+      }
+    }
+    a.Finish();
+    b.Finish();
+    Scan(last);
+    Scan(figure);
+    const size_t seen = FSpans.size();
+    Scan(FA.BoundsRect());
+    Missed = 0;
+    for (size_t i = seen; i < FSpans.size(); ++i) Missed += FSpans[i].Right - FSpans[i].Left;
+    return std::move(FSpans);
+  }
+  const TSurface& Played() const { return FA; }
+
+ private:
+  static TPixel Marked(TPixel P) { return P ^ 0x01000000u; }
+  static TRect Union(const TRect& A, const TRect& B) {
+    if (A.IsEmpty()) return B;
+    if (B.IsEmpty()) return A;
+    return TRect{std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right),
+                 std::max(A.Bottom, B.Bottom)};
+  }
+  // The points of a record, in pixels (the pictures here map logical units onto pixels one
+  // to one), widened by the pen.
+  static TRect BoxOf(const TMetafileRecords& Records, const TMetaRecord& Record) {
+    TRect box{};
+    auto add = [&](TMetaPoint P) {
+      box = Union(box, TRect{P.X - 2, P.Y - 2, P.X + 3, P.Y + 3});
+    };
+    if (const auto* poly = std::get_if<Meta::TPoly>(&Record))
+      for (uint32_t i = 0; i < poly->PointCount; ++i) add(Records.Points[poly->FirstPoint + i]);
+    if (const auto* move = std::get_if<Meta::TMoveTo>(&Record)) add(move->Point);
+    return box;
+  }
+  // The pixels of R both surfaces agree on, as spans of one colour; then told apart again.
+  void Scan(TRect R) {
+    R.Left = std::max(R.Left, 0), R.Top = std::max(R.Top, 0);
+    R.Right = std::min(R.Right, Width), R.Bottom = std::min(R.Bottom, Height);
+    for (int y = R.Top; y < R.Bottom; ++y) {
+      TPixel* a = FA.Row(y);
+      TPixel* b = FB.Row(y);
+      for (int x = R.Left; x < R.Right;) {
+        if (a[x] != b[x]) {
+          ++x;
+          continue;
+        }
+        const int left = x;
+        const TPixel color = a[x];
+        while (x < R.Right && a[x] == b[x] && a[x] == color) b[x] = Marked(a[x]), ++x;
+        FSpans.push_back({y, left, x, color});
+      }
+    }
+  }
+
+  TSurface FA, FB;
+  std::vector<TSpan> FSpans;
+};
+
+bool SameSurfaces(const TSurface& A, const TSurface& B) {
+  return A.Width() == B.Width() && A.Height() == B.Height() &&
+         std::equal(A.Data(), A.Data() + size_t(A.Width()) * A.Height(), B.Data());
+}
+
+// The spans of a play written again, each a fill of one colour, onto the starting picture.
+void FillSpans(TSurface& Surface, const std::vector<TSpan>& Spans) {
+  for (const TSpan& span : Spans)
+    Raster::FillSpan(Surface.Row(span.Y) + span.Left, size_t(span.Right - span.Left), span.Color);
+}
+
 void RunTessera(benchmark::State& State, const std::vector<uint8_t>& Bytes, int Records) {
   TMetafile picture;
   picture.LoadFromBytes(Bytes);
@@ -260,12 +371,56 @@ void RunCairo(benchmark::State& State, const std::vector<TFigure>& Figures) {
 }
 #endif
 
+// The spans of a play, recorded once per picture, and the picture they make.
+struct TRecordedPlay {
+  std::vector<TSpan> Spans;
+  uint64_t Missed = 0;
+  TSurface Picture;
+};
+
+const TRecordedPlay& RecordedPlay(const std::vector<uint8_t>& Bytes) {
+  static std::map<std::vector<uint8_t>, TRecordedPlay> recorded;
+  auto found = recorded.find(Bytes);
+  if (found != recorded.end()) return found->second;
+  TMetafile picture;
+  picture.LoadFromBytes(Bytes);
+  TSpanRecorder recorder;
+  TRecordedPlay play;
+  play.Spans = recorder.Record(*picture.Records(), play.Missed);
+  play.Picture = recorder.Played().Clone();
+  return recorded.emplace(Bytes, std::move(play)).first->second;
+}
+
+// The span floor: the spans the play writes, each filled once, in the same run.
+void RunSpans(benchmark::State& State, const std::vector<uint8_t>& Bytes) {
+  const TRecordedPlay& play = RecordedPlay(Bytes);
+  TSurface surface(Width, Height, PixelRGB(255, 255, 255));
+  FillSpans(surface, play.Spans);
+  if (!SameSurfaces(surface, play.Picture)) {
+    State.SkipWithError("the recorded spans do not make the played picture");
+    return;
+  }
+  uint64_t pixels = 0;
+  for (const TSpan& span : play.Spans) pixels += span.Right - span.Left;
+  for (auto _ : State) {
+    FillSpans(surface, play.Spans);
+    benchmark::DoNotOptimize(surface.Data());
+    benchmark::ClobberMemory();
+  }
+  State.counters["spans"] = double(play.Spans.size());
+  State.counters["pixels"] = double(pixels);
+  State.counters["missed"] = double(play.Missed);
+}
+
 // A picture under metafile/NAME/, played by tessera and drawn by cairo.
 void Register(const std::string& Name, const std::vector<TFigure>& Figures, bool Emf) {
   int records = 0;
   const std::vector<uint8_t> bytes = Emf ? EmfOf(Figures, records) : WmfOf(Figures, records);
   benchmark::RegisterBenchmark(("metafile/" + Name + "/tessera").c_str(), [=](benchmark::State& S) {
     RunTessera(S, bytes, records);
+  })->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(("metafile/" + Name + "/spans").c_str(), [=](benchmark::State& S) {
+    RunSpans(S, bytes);
   })->Unit(benchmark::kMillisecond);
 #ifdef METAFILE_BENCH_CAIRO
   benchmark::RegisterBenchmark(("metafile/" + Name + "/cairo").c_str(), [=](benchmark::State& S) {
