@@ -2,7 +2,10 @@
 // them: an EMF of filled and outlined Bézier paths, polygons and polylines under a one-pixel
 // pen, with brushes changing as it goes, and a WMF of polygons and polylines. Beside each,
 // cairo draws the same figures without antialiasing. The EMF's parts are timed on their own
-// too (metafile/emf/paths, /polygons, /polylines), so a change shows where it counts.
+// too (metafile/emf/paths, /polygons, /polylines), so a change shows where it counts. Each
+// picture has a floor, NAME/spans: the spans its play writes, recorded once, filled again
+// one after another; a play is timed only once its pixels are close to cairo's, and the
+// floor only once its spans make the played picture exactly.
 // metafile/hostile/ reads and plays the worst files of tests/support/HostileMetafiles.h.
 #include <benchmark/benchmark.h>
 
@@ -313,12 +316,32 @@ void FillSpans(TSurface& Surface, const std::vector<TSpan>& Spans) {
     Raster::FillSpan(Surface.Row(span.Y) + span.Left, size_t(span.Right - span.Left), span.Color);
 }
 
-void RunTessera(benchmark::State& State, const std::vector<uint8_t>& Bytes, int Records) {
+#ifdef METAFILE_BENCH_CAIRO
+uint64_t PixelsUnlikeCairo(const TSurface& Played, const std::vector<TFigure>& Figures);
+#endif
+
+// Tessera's play and cairo's aliased drawing of the same figures part at the edges, where
+// the two rasterisers choose pixels differently, so a pixel counts as unlike only when cairo
+// has its colour nowhere within one pixel of it. The plays measure 0.03% to 0.7% of such
+// pixels; one that loses, misplaces or miscolours figures has far more.
+constexpr double MostUnlikeCairo = 0.01;
+
+void RunTessera(benchmark::State& State, const std::vector<uint8_t>& Bytes, int Records,
+                const std::vector<TFigure>& Figures) {
   TMetafile picture;
   picture.LoadFromBytes(Bytes);
   TSurface surface(Width, Height, PixelRGB(255, 255, 255));
   TCanvas canvas;
   canvas.SetTarget(&surface, TPoint{0, 0}, surface.BoundsRect());
+  picture.Draw(canvas, Rect(0, 0, Width, Height));
+#ifdef METAFILE_BENCH_CAIRO
+  const double unlike = double(PixelsUnlikeCairo(surface, Figures)) / (double(Width) * Height);
+  State.counters["unlike_cairo"] = unlike;
+  if (unlike > MostUnlikeCairo) {
+    State.SkipWithError("more than 1% of the played pixels are unlike cairo's");
+    return;
+  }
+#endif
   for (auto _ : State) {
     picture.Draw(canvas, Rect(0, 0, Width, Height));
     benchmark::DoNotOptimize(surface.Data());
@@ -328,46 +351,89 @@ void RunTessera(benchmark::State& State, const std::vector<uint8_t>& Bytes, int 
 }
 
 #ifdef METAFILE_BENCH_CAIRO
-void RunCairo(benchmark::State& State, const std::vector<TFigure>& Figures) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, Width, Height);
-  cairo_t* cairo = cairo_create(surface);
-  cairo_set_antialias(cairo, CAIRO_ANTIALIAS_NONE);
-  cairo_set_line_width(cairo, 1);
+// The figures drawn by cairo onto its white picture.
+void DrawCairo(cairo_t* Cairo, const std::vector<TFigure>& Figures) {
   auto trace = [&](const TFigure& F) {
     // Lines through pixel centres, as the one-pixel pen draws them.
-    cairo_move_to(cairo, F.Points[0].X + 0.5, F.Points[0].Y + 0.5);
+    cairo_move_to(Cairo, F.Points[0].X + 0.5, F.Points[0].Y + 0.5);
     if (F.Kind == TKind::Path) {
       for (size_t i = 1; i + 2 < F.Points.size(); i += 3)
-        cairo_curve_to(cairo, F.Points[i].X + 0.5, F.Points[i].Y + 0.5, F.Points[i + 1].X + 0.5,
+        cairo_curve_to(Cairo, F.Points[i].X + 0.5, F.Points[i].Y + 0.5, F.Points[i + 1].X + 0.5,
                        F.Points[i + 1].Y + 0.5, F.Points[i + 2].X + 0.5, F.Points[i + 2].Y + 0.5);
     } else {
       for (size_t i = 1; i < F.Points.size(); ++i)
-        cairo_line_to(cairo, F.Points[i].X + 0.5, F.Points[i].Y + 0.5);
+        cairo_line_to(Cairo, F.Points[i].X + 0.5, F.Points[i].Y + 0.5);
     }
   };
-  for (auto _ : State) {
-    double r = 1, g = 1, b = 1;
-    for (const TFigure& f : Figures) {
-      if (f.Kind == TKind::Brush) {
-        r = (f.Color & 0xFF) / 255.0, g = ((f.Color >> 8) & 0xFF) / 255.0,
-        b = (f.Color >> 16) / 255.0;
-        continue;
-      }
-      trace(f);
-      if (f.Kind != TKind::Polyline) {
-        cairo_close_path(cairo);
-        cairo_set_source_rgb(cairo, r, g, b);
-        cairo_fill_preserve(cairo);
-      }
-      cairo_set_source_rgb(cairo, 0, 0, 0);
-      cairo_stroke(cairo);
+  double r = 1, g = 1, b = 1;
+  for (const TFigure& f : Figures) {
+    if (f.Kind == TKind::Brush) {
+      r = (f.Color & 0xFF) / 255.0, g = ((f.Color >> 8) & 0xFF) / 255.0,
+      b = (f.Color >> 16) / 255.0;
+      continue;
     }
-    cairo_surface_flush(surface);
-    benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
+    trace(f);
+    if (f.Kind != TKind::Polyline) {
+      cairo_close_path(Cairo);
+      cairo_set_source_rgb(Cairo, r, g, b);
+      cairo_fill_preserve(Cairo);
+    }
+    cairo_set_source_rgb(Cairo, 0, 0, 0);
+    cairo_stroke(Cairo);
+  }
+}
+
+struct TCairoPicture {
+  cairo_surface_t* Surface;
+  cairo_t* Cairo;
+  TCairoPicture() {
+    Surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, Width, Height);
+    Cairo = cairo_create(Surface);
+    cairo_set_antialias(Cairo, CAIRO_ANTIALIAS_NONE);
+    cairo_set_line_width(Cairo, 1);
+    // Both files fill in the alternate mode a device context starts with.
+    cairo_set_fill_rule(Cairo, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_set_source_rgb(Cairo, 1, 1, 1);
+    cairo_paint(Cairo);
+  }
+  ~TCairoPicture() {
+    cairo_destroy(Cairo);
+    cairo_surface_destroy(Surface);
+  }
+};
+
+void RunCairo(benchmark::State& State, const std::vector<TFigure>& Figures) {
+  TCairoPicture picture;
+  for (auto _ : State) {
+    DrawCairo(picture.Cairo, Figures);
+    cairo_surface_flush(picture.Surface);
+    benchmark::DoNotOptimize(cairo_image_surface_get_data(picture.Surface));
     benchmark::ClobberMemory();
   }
-  cairo_destroy(cairo);
-  cairo_surface_destroy(surface);
+}
+
+// How many pixels of Played differ from cairo's drawing of the same figures in colour.
+uint64_t PixelsUnlikeCairo(const TSurface& Played, const std::vector<TFigure>& Figures) {
+  TCairoPicture picture;
+  DrawCairo(picture.Cairo, Figures);
+  cairo_surface_flush(picture.Surface);
+  const uint8_t* data = cairo_image_surface_get_data(picture.Surface);
+  const int stride = cairo_image_surface_get_stride(picture.Surface);
+  auto cairoAt = [&](int X, int Y) {
+    return reinterpret_cast<const uint32_t*>(data + size_t(Y) * stride)[X] & 0xFFFFFF;
+  };
+  // A pixel is unlike when cairo has its colour nowhere within one pixel of it.
+  uint64_t unlike = 0;
+  for (int y = 0; y < Height; ++y)
+    for (int x = 0; x < Width; ++x) {
+      const uint32_t color = Played.At(x, y) & 0xFFFFFF;
+      bool near = false;
+      for (int ny = std::max(y - 1, 0); !near && ny <= std::min(y + 1, Height - 1); ++ny)
+        for (int nx = std::max(x - 1, 0); !near && nx <= std::min(x + 1, Width - 1); ++nx)
+          near = cairoAt(nx, ny) == color;
+      unlike += !near;
+    }
+  return unlike;
 }
 #endif
 
@@ -417,7 +483,7 @@ void Register(const std::string& Name, const std::vector<TFigure>& Figures, bool
   int records = 0;
   const std::vector<uint8_t> bytes = Emf ? EmfOf(Figures, records) : WmfOf(Figures, records);
   benchmark::RegisterBenchmark(("metafile/" + Name + "/tessera").c_str(), [=](benchmark::State& S) {
-    RunTessera(S, bytes, records);
+    RunTessera(S, bytes, records, Figures);
   })->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark(("metafile/" + Name + "/spans").c_str(), [=](benchmark::State& S) {
     RunSpans(S, bytes);
