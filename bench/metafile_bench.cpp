@@ -3,9 +3,10 @@
 // pen, with brushes changing as it goes, and a WMF of polygons and polylines. Beside each,
 // cairo draws the same figures without antialiasing. The EMF's parts are timed on their own
 // too (metafile/emf/paths, /polygons, /polylines), so a change shows where it counts. Each
-// picture has a floor, NAME/spans: the spans its play writes, recorded once, filled again
-// one after another; a play is timed only once its pixels are close to cairo's, and the
-// floor only once its spans make the played picture exactly.
+// picture has two floors: NAME/spans, the spans its play writes, recorded once and filled
+// again one after another, and NAME/extents, the same with the touching spans of a record
+// joined. A play is timed only once its pixels are close to cairo's, and the floors only
+// once the spans make the played picture exactly.
 // metafile/hostile/ reads and plays the worst files of tests/support/HostileMetafiles.h.
 #include <benchmark/benchmark.h>
 
@@ -259,6 +260,9 @@ class TSpanRecorder {
     for (size_t i = seen; i < FSpans.size(); ++i) Missed += FSpans[i].Right - FSpans[i].Left;
     return std::move(FSpans);
   }
+  // The same writes with the spans of one look that touch each other joined, whatever their
+  // colours: a figure's row of outline, fill and outline is one span to write.
+  std::vector<TSpan> Extents() { return std::move(FExtents); }
   const TSurface& Played() const { return FA; }
 
  private:
@@ -283,6 +287,7 @@ class TSpanRecorder {
   }
   // The pixels of R both surfaces agree on, as spans of one colour; then told apart again.
   void Scan(TRect R) {
+    int extentRow = -1, extentEnd = -1;
     R.Left = std::max(R.Left, 0), R.Top = std::max(R.Top, 0);
     R.Right = std::min(R.Right, Width), R.Bottom = std::min(R.Bottom, Height);
     for (int y = R.Top; y < R.Bottom; ++y) {
@@ -297,12 +302,17 @@ class TSpanRecorder {
         const TPixel color = a[x];
         while (x < R.Right && a[x] == b[x] && a[x] == color) b[x] = Marked(a[x]), ++x;
         FSpans.push_back({y, left, x, color});
+        if (left == extentEnd && y == extentRow)
+          FExtents.back().Right = x;
+        else
+          FExtents.push_back({y, left, x, color});
+        extentRow = y, extentEnd = x;
       }
     }
   }
 
   TSurface FA, FB;
-  std::vector<TSpan> FSpans;
+  std::vector<TSpan> FSpans, FExtents;
 };
 
 bool SameSurfaces(const TSurface& A, const TSurface& B) {
@@ -439,7 +449,8 @@ uint64_t PixelsUnlikeCairo(const TSurface& Played, const std::vector<TFigure>& F
 
 // The spans of a play, recorded once per picture, and the picture they make.
 struct TRecordedPlay {
-  std::vector<TSpan> Spans;
+  std::vector<TSpan> Spans;    // in colour, as the play writes them
+  std::vector<TSpan> Extents;  // what is timed: Spans, the touching ones of a record joined
   uint64_t Missed = 0;
   TSurface Picture;
 };
@@ -453,12 +464,16 @@ const TRecordedPlay& RecordedPlay(const std::vector<uint8_t>& Bytes) {
   TSpanRecorder recorder;
   TRecordedPlay play;
   play.Spans = recorder.Record(*picture.Records(), play.Missed);
+  play.Extents = recorder.Extents();
   play.Picture = recorder.Played().Clone();
   return recorded.emplace(Bytes, std::move(play)).first->second;
 }
 
-// The span floor: the spans the play writes, each filled once, in the same run.
-void RunSpans(benchmark::State& State, const std::vector<uint8_t>& Bytes) {
+// The span floors, in the same run as the play: the spans it writes, each filled once in its
+// colour (Joined false: `spans`, which make the played picture exactly), or with the touching
+// spans of one look joined whatever their colours (`extents`, the stricter floor: a figure's
+// row of outline, fill and outline is one fill).
+void RunSpans(benchmark::State& State, const std::vector<uint8_t>& Bytes, bool Joined) {
   const TRecordedPlay& play = RecordedPlay(Bytes);
   TSurface surface(Width, Height, PixelRGB(255, 255, 255));
   FillSpans(surface, play.Spans);
@@ -466,14 +481,15 @@ void RunSpans(benchmark::State& State, const std::vector<uint8_t>& Bytes) {
     State.SkipWithError("the recorded spans do not make the played picture");
     return;
   }
+  const std::vector<TSpan>& spans = Joined ? play.Extents : play.Spans;
   uint64_t pixels = 0;
-  for (const TSpan& span : play.Spans) pixels += span.Right - span.Left;
+  for (const TSpan& span : spans) pixels += span.Right - span.Left;
   for (auto _ : State) {
-    FillSpans(surface, play.Spans);
+    FillSpans(surface, spans);
     benchmark::DoNotOptimize(surface.Data());
     benchmark::ClobberMemory();
   }
-  State.counters["spans"] = double(play.Spans.size());
+  State.counters["spans"] = double(spans.size());
   State.counters["pixels"] = double(pixels);
   State.counters["missed"] = double(play.Missed);
 }
@@ -485,9 +501,11 @@ void Register(const std::string& Name, const std::vector<TFigure>& Figures, bool
   benchmark::RegisterBenchmark(("metafile/" + Name + "/tessera").c_str(), [=](benchmark::State& S) {
     RunTessera(S, bytes, records, Figures);
   })->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark(("metafile/" + Name + "/spans").c_str(), [=](benchmark::State& S) {
-    RunSpans(S, bytes);
-  })->Unit(benchmark::kMillisecond);
+  for (bool joined : {false, true})
+    benchmark::RegisterBenchmark(
+        ("metafile/" + Name + (joined ? "/extents" : "/spans")).c_str(),
+        [=](benchmark::State& S) { RunSpans(S, bytes, joined); })
+        ->Unit(benchmark::kMillisecond);
 #ifdef METAFILE_BENCH_CAIRO
   benchmark::RegisterBenchmark(("metafile/" + Name + "/cairo").c_str(), [=](benchmark::State& S) {
     RunCairo(S, Figures);
