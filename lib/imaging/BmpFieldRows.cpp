@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <utility>
 #include <iterator>
+#include <utility>
 
 #include "imaging/BmpRowKernels.h"
 
@@ -44,7 +44,7 @@ __attribute__((target("avx2"))) inline __m256i Level256(__m256i Values, __m256i 
   return _mm256_srl_epi16(_mm256_mulhi_epu16(n, L.Magic), L.MagicShift);
 }
 
-// The cheap form with the kept bits of the field moved to bit Offset: the multiplier near
+// The cheap form with the kept bits of the field moved to bit At: the multiplier near
 // the ideal one and the smallest offset below the field that make every level exact.
 bool FindCheapAt(TField& Field, uint32_t At) {
   const uint32_t top = Field.Top;

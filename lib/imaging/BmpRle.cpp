@@ -74,8 +74,9 @@ class TRlePen {
   // Follows 8-bit encoded and absolute runs from the start of Data, while the pen writes with
   // ZeroSkipped, up to the first other code or a code the data cuts off; returns the bytes
   // taken. The position lives in locals: the pixel stores may alias the pen's members.
-  // Runs of up to 32 pixels that end before the last 32 pixels of the row cost four
-  // 32-byte stores that together cover them, whatever their length: no branch on it.
+  // A run of up to 32 pixels that starts 32 pixels or more before the row's end is four
+  // 32-byte stores that together cover it (and the pixels after a shorter one, which later
+  // codes write), instead of a loop whose length is the run's.
   __attribute__((target("avx2"))) size_t PutRuns8(std::span<const uint8_t> Data) {
     const uint8_t* p = Data.data();
     const uint8_t* const end = p + Data.size();
