@@ -1,10 +1,8 @@
 #include "imaging/BmpIndexPairs.h"
 
-#include <immintrin.h>
+#include <emmintrin.h>
 
 #include <cstring>
-
-#include "imaging/BmpRowKernels.h"
 
 namespace BmpRows {
 
