@@ -1,7 +1,8 @@
 // A 32 by 32 straight-alpha icon stretched over drawing window D's client area and over full
 // HD, composed by the library's rasteriser; beside it the library's plain stretched copy and
 // cairo's OVER operator with nearest-neighbour filtering on the same sizes. Each side's first
-// composition is checked against the reference below before it is timed. Ratios read off the
+// composition is checked against the reference below before it is timed (each channel
+// within 1), and the copy against the icon's pixels exactly. Ratios read off the
 // JSON output as IconOver/SIZE/tessera-blend over IconOver/SIZE/cairo.
 #include <benchmark/benchmark.h>
 
@@ -108,9 +109,26 @@ void RunBlend(benchmark::State& State, int Width, int Height) {
   }
 }
 
+// Null when every pixel of Surface is exactly the icon's pixel at its sample.
+const char* CopyMismatch(const TSurface& Surface) {
+  const TSurface icon = Icon();
+  for (int y = 0; y < Surface.Height(); ++y) {
+    const int sy = Samples(y, Surface.Height(), false).first;
+    for (int x = 0; x < Surface.Width(); ++x)
+      if (Surface.At(x, y) != icon.At(Samples(x, Surface.Width(), false).first, sy))
+        return "the copied pixels differ from the icon's";
+  }
+  return nullptr;
+}
+
 void RunCopy(benchmark::State& State, int Width, int Height) {
   const TSurface icon = Icon();
   TSurface surface(Width, Height, Background);
+  Raster::StretchCopy(surface, surface.BoundsRect(), surface.BoundsRect(), icon);
+  if (const char* error = CopyMismatch(surface)) {
+    State.SkipWithError(error);
+    return;
+  }
   for (auto _ : State) {
     Raster::StretchCopy(surface, surface.BoundsRect(), surface.BoundsRect(), icon);
     benchmark::DoNotOptimize(surface.Data());

@@ -1,17 +1,14 @@
 // Decoding bitmap files that are already in memory: tessera's reader beside stb_image (to
 // 8-bit RGBA) and SDL (its loader, then a conversion to ARGB8888), and two floors. `floor` is
-// physical: the decoded picture's bytes written once (memset of a buffer of its size) or the
-// file's pixel bytes read once, whichever takes longer in this run. `copy-floor` allocates the
-// picture and copies the file's pixel bytes into it once. Every side gets its memory from the
-// C library's allocator, so page faults cost alike. Ratios read off the JSON output as
-// decode/FILE/tessera over decode/FILE/floor.
+// physical (PhysicalFloor.h): the decoded picture's bytes written once (memset of a buffer of
+// its size) or the file's pixel bytes read once, whichever takes longer in this run.
+// `copy-floor` allocates the picture and copies the file's pixel bytes into it once. Ratios
+// read off the JSON output as decode/FILE/tessera over decode/FILE/floor/manual_time.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <emmintrin.h>
 #include <stb_image.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -19,6 +16,7 @@
 #include <string>
 
 #include "BmpFiles.h"
+#include "PhysicalFloor.h"
 #include "imaging/BmpReader.h"
 
 namespace {
@@ -86,42 +84,11 @@ void DecodeSdl(benchmark::State& State, const TNamedFile* Named) {
   }
 }
 
-// Every 16-byte block of Bytes summed in four registers, so that loads are all the loop does.
-uint64_t ReadAll(const uint8_t* Bytes, size_t Count) {
-  __m128i sums[4] = {_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128(),
-                     _mm_setzero_si128()};
-  size_t i = 0;
-  for (; i + 64 <= Count; i += 64)
-    for (int k = 0; k < 4; ++k)
-      sums[k] = _mm_add_epi64(
-          sums[k], _mm_loadu_si128(reinterpret_cast<const __m128i*>(Bytes + i + 16 * k)));
-  uint64_t total = 0;
-  for (; i < Count; ++i) total += Bytes[i];
-  alignas(16) uint64_t lanes[2];
-  _mm_store_si128(reinterpret_cast<__m128i*>(lanes),
-                  _mm_add_epi64(_mm_add_epi64(sums[0], sums[1]), _mm_add_epi64(sums[2], sums[3])));
-  return total + lanes[0] + lanes[1];
-}
-
-// The larger of writing the picture and reading the file's pixels, each timed on its own.
+// The larger of writing the picture (a memset of its size) and reading the file's pixels,
+// each timed on its own, as every physical floor is measured.
 void DecodePhysicalFloor(benchmark::State& State, const TNamedFile* Named) {
-  using TClock = std::chrono::steady_clock;
   const TFile& file = FileOf(*Named);
-  const size_t bytes = size_t(file.Width) * file.Height * 4;
-  for (auto _ : State) {
-    const TClock::time_point start = TClock::now();
-    void* pixels = std::malloc(bytes);
-    // Not zero, which a compiler may turn into calloc's untouched pages.
-    std::memset(pixels, 0xFF, bytes);
-    benchmark::DoNotOptimize(pixels);
-    benchmark::ClobberMemory();
-    std::free(pixels);
-    const TClock::time_point written = TClock::now();
-    benchmark::DoNotOptimize(ReadAll(file.Bytes.data() + file.PixelOffset, file.PixelBytes()));
-    const TClock::time_point read = TClock::now();
-    State.SetIterationTime(
-        std::chrono::duration<double>(std::max(written - start, read - written)).count());
-  }
+  BenchFloor::Run(State, size_t(file.Width) * file.Height * 4, file.PixelBytes());
 }
 
 void DecodeCopyFloor(benchmark::State& State, const TNamedFile* Named) {

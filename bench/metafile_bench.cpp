@@ -2,18 +2,26 @@
 // them: an EMF of filled and outlined Bézier paths, polygons and polylines under a one-pixel
 // pen, with brushes changing as it goes, and a WMF of polygons and polylines. Beside each,
 // cairo draws the same figures without antialiasing. The EMF's parts are timed on their own
-// too (metafile/emf/paths, /polygons, /polylines), so a change shows where it counts.
+// too (metafile/emf/paths, /polygons, /polylines), so a change shows where it counts. Each
+// picture has two floors: NAME/spans, the spans its play writes, recorded once and filled
+// again one after another, and NAME/extents, the same with the touching spans of a record
+// joined. A play is timed only once its pixels are close to cairo's, and the floors only
+// once the spans make the played picture exactly.
 // metafile/hostile/ reads and plays the worst files of tests/support/HostileMetafiles.h.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "graphics/Canvas.h"
 #include "graphics/Metafile.h"
+#include "graphics/MetafilePlayer.h"
+#include "pixels/SpanFill.h"
 #include "support/HostileMetafiles.h"
 
 #if __has_include(<cairo.h>)
@@ -202,12 +210,148 @@ std::vector<uint8_t> WmfOf(const std::vector<TFigure>& Figures, int& Records) {
   return LittleEndian(words, 2);
 }
 
-void RunTessera(benchmark::State& State, const std::vector<uint8_t>& Bytes, int Records) {
+// One horizontal run of pixels a play writes in one colour.
+struct TSpan {
+  int32_t Y, Left, Right;
+  TPixel Color;
+};
+
+// The spans a play writes, found once: the picture is played record by record onto two
+// surfaces at once, which differ in every pixel (by the lowest alpha bit, which no opaque
+// paint leaves alone) until a record writes it; after each record the pixels both surfaces
+// agree on are its spans, and they are told apart again. Only the boxes a record can write
+// are looked at: the points of the figure it ends (a path's records add up) and of the one
+// before, whose fill the player may hold back until this record. A last look at the whole
+// surface finds any write outside them (Missed counts those pixels).
+class TSpanRecorder {
+ public:
+  TSpanRecorder()
+      : FA(Width, Height, PixelRGB(255, 255, 255)),
+        FB(Width, Height, Marked(PixelRGB(255, 255, 255))) {}
+
+  std::vector<TSpan> Record(const TMetafileRecords& Records, uint64_t& Missed) {
+    TMetafileTarget target = MetafileTargetFor(Records, Rect(0, 0, Width, Height));
+    target.Clip = FA.BoundsRect();
+    TMetafileTarget twin = target;
+    target.Surface = &FA;
+    twin.Surface = &FB;
+    TMetafilePlayer a(Records, target), b(Records, twin);
+    TRect figure{}, last{};
+    for (const TMetaRecord& record : Records.Records) {
+      figure = Union(figure, BoxOf(Records, record));
+      a.PlayRecord(record);
+      b.PlayRecord(record);
+      const size_t before = FSpans.size();
+      Scan(last);
+      Scan(figure);
+      // A record that writes ends the figure, unless it only wrote what was held back.
+      if (FSpans.size() > before && !figure.IsEmpty()) {
+        last = figure;
+        figure = TRect{};
+      }
+    }
+    a.Finish();
+    b.Finish();
+    Scan(last);
+    Scan(figure);
+    const size_t seen = FSpans.size();
+    Scan(FA.BoundsRect());
+    Missed = 0;
+    for (size_t i = seen; i < FSpans.size(); ++i) Missed += FSpans[i].Right - FSpans[i].Left;
+    return std::move(FSpans);
+  }
+  // The same writes with the spans of one look that touch each other joined, whatever their
+  // colours: a figure's row of outline, fill and outline is one span to write.
+  std::vector<TSpan> Extents() { return std::move(FExtents); }
+  const TSurface& Played() const { return FA; }
+
+ private:
+  static TPixel Marked(TPixel P) { return P ^ 0x01000000u; }
+  static TRect Union(const TRect& A, const TRect& B) {
+    if (A.IsEmpty()) return B;
+    if (B.IsEmpty()) return A;
+    return TRect{std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right),
+                 std::max(A.Bottom, B.Bottom)};
+  }
+  // The points of a record, in pixels (the pictures here map logical units onto pixels one
+  // to one), widened by the pen.
+  static TRect BoxOf(const TMetafileRecords& Records, const TMetaRecord& Record) {
+    TRect box{};
+    auto add = [&](TMetaPoint P) {
+      box = Union(box, TRect{P.X - 2, P.Y - 2, P.X + 3, P.Y + 3});
+    };
+    if (const auto* poly = std::get_if<Meta::TPoly>(&Record))
+      for (uint32_t i = 0; i < poly->PointCount; ++i) add(Records.Points[poly->FirstPoint + i]);
+    if (const auto* move = std::get_if<Meta::TMoveTo>(&Record)) add(move->Point);
+    return box;
+  }
+  // The pixels of R both surfaces agree on, as spans of one colour; then told apart again.
+  void Scan(TRect R) {
+    int extentRow = -1, extentEnd = -1;
+    R.Left = std::max(R.Left, 0), R.Top = std::max(R.Top, 0);
+    R.Right = std::min(R.Right, Width), R.Bottom = std::min(R.Bottom, Height);
+    for (int y = R.Top; y < R.Bottom; ++y) {
+      TPixel* a = FA.Row(y);
+      TPixel* b = FB.Row(y);
+      for (int x = R.Left; x < R.Right;) {
+        if (a[x] != b[x]) {
+          ++x;
+          continue;
+        }
+        const int left = x;
+        const TPixel color = a[x];
+        while (x < R.Right && a[x] == b[x] && a[x] == color) b[x] = Marked(a[x]), ++x;
+        FSpans.push_back({y, left, x, color});
+        if (left == extentEnd && y == extentRow)
+          FExtents.back().Right = x;
+        else
+          FExtents.push_back({y, left, x, color});
+        extentRow = y, extentEnd = x;
+      }
+    }
+  }
+
+  TSurface FA, FB;
+  std::vector<TSpan> FSpans, FExtents;
+};
+
+bool SameSurfaces(const TSurface& A, const TSurface& B) {
+  return A.Width() == B.Width() && A.Height() == B.Height() &&
+         std::equal(A.Data(), A.Data() + size_t(A.Width()) * A.Height(), B.Data());
+}
+
+// The spans of a play written again, each a fill of one colour, onto the starting picture.
+void FillSpans(TSurface& Surface, const std::vector<TSpan>& Spans) {
+  for (const TSpan& span : Spans)
+    Raster::FillSpan(Surface.Row(span.Y) + span.Left, size_t(span.Right - span.Left), span.Color);
+}
+
+#ifdef METAFILE_BENCH_CAIRO
+uint64_t PixelsUnlikeCairo(const TSurface& Played, const std::vector<TFigure>& Figures);
+#endif
+
+// Tessera's play and cairo's aliased drawing of the same figures part at the edges, where
+// the two rasterisers choose pixels differently, so a pixel counts as unlike only when cairo
+// has its colour nowhere within one pixel of it. The plays measure 0.03% to 0.7% of such
+// pixels; one that loses, misplaces or miscolours figures has far more.
+constexpr double MostUnlikeCairo = 0.01;
+
+void RunTessera(benchmark::State& State, const std::vector<uint8_t>& Bytes, int Records,
+                const std::vector<TFigure>& Figures) {
   TMetafile picture;
   picture.LoadFromBytes(Bytes);
   TSurface surface(Width, Height, PixelRGB(255, 255, 255));
   TCanvas canvas;
   canvas.SetTarget(&surface, TPoint{0, 0}, surface.BoundsRect());
+  picture.Draw(canvas, Rect(0, 0, Width, Height));
+#ifdef METAFILE_BENCH_CAIRO
+  const double unlike = double(PixelsUnlikeCairo(surface, Figures)) / (double(Width) * Height);
+  State.counters["unlike_cairo"] = unlike;
+  if (unlike > MostUnlikeCairo) {
+    State.SkipWithError("more than 1% of the played pixels are unlike cairo's");
+    return;
+  }
+#endif
   for (auto _ : State) {
     picture.Draw(canvas, Rect(0, 0, Width, Height));
     benchmark::DoNotOptimize(surface.Data());
@@ -217,56 +361,151 @@ void RunTessera(benchmark::State& State, const std::vector<uint8_t>& Bytes, int 
 }
 
 #ifdef METAFILE_BENCH_CAIRO
-void RunCairo(benchmark::State& State, const std::vector<TFigure>& Figures) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, Width, Height);
-  cairo_t* cairo = cairo_create(surface);
-  cairo_set_antialias(cairo, CAIRO_ANTIALIAS_NONE);
-  cairo_set_line_width(cairo, 1);
+// The figures drawn by cairo onto its white picture.
+void DrawCairo(cairo_t* Cairo, const std::vector<TFigure>& Figures) {
   auto trace = [&](const TFigure& F) {
     // Lines through pixel centres, as the one-pixel pen draws them.
-    cairo_move_to(cairo, F.Points[0].X + 0.5, F.Points[0].Y + 0.5);
+    cairo_move_to(Cairo, F.Points[0].X + 0.5, F.Points[0].Y + 0.5);
     if (F.Kind == TKind::Path) {
       for (size_t i = 1; i + 2 < F.Points.size(); i += 3)
-        cairo_curve_to(cairo, F.Points[i].X + 0.5, F.Points[i].Y + 0.5, F.Points[i + 1].X + 0.5,
+        cairo_curve_to(Cairo, F.Points[i].X + 0.5, F.Points[i].Y + 0.5, F.Points[i + 1].X + 0.5,
                        F.Points[i + 1].Y + 0.5, F.Points[i + 2].X + 0.5, F.Points[i + 2].Y + 0.5);
     } else {
       for (size_t i = 1; i < F.Points.size(); ++i)
-        cairo_line_to(cairo, F.Points[i].X + 0.5, F.Points[i].Y + 0.5);
+        cairo_line_to(Cairo, F.Points[i].X + 0.5, F.Points[i].Y + 0.5);
     }
   };
-  for (auto _ : State) {
-    double r = 1, g = 1, b = 1;
-    for (const TFigure& f : Figures) {
-      if (f.Kind == TKind::Brush) {
-        r = (f.Color & 0xFF) / 255.0, g = ((f.Color >> 8) & 0xFF) / 255.0,
-        b = (f.Color >> 16) / 255.0;
-        continue;
-      }
-      trace(f);
-      if (f.Kind != TKind::Polyline) {
-        cairo_close_path(cairo);
-        cairo_set_source_rgb(cairo, r, g, b);
-        cairo_fill_preserve(cairo);
-      }
-      cairo_set_source_rgb(cairo, 0, 0, 0);
-      cairo_stroke(cairo);
+  double r = 1, g = 1, b = 1;
+  for (const TFigure& f : Figures) {
+    if (f.Kind == TKind::Brush) {
+      r = (f.Color & 0xFF) / 255.0, g = ((f.Color >> 8) & 0xFF) / 255.0,
+      b = (f.Color >> 16) / 255.0;
+      continue;
     }
-    cairo_surface_flush(surface);
-    benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
+    trace(f);
+    if (f.Kind != TKind::Polyline) {
+      cairo_close_path(Cairo);
+      cairo_set_source_rgb(Cairo, r, g, b);
+      cairo_fill_preserve(Cairo);
+    }
+    cairo_set_source_rgb(Cairo, 0, 0, 0);
+    cairo_stroke(Cairo);
+  }
+}
+
+struct TCairoPicture {
+  cairo_surface_t* Surface;
+  cairo_t* Cairo;
+  TCairoPicture() {
+    Surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, Width, Height);
+    Cairo = cairo_create(Surface);
+    cairo_set_antialias(Cairo, CAIRO_ANTIALIAS_NONE);
+    cairo_set_line_width(Cairo, 1);
+    // Both files fill in the alternate mode a device context starts with.
+    cairo_set_fill_rule(Cairo, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_set_source_rgb(Cairo, 1, 1, 1);
+    cairo_paint(Cairo);
+  }
+  ~TCairoPicture() {
+    cairo_destroy(Cairo);
+    cairo_surface_destroy(Surface);
+  }
+};
+
+void RunCairo(benchmark::State& State, const std::vector<TFigure>& Figures) {
+  TCairoPicture picture;
+  for (auto _ : State) {
+    DrawCairo(picture.Cairo, Figures);
+    cairo_surface_flush(picture.Surface);
+    benchmark::DoNotOptimize(cairo_image_surface_get_data(picture.Surface));
     benchmark::ClobberMemory();
   }
-  cairo_destroy(cairo);
-  cairo_surface_destroy(surface);
+}
+
+// How many pixels of Played differ from cairo's drawing of the same figures in colour.
+uint64_t PixelsUnlikeCairo(const TSurface& Played, const std::vector<TFigure>& Figures) {
+  TCairoPicture picture;
+  DrawCairo(picture.Cairo, Figures);
+  cairo_surface_flush(picture.Surface);
+  const uint8_t* data = cairo_image_surface_get_data(picture.Surface);
+  const int stride = cairo_image_surface_get_stride(picture.Surface);
+  auto cairoAt = [&](int X, int Y) {
+    return reinterpret_cast<const uint32_t*>(data + size_t(Y) * stride)[X] & 0xFFFFFF;
+  };
+  // A pixel is unlike when cairo has its colour nowhere within one pixel of it.
+  uint64_t unlike = 0;
+  for (int y = 0; y < Height; ++y)
+    for (int x = 0; x < Width; ++x) {
+      const uint32_t color = Played.At(x, y) & 0xFFFFFF;
+      bool near = false;
+      for (int ny = std::max(y - 1, 0); !near && ny <= std::min(y + 1, Height - 1); ++ny)
+        for (int nx = std::max(x - 1, 0); !near && nx <= std::min(x + 1, Width - 1); ++nx)
+          near = cairoAt(nx, ny) == color;
+      unlike += !near;
+    }
+  return unlike;
 }
 #endif
+
+// The spans of a play, recorded once per picture, and the picture they make.
+struct TRecordedPlay {
+  std::vector<TSpan> Spans;    // in colour, as the play writes them
+  std::vector<TSpan> Extents;  // what is timed: Spans, the touching ones of a record joined
+  uint64_t Missed = 0;
+  TSurface Picture;
+};
+
+const TRecordedPlay& RecordedPlay(const std::vector<uint8_t>& Bytes) {
+  static std::map<std::vector<uint8_t>, TRecordedPlay> recorded;
+  auto found = recorded.find(Bytes);
+  if (found != recorded.end()) return found->second;
+  TMetafile picture;
+  picture.LoadFromBytes(Bytes);
+  TSpanRecorder recorder;
+  TRecordedPlay play;
+  play.Spans = recorder.Record(*picture.Records(), play.Missed);
+  play.Extents = recorder.Extents();
+  play.Picture = recorder.Played().Clone();
+  return recorded.emplace(Bytes, std::move(play)).first->second;
+}
+
+// The span floors, in the same run as the play: the spans it writes, each filled once in its
+// colour (Joined false: `spans`, which make the played picture exactly), or with the touching
+// spans of one look joined whatever their colours (`extents`, the stricter floor: a figure's
+// row of outline, fill and outline is one fill).
+void RunSpans(benchmark::State& State, const std::vector<uint8_t>& Bytes, bool Joined) {
+  const TRecordedPlay& play = RecordedPlay(Bytes);
+  TSurface surface(Width, Height, PixelRGB(255, 255, 255));
+  FillSpans(surface, play.Spans);
+  if (!SameSurfaces(surface, play.Picture)) {
+    State.SkipWithError("the recorded spans do not make the played picture");
+    return;
+  }
+  const std::vector<TSpan>& spans = Joined ? play.Extents : play.Spans;
+  uint64_t pixels = 0;
+  for (const TSpan& span : spans) pixels += span.Right - span.Left;
+  for (auto _ : State) {
+    FillSpans(surface, spans);
+    benchmark::DoNotOptimize(surface.Data());
+    benchmark::ClobberMemory();
+  }
+  State.counters["spans"] = double(spans.size());
+  State.counters["pixels"] = double(pixels);
+  State.counters["missed"] = double(play.Missed);
+}
 
 // A picture under metafile/NAME/, played by tessera and drawn by cairo.
 void Register(const std::string& Name, const std::vector<TFigure>& Figures, bool Emf) {
   int records = 0;
   const std::vector<uint8_t> bytes = Emf ? EmfOf(Figures, records) : WmfOf(Figures, records);
   benchmark::RegisterBenchmark(("metafile/" + Name + "/tessera").c_str(), [=](benchmark::State& S) {
-    RunTessera(S, bytes, records);
+    RunTessera(S, bytes, records, Figures);
   })->Unit(benchmark::kMillisecond);
+  for (bool joined : {false, true})
+    benchmark::RegisterBenchmark(
+        ("metafile/" + Name + (joined ? "/extents" : "/spans")).c_str(),
+        [=](benchmark::State& S) { RunSpans(S, bytes, joined); })
+        ->Unit(benchmark::kMillisecond);
 #ifdef METAFILE_BENCH_CAIRO
   benchmark::RegisterBenchmark(("metafile/" + Name + "/cairo").c_str(), [=](benchmark::State& S) {
     RunCairo(S, Figures);

@@ -74,6 +74,11 @@ TMetafileTarget WmfTarget(const TMetafileFrame& Frame, const TRect& Dest) {
 
 }  // namespace
 
+TMetafileTarget MetafileTargetFor(const TMetafileRecords& Records, const TRect& Dest) {
+  return Records.Kind == TMetafileKind::Emf ? EmfTarget(Records.Frame, Dest)
+                                            : WmfTarget(Records.Frame, Dest);
+}
+
 TMetafile::TMetafile() = default;
 // The faces its text asked for go with the picture, glyphs and all: a file's fonts at large
 // ems would otherwise stay loaded after it.
@@ -151,8 +156,7 @@ void TMetafile::Draw(TCanvas& Canvas, const TRect& Dest) const {
   const TRect dest{shift(Dest.Left, origin.X), shift(Dest.Top, origin.Y),
                    shift(Dest.Right, origin.X), shift(Dest.Bottom, origin.Y)};
   if (dest.Left == dest.Right || dest.Top == dest.Bottom) return;
-  TMetafileTarget target = FRecords->Kind == TMetafileKind::Emf ? EmfTarget(FRecords->Frame, dest)
-                                                                : WmfTarget(FRecords->Frame, dest);
+  TMetafileTarget target = MetafileTargetFor(*FRecords, dest);
   if (!target.Output.IsFinite()) return;  // a frame of no size
   target.Surface = Canvas.Target();
   target.Clip = clip;

@@ -139,6 +139,16 @@ void TMetafilePlayer::StrokeLine(std::span<const TPointF> Points, bool Closed) {
   if (width <= 1) {
     Raster::TLineStyle style{color, Dashes(*s.Pen), s.BkMode == Gdi::Opaque, PixelOf(s.BkColor)};
     Raster::TCosmeticLine line(*FTarget.Surface, {}, style);
+    // A clip of one rectangle is the clip of every segment: the line keeps to it by itself,
+    // and nothing needs looking up per segment.
+    const bool oneRect = s.Clip->BandCount() == 1 && s.Clip->Rects().size() == 1;
+    if (oneRect) line.SetClip(s.Clip->Rects());
+    auto segment = [&](int64_t X0, int64_t Y0, int64_t X1, int64_t Y1) {
+      if (oneRect)
+        line.Segment(X0, Y0, X1, Y1);
+      else
+        Segment(line, X0, Y0, X1, Y1);
+    };
     // Far-off ends are cut to a box around the clip first, so the arithmetic stays small.
     TRect box = s.Clip->Bounds();
     InflateRect(&box, 4, 4);
@@ -162,11 +172,11 @@ void TMetafilePlayer::StrokeLine(std::span<const TPointF> Points, bool Closed) {
       const int64_t bx = bNear ? roundNear(b.X) : 0, by = bNear ? roundNear(b.Y) : 0;
       TPointF from = a, to = b;
       if (aNear && bNear)
-        Segment(line, ax, ay, bx, by);
+        segment(ax, ay, bx, by);
       else if (!(std::max({std::fabs(a.X), std::fabs(a.Y), std::fabs(b.X), std::fabs(b.Y)}) >
                  far) ||
                ClipSegment(from, to, box))
-        Segment(line, Round64(from.X), Round64(from.Y), Round64(to.X), Round64(to.Y));
+        segment(Round64(from.X), Round64(from.Y), Round64(to.X), Round64(to.Y));
       a = b, aNear = bNear, ax = bx, ay = by;
     }
     return;

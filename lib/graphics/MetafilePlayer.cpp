@@ -82,14 +82,21 @@ void TMetafilePlayer::Play() {
     TMetafilePlayer& Player;
     ~TFlushAtEnd() { Player.Flush(); }
   } flushAtEnd{*this};
-  for (const TMetaRecord& record : FRecords.Records) {
-    std::visit(
-        [this](const auto& R) {
-          if constexpr (!KeepsHeldFill<std::decay_t<decltype(R)>>) Flush();
-          (*this)(R);
-        },
-        record);
-  }
+  for (const TMetaRecord& record : FRecords.Records) PlayRecord(record);
+}
+
+void TMetafilePlayer::PlayRecord(const TMetaRecord& Record) {
+  if (!FTarget.Surface || FTarget.Clip.IsEmpty()) return;
+  std::visit(
+      [this](const auto& R) {
+        if constexpr (!KeepsHeldFill<std::decay_t<decltype(R)>>) Flush();
+        (*this)(R);
+      },
+      Record);
+}
+
+void TMetafilePlayer::Finish() {
+  if (FTarget.Surface && !FTarget.Clip.IsEmpty()) Flush();
 }
 
 // Logical to device: the world transform, then the page's window-to-viewport mapping, then

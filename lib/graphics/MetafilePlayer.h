@@ -30,6 +30,10 @@ struct TMetafileTarget {
   bool HoldFills = true;
 };
 
+// Where a picture of these records lands when drawn into Dest (surface coordinates): the
+// mapping only; the caller gives the surface and the clip.
+TMetafileTarget MetafileTargetFor(const TMetafileRecords& Records, const TRect& Dest);
+
 namespace Raster {
 class TCosmeticLine;
 }
@@ -39,6 +43,11 @@ class TMetafilePlayer {
   TMetafilePlayer(const TMetafileRecords& Records, const TMetafileTarget& Target);
   ~TMetafilePlayer();
   void Play();
+  // Play one record at a time, for a caller that looks at the surface between them: the
+  // records in their order, then Finish, which writes what is still held back. Play is
+  // the same as all of them and Finish.
+  void PlayRecord(const TMetaRecord& Record);
+  void Finish();
 
   // One overload per record; std::visit picks them.
   void operator()(const Meta::TSetMode& R);

@@ -66,6 +66,36 @@ void WriteSteps(TPixel* Data, int64_t Address, TPixel Color, int64_t MajorStep, 
   }
 }
 
+// WriteSteps for a line that moves along its rows (MajorStep is 1 or -1) at least twice
+// before each move to the next row: each row's pixels are written as one span. Error is
+// negative at the start of every row, and the steps a row takes are the fewest that bring it
+// to 0: after the first row either Whole = Denominator / Rise of them or one more.
+void WriteRuns(TPixel* Data, int64_t Address, TPixel Color, int64_t MajorStep, int64_t MinorStep,
+               int64_t Count, int64_t Error, int64_t Rise, int64_t Denominator) {
+  const int64_t whole = Denominator / Rise, wholeRise = whole * Rise;
+  int64_t run = (Rise - 1 - Error) / Rise;
+  for (;;) {
+    run = std::min(run, Count);
+    FillSpan(Data + (MajorStep > 0 ? Address : Address - (run - 1)), size_t(run), Color);
+    Count -= run;
+    if (Count == 0) return;
+    Address += run * MajorStep + MinorStep;
+    Error += run * Rise - Denominator;
+    run = Error + wholeRise >= 0 ? whole : whole + 1;
+  }
+}
+
+// The steps of a solid line from Data[Address]: as runs when it moves along its rows at least
+// twice per row, else pixel by pixel.
+void WriteLine(TPixel* Data, int64_t Address, TPixel Color, bool XMajor, int64_t MajorStep,
+               int64_t MinorStep, int64_t Count, int64_t Error, int64_t Rise,
+               int64_t Denominator) {
+  if (XMajor && Rise > 0 && 2 * Rise <= Denominator)
+    WriteRuns(Data, Address, Color, MajorStep, MinorStep, Count, Error, Rise, Denominator);
+  else
+    WriteSteps(Data, Address, Color, MajorStep, MinorStep, Count, Error, Rise, Denominator);
+}
+
 }  // namespace
 
 TCosmeticLine::TCosmeticLine(TSurface& Surface, std::span<const TRect> Clip,
@@ -132,8 +162,8 @@ void TCosmeticLine::Segment(int64_t X0, int64_t Y0, int64_t X1, int64_t Y1) {
     const int64_t stride = FSurface.Width();
     const int64_t xStep = dx < 0 ? -1 : 1, yStep = dy < 0 ? -stride : stride;
     const bool xMajor = adx >= ady;
-    WriteSteps(FSurface.Data(), Y0 * stride + X0, FColor, xMajor ? xStep : yStep,
-               xMajor ? yStep : xStep, count, -count - 1, 2 * std::min(adx, ady), 2 * count);
+    WriteLine(FSurface.Data(), Y0 * stride + X0, FColor, xMajor, xMajor ? xStep : yStep,
+              xMajor ? yStep : xStep, count, -count - 1, 2 * std::min(adx, ady), 2 * count);
   } else {
     const TLine line{.X0 = X0,
                      .Y0 = Y0,
@@ -217,8 +247,8 @@ void TCosmeticLine::SolidIn(const TLine& Line, const TRect& Clip) {
   const int64_t y = Line.Y0 + Line.Sy * (Line.XMajor ? offset : first);
   const int64_t majorStep = Line.XMajor ? Line.Sx : Line.Sy * stride;
   const int64_t minorStep = Line.XMajor ? Line.Sy * stride : Line.Sx;
-  WriteSteps(FSurface.Data(), y * stride + x, FColor, majorStep, minorStep, end - first,
-             remainder - denominator, rise, denominator);
+  WriteLine(FSurface.Data(), y * stride + x, FColor, Line.XMajor, majorStep, minorStep,
+            end - first, remainder - denominator, rise, denominator);
 }
 
 }  // namespace Raster

@@ -3,7 +3,10 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <iterator>
+#include <utility>
 
 #include "imaging/BmpRowKernels.h"
 
@@ -41,11 +44,55 @@ __attribute__((target("avx2"))) inline __m256i Level256(__m256i Values, __m256i 
   return _mm256_srl_epi16(_mm256_mulhi_epu16(n, L.Magic), L.MagicShift);
 }
 
+// The cheap form with the kept bits of the field moved to bit At: the multiplier near
+// the ideal one and the smallest offset below the field that make every level exact.
+bool FindCheapAt(TField& Field, uint32_t At) {
+  const uint32_t top = Field.Top;
+  const double ideal = 255.0 / top * double(1u << 16) / double(1u << At);
+  for (int64_t step = 0; step <= 64; ++step) {
+    for (int64_t sign : {1, -1}) {
+      const int64_t k = int64_t(ideal + 0.5) + sign * step;
+      if (k < 1 || k > 0xFFFF) continue;
+      // Each f asks for an offset R in [low, high] with L * 2^16 <= ((f << At) + R) * k <
+      // (L + 1) * 2^16; the offset must also stay below the field.
+      int64_t low = 0, high = (int64_t(1) << At) - 1;
+      for (uint32_t f = 0; f <= top && low <= high; ++f) {
+        const int64_t level = (f * 255 + top / 2) / top;
+        const int64_t base = int64_t(f) << At;
+        low = std::max(low, ((level << 16) + k - 1) / k - base);
+        high = std::min(high, (((level + 1) << 16) + k - 1) / k - 1 - base);
+      }
+      if (low <= high) {
+        Field.Cheap = true;
+        Field.ShiftsRight = At < Field.Shift;
+        Field.PreShift = uint16_t(Field.ShiftsRight ? Field.Shift - At : At - Field.Shift);
+        Field.Kept = uint16_t(top << At);
+        Field.Offset = uint16_t(low);
+        Field.Multiplier = uint16_t(k);
+        return true;
+      }
+      if (step == 0) break;
+    }
+  }
+  return false;
+}
+
+// The nearest place to the field's own that has a multiplier is taken: higher places have
+// room for a finer one, lower ones for a larger field.
+void FindCheap(TField& Field) {
+  const int width = std::popcount(uint32_t(Field.Top));
+  for (int distance = 0; distance < 16; ++distance)
+    for (int at : {Field.Shift + distance, Field.Shift - distance})
+      if (at >= 0 && at + width <= 16 && FindCheapAt(Field, uint32_t(at))) return;
+}
+
 }  // namespace
 
 bool MakeField(uint32_t Mask, TField& Field) {
   Field = TField{};
+  Field.Cheap = true;  // Multiplier 0 gives every level 0
   if (Mask == 0) return true;  // every level is 0, as Magic 0 gives
+  Field.Cheap = false;
   const int width = std::popcount(Mask);
   Field.Mask = uint16_t(Mask);
   Field.Shift = uint16_t(std::countr_zero(Mask) + std::max(width - 8, 0));
@@ -58,7 +105,10 @@ bool MakeField(uint32_t Mask, TField& Field) {
       Field.Magic = uint16_t(magic);
       Field.MagicShift = shift;
       Field.Bias = uint16_t(bias);
-      if (Divides(Field)) return true;
+      if (Divides(Field)) {
+        FindCheap(Field);
+        return true;
+      }
     }
   }
   return false;
@@ -136,7 +186,68 @@ __attribute__((target("avx2"))) void FieldsAvx2Loop(const uint8_t* Source, size_
   FieldsSse2(Source + 2 * x, Count - x, Fields, Target + x);
 }
 
+// The cheap form of every channel, sixteen pixels a loop. The values are loaded with their
+// 64-bit quarters in the order 0, 2, 1, 3, so that the in-lane interleaving of the two
+// results gives pixels 0 to 7 in the first register and 8 to 15 in the second.
+struct TCheapLanes {
+  __m128i Shift;
+  __m256i Kept, Offset, Multiplier;
+};
+
+template <bool ShiftsRight>
+__attribute__((target("avx2"))) inline __m256i CheapLevel(__m256i Values, const TCheapLanes& L) {
+  const __m256i moved =
+      ShiftsRight ? _mm256_srl_epi16(Values, L.Shift) : _mm256_sll_epi16(Values, L.Shift);
+  return _mm256_mulhi_epu16(_mm256_or_si256(_mm256_and_si256(moved, L.Kept), L.Offset),
+                            L.Multiplier);
+}
+
+// Bit c of Right: channel c's field moves right.
+template <int Right>
+__attribute__((target("avx2"))) void CheapFieldsAvx2(const uint8_t* Source, size_t Count,
+                                                     const TFields& Fields, TPixel* Target) {
+  constexpr bool WithAlpha = Right & 16;
+  TCheapLanes lanes[4];
+  for (int c = 0; c < 4; ++c) {
+    const TField& f = Fields.Channels[c];
+    lanes[c] = {_mm_cvtsi32_si128(f.PreShift), _mm256_set1_epi16(int16_t(f.Kept)),
+                _mm256_set1_epi16(int16_t(f.Offset)), _mm256_set1_epi16(int16_t(f.Multiplier))};
+  }
+  const __m256i alpha = _mm256_set1_epi16(int16_t(Fields.Alpha >> 16));
+  size_t x = 0;
+  for (; x + 16 <= Count; x += 16) {
+    const __m256i values = _mm256_permute4x64_epi64(
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Source + 2 * x)), 0xD8);
+    const __m256i blueGreen =
+        _mm256_or_si256(CheapLevel<(Right & 1) != 0>(values, lanes[0]),
+                        _mm256_slli_epi16(CheapLevel<(Right & 2) != 0>(values, lanes[1]), 8));
+    __m256i redAlpha = _mm256_or_si256(CheapLevel<(Right & 4) != 0>(values, lanes[2]), alpha);
+    if constexpr (WithAlpha)
+      redAlpha = _mm256_or_si256(
+          redAlpha, _mm256_slli_epi16(CheapLevel<(Right & 8) != 0>(values, lanes[3]), 8));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Target + x),
+                        _mm256_unpacklo_epi16(blueGreen, redAlpha));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Target + x + 8),
+                        _mm256_unpackhi_epi16(blueGreen, redAlpha));
+  }
+  FieldsSse2(Source + 2 * x, Count - x, Fields, Target + x);
+}
+
+// One loop for each choice of directions (bits 0 to 3) and of an alpha field (bit 4).
+template <int... Kinds>
+constexpr std::array<TFieldRow, sizeof...(Kinds)> CheapLoops(std::integer_sequence<int, Kinds...>) {
+  return {CheapFieldsAvx2<Kinds>...};
+}
+constexpr auto CheapFieldLoops = CheapLoops(std::make_integer_sequence<int, 32>());
+
 void FieldsAvx2(const uint8_t* Source, size_t Count, const TFields& Fields, TPixel* Target) {
+  const bool cheap = std::all_of(std::begin(Fields.Channels), std::end(Fields.Channels),
+                                 [](const TField& f) { return f.Cheap; });
+  if (cheap) {
+    int kind = Fields.Channels[3].Mask ? 16 : 0;
+    for (int c = 0; c < 4; ++c) kind |= Fields.Channels[c].ShiftsRight ? 1 << c : 0;
+    return CheapFieldLoops[size_t(kind)](Source, Count, Fields, Target);
+  }
   if (Fields.Channels[3].Mask)
     FieldsAvx2Loop<true>(Source, Count, Fields, Target);
   else

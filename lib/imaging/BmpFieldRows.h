@@ -20,6 +20,16 @@ struct TField {
   uint16_t Bias = 0;
   uint16_t Magic = 0;
   uint16_t MagicShift = 0;
+  // A cheaper form for the 256-bit loop, four operations a channel: the level is the high
+  // 16 bits of (((Value << PreShift) & Kept) | Offset) * Multiplier (>> PreShift when
+  // ShiftsRight), which MakeField has checked for every f. Cheap is false when no multiplier
+  // and offset were found.
+  bool Cheap = false;
+  bool ShiftsRight = false;
+  uint16_t PreShift = 0;
+  uint16_t Kept = 0;
+  uint16_t Offset = 0;
+  uint16_t Multiplier = 0;
 };
 
 // Channels 0 blue, 1 green, 2 red, 3 alpha; Alpha is OR'd into every pixel.

@@ -104,12 +104,27 @@ TBmpRowDecoder::TBmpRowDecoder(const TDibHeader& Header, const TBmpPalette& Pale
   FAlphaScale = TChannelScale(alphaMask);
 }
 
+// The fields' multipliers are searched for once per set of masks on each thread: pictures
+// of one kind, as a program's icons are, share them.
 bool TBmpRowDecoder::MakeFields(const TColorMasks& Masks, uint32_t AlphaMask) {
+  struct TMade {
+    std::array<uint32_t, 4> Masks{};
+    BmpRows::TFields Fields;
+    bool Made = false;
+    bool Found = false;
+  };
+  thread_local TMade last;
+  const std::array<uint32_t, 4> channels = {Masks.Blue, Masks.Green, Masks.Red, AlphaMask};
+  if (!last.Made || last.Masks != channels) {
+    last.Made = true;
+    last.Masks = channels;
+    last.Found = true;
+    for (int c = 0; c < 4 && last.Found; ++c)
+      last.Found = BmpRows::MakeField(channels[c], last.Fields.Channels[c]);
+  }
+  FFields = last.Fields;
   FFields.Alpha = FAlpha;
-  const uint32_t channels[4] = {Masks.Blue, Masks.Green, Masks.Red, AlphaMask};
-  for (int c = 0; c < 4; ++c)
-    if (!BmpRows::MakeField(channels[c], FFields.Channels[c])) return false;
-  return true;
+  return last.Found;
 }
 
 template <bool WithAlpha, int Bytes>
@@ -157,8 +172,10 @@ void DecodeBmpRows(std::span<const uint8_t> Pixels, const TDibHeader& Header,
                    const TBmpPalette& Palette, bool KeepAlpha, TSurface& Target) {
   const TBmpRowDecoder decoder(Header, Palette, KeepAlpha);
   const size_t stride = size_t(Header.Stride());
-  for (int row = 0; row < Header.Height; ++row) {
-    const int y = Header.TopDown ? row : Header.Height - 1 - row;
+  // The picture is written top row first whatever the file's order: the stream of stores,
+  // the larger one, then runs forward through memory, as the processor's prefetching expects.
+  for (int y = 0; y < Header.Height; ++y) {
+    const int row = Header.TopDown ? y : Header.Height - 1 - y;
     decoder.Decode(Pixels.data() + size_t(row) * stride, Target.Row(y));
   }
 }

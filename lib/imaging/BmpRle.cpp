@@ -1,6 +1,6 @@
 #include "imaging/BmpRle.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
 
@@ -71,6 +71,55 @@ class TRlePen {
       Raster::FillSpan(FRow + FX, visible, (*FPalette)[Index]);
     Advance(visible);
   }
+  // Follows 8-bit encoded and absolute runs from the start of Data, while the pen writes with
+  // ZeroSkipped, up to the first other code or a code the data cuts off; returns the bytes
+  // taken. The position lives in locals: the pixel stores may alias the pen's members.
+  // A run of up to 32 pixels that starts 32 pixels or more before the row's end is four
+  // 32-byte stores that together cover it (and the pixels after a shorter one, which later
+  // codes write), instead of a loop whose length is the run's.
+  __attribute__((target("avx2"))) size_t PutRuns8(std::span<const uint8_t> Data) {
+    const uint8_t* p = Data.data();
+    const uint8_t* const end = p + Data.size();
+    TPixel* const row = FRow;
+    const TPixel* const palette = FPalette->data();
+    const uint64_t width = FWidth;
+    const uint64_t start = FX;
+    uint64_t x = start;
+    while (end - p >= 2) {
+      const uint32_t count = p[0];
+      if (count == 0) {
+        const uint32_t length = p[1];
+        if (length < 3 || uint64_t(end - p) < 2 + uint64_t(length)) break;
+        const uint64_t visible = std::min<uint64_t>(length, width - x);
+        BmpRows::IndicesAvx2(p + 2, size_t(visible), palette, row + x);
+        x += visible;
+        p = std::min(p + 2 + length + (length & 1), end);
+        continue;
+      }
+      const TPixel color = palette[p[1]];
+      p += 2;
+      if (count <= 32 && x + 32 <= width) {
+        const __m256i eight = _mm256_set1_epi32(int(color));
+        // Offsets 0, 8, 16 and 24, each held back to end at the run's end at the latest.
+        const uint32_t last = count > 8 ? count - 8 : 0;
+        TPixel* at = row + x;
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), eight);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + std::min(8u, last)), eight);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + std::min(16u, last)), eight);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + last), eight);
+        x += count;
+      } else {
+        const uint64_t visible = std::min<uint64_t>(count, width - x);
+        Raster::FillSpan(row + x, size_t(visible), color);
+        x += visible;
+      }
+    }
+    FX = x;
+    FPixelsSet += x - start;
+    return size_t(p - Data.data());
+  }
+  bool WritesRuns8() const { return FZeroSkipped && FRow && BmpRows::HasAvx2(); }
+
   void PutIndices(std::span<const uint8_t> Indices) {
     const uint32_t visible = Visible(uint32_t(Indices.size()));
     if (FRow) BmpRows::IndicesSse2(Indices.data(), visible, FPalette->data(), FRow + FX);
@@ -144,8 +193,13 @@ enum TRleEscape : uint8_t { EndOfLine = 0, EndOfBitmap = 1, Delta = 2 };
 // Follows the codes to the end of the bitmap, the end of the last row or the end of the data,
 // whichever comes first; the data may end between two codes, not inside one. Every code
 // consumes at least two bytes, so hostile data cannot loop for long.
-void FollowRunsWith(TByteReader& Reader, bool FourBit, TRlePen& Pen) {
+void FollowRunsWith(std::span<const uint8_t> Data, TByteReader& Reader, bool FourBit,
+                    TRlePen& Pen) {
   while (!Pen.Finished() && !Reader.AtEnd()) {
+    if (!FourBit && Pen.WritesRuns8()) {
+      Reader.Skip(Pen.PutRuns8(Data.subspan(Reader.Position())));
+      if (Reader.AtEnd()) return;
+    }
     uint8_t count = Reader.ReadU8();
     uint8_t value = Reader.ReadU8();
     if (count > 0) {
@@ -170,7 +224,7 @@ void FollowRunsWith(TByteReader& Reader, bool FourBit, TRlePen& Pen) {
 void FollowRuns(std::span<const uint8_t> Data, bool FourBit, TRlePen& Pen) {
   TRlePen pen = Pen;
   TByteReader reader(Data, ThrowInvalidBitmap);
-  FollowRunsWith(reader, FourBit, pen);
+  FollowRunsWith(Data, reader, FourBit, pen);
   Pen = pen;
 }
 

@@ -286,7 +286,38 @@ std::vector<TRleCase> RleCases() {
   std::copy(std::begin(bottom), std::end(bottom), docRows.begin() + 40);
   std::vector<int16_t> sparseRow(600, U);
   std::fill_n(sparseRow.begin(), 3, 7);
+  // Rows wide enough for the runs of every length up to 40 that a decoder writes as a fixed
+  // number of wide stores, and absolute runs of odd and even lengths between them; the
+  // bottom row ends with a run cut at the row end, the top one with a delta and a gap.
+  std::vector<uint8_t> wideData;
+  std::vector<int16_t> wideBottom, wideTop;
+  for (int length = 1; length <= 40; ++length) {
+    wideData.insert(wideData.end(), {uint8_t(length), uint8_t(length)});
+    wideBottom.insert(wideBottom.end(), size_t(length), int16_t(length));
+    if (length % 7 == 3) {
+      wideData.insert(wideData.end(), {0, uint8_t(length)});
+      for (int i = 0; i < length; ++i) {
+        wideData.push_back(uint8_t(100 + i));
+        wideBottom.push_back(int16_t(100 + i));
+      }
+      if (length % 2) wideData.push_back(0);
+    }
+  }
+  const size_t wideWidth = wideBottom.size() - 10;
+  wideBottom.resize(wideWidth);
+  wideData.insert(wideData.end(), {0, 0});
+  for (int length : {33, 5, 17}) {
+    wideData.insert(wideData.end(), {uint8_t(length), uint8_t(200 + length)});
+    wideTop.insert(wideTop.end(), size_t(length), int16_t(200 + length));
+  }
+  wideData.insert(wideData.end(), {0, 2, 9, 0, 0, 4, 1, 2, 3, 4, 0, 1});
+  wideTop.insert(wideTop.end(), 9, U);
+  for (int16_t index : {1, 2, 3, 4}) wideTop.push_back(index);
+  wideTop.resize(wideWidth, U);
+  std::vector<int16_t> wideRows = wideTop;
+  wideRows.insert(wideRows.end(), wideBottom.begin(), wideBottom.end());
   return {
+      {"RunsOfEveryLengthInWideRows", 8, int(wideWidth), 2, wideData, wideRows},
       {"DocumentedVector",
        8,
        20,

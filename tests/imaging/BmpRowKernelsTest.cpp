@@ -140,8 +140,9 @@ TEST(BmpRowKernel, PortableShuffleTakesEachTargetByteFromItsSourceByte) {
 }
 
 // The vector loops divide by multiplying: for a field of every width from 1 to 16 bits, at
-// the bottom and at the top of the value, every 16-bit value gives the level of the
-// definition, (f * 255 + top / 2) / top with a field wider than 8 bits cut to its top 8.
+// every place in the value and in each of the four channels, every 16-bit value gives the
+// level of the definition, (f * 255 + top / 2) / top with a field wider than 8 bits cut to
+// its top 8. Every such field has the cheap form the 256-bit loop takes.
 TEST(BmpRowKernel, FieldsOfEveryWidthWidenExactlyForEveryValue) {
   std::vector<uint8_t> values(2 * 65536);
   for (uint32_t v = 0; v < 65536; ++v) {
@@ -149,10 +150,12 @@ TEST(BmpRowKernel, FieldsOfEveryWidthWidenExactlyForEveryValue) {
     values[2 * v + 1] = uint8_t(v >> 8);
   }
   for (int width = 1; width <= 16; ++width) {
-    for (int shift : {0, 16 - width}) {
+    for (int shift = 0; shift + width <= 16; ++shift) {
+      const int channel = (width + shift) % 4;
       const uint32_t mask = ((1u << width) - 1) << shift;
       BmpRows::TFields fields;
-      ASSERT_TRUE(BmpRows::MakeField(mask, fields.Channels[1])) << "width " << width;
+      ASSERT_TRUE(BmpRows::MakeField(mask, fields.Channels[channel])) << "width " << width;
+      EXPECT_TRUE(fields.Channels[channel].Cheap) << "width " << width << ", shift " << shift;
       std::vector<TPixel> sse2(65536), avx2(65536, 0);
       BmpRows::FieldsSse2(values.data(), 65536, fields, sse2.data());
       if (BmpRows::HasAvx2()) BmpRows::FieldsAvx2(values.data(), 65536, fields, avx2.data());
@@ -160,7 +163,7 @@ TEST(BmpRowKernel, FieldsOfEveryWidthWidenExactlyForEveryValue) {
         uint32_t field = (v & mask) >> shift;
         const uint32_t top = (1u << std::min(width, 8)) - 1;
         if (width > 8) field >>= width - 8;
-        const TPixel expected = ((field * 255 + top / 2) / top) << 8;
+        const TPixel expected = ((field * 255 + top / 2) / top) << (8 * channel);
         ASSERT_EQ(sse2[v], expected) << "width " << width << ", shift " << shift << ", value " << v;
         if (BmpRows::HasAvx2()) {
           ASSERT_EQ(avx2[v], expected)
