@@ -83,6 +83,28 @@ void TSdlWindow::SetBounds(const TRect& Bounds) {
   TPoint size{std::max(0, Bounds.Width()), std::max(0, Bounds.Height())};
   if (!(size == FSize)) FSize = size, FPainted = false;
   if (FLost) return;
+  if (FGeometryDeferred) {
+    FDeferredBounds = Bounds;
+    FBoundsDeferred = true;
+    return;
+  }
+  MoveAndSize(Bounds);
+}
+
+// Every move and size of an SDL window on X11 waits for the server several times over, and a
+// new window is moved and sized more than once before its first picture (a form's definition,
+// then the program's own placing). Until the pixels or the map need the native window as it
+// will be, it takes only the last bounds and minimum asked for, here.
+void TSdlWindow::ApplyDeferredGeometry() {
+  if (!FGeometryDeferred) return;
+  FGeometryDeferred = false;
+  if (FLost) return;
+  if (FMinimumDeferred)
+    SDL_SetWindowMinimumSize(FWindow, FDeferredMinimum.X, FDeferredMinimum.Y);
+  if (FBoundsDeferred) MoveAndSize(FDeferredBounds);
+}
+
+void TSdlWindow::MoveAndSize(const TRect& Bounds) {
   int x = 0, y = 0, width = 0, height = 0;
   SDL_GetWindowPosition(FWindow, &x, &y);
   SDL_GetWindowSize(FWindow, &width, &height);
@@ -100,7 +122,13 @@ void TSdlWindow::SetBounds(const TRect& Bounds) {
 }
 
 void TSdlWindow::SetMinimumSize(int Width, int Height) {
-  if (!FLost) SDL_SetWindowMinimumSize(FWindow, std::max(1, Width), std::max(1, Height));
+  if (FLost) return;
+  if (FGeometryDeferred) {
+    FDeferredMinimum = TPoint{std::max(1, Width), std::max(1, Height)};
+    FMinimumDeferred = true;
+    return;
+  }
+  SDL_SetWindowMinimumSize(FWindow, std::max(1, Width), std::max(1, Height));
 }
 
 void TSdlWindow::SetTitle(const std::string& Title) {
@@ -132,6 +160,7 @@ TSurface& TSdlWindow::Pixels() {
 }
 
 void TSdlWindow::Rehome() {
+  ApplyDeferredGeometry();
   const bool sameSize = FPixels.Width() == FSize.X && FPixels.Height() == FSize.Y;
   // What was painted survives a move to new memory of the same size. SDL frees its old
   // surface as it makes the new one, so pixels lying over it are copied out first.
@@ -191,10 +220,20 @@ bool TSdlWindow::UpdateScreen(const TRect& Changed) {
 // screen right after the map, so no unpainted frame shows.
 void TSdlWindow::Map() {
   FShowPending = false;
+  ApplyDeferredGeometry();
   SDL_Window* focused = FPopup ? SDL_GetKeyboardFocus() : nullptr;
   SDL_ShowWindow(FWindow);
   if (FPopup) GiveFocusBack(focused);
   Put(FPixels.BoundsRect());
+  if (FRaisePending && FFocusPending && !FPopup) {
+    // SDL maps a window raised and, where no window manager runs, gives it the focus as it
+    // maps it; only SDL's own record of the focus waits for the server's events.
+    FRaisePending = FFocusPending = false;
+    SyncX11(FWindow);
+    SDL_PumpEvents();
+    TakeFocus();
+    return;
+  }
   ApplyPendingRaise();
 }
 
