@@ -101,7 +101,23 @@ void TSdlWindow::ApplyDeferredGeometry() {
   if (FLost) return;
   if (FMinimumDeferred)
     SDL_SetWindowMinimumSize(FWindow, FDeferredMinimum.X, FDeferredMinimum.Y);
-  if (FBoundsDeferred) MoveAndSize(FDeferredBounds);
+  if (!FBoundsDeferred) return;
+  // The native window has never been shown, so nothing but the server places it: one
+  // request, and SDL reads the notice of it, instead of SDL's waits for a window manager
+  // after each of a move and a size. Should SDL see other bounds (a manager that places
+  // new windows itself, a size below SDL's minimum), its own way follows.
+  int width = std::max(1, FDeferredBounds.Width()), height = std::max(1, FDeferredBounds.Height());
+  if (!IsMapped() && width >= FDeferredMinimum.X && height >= FDeferredMinimum.Y &&
+      MoveResizeX11Window(FWindow, FDeferredBounds)) {
+    SDL_PumpEvents();
+    int x = 0, y = 0, shownWidth = 0, shownHeight = 0;
+    SDL_GetWindowPosition(FWindow, &x, &y);
+    SDL_GetWindowSize(FWindow, &shownWidth, &shownHeight);
+    if (x == FDeferredBounds.Left && y == FDeferredBounds.Top && shownWidth == width &&
+        shownHeight == height)
+      return;
+  }
+  MoveAndSize(FDeferredBounds);
 }
 
 void TSdlWindow::MoveAndSize(const TRect& Bounds) {
