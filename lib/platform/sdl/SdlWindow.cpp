@@ -237,17 +237,24 @@ bool TSdlWindow::UpdateScreen(const TRect& Changed) {
 void TSdlWindow::Map() {
   FShowPending = false;
   ApplyDeferredGeometry();
-  SDL_Window* focused = FPopup ? SDL_GetKeyboardFocus() : nullptr;
+  SDL_Window* focused = nullptr;
+  if (FPopup) {
+    // SDL's record of the focus lags behind the server's until SDL reads the events (a
+    // window mapped just before took the focus, say); the popup hands it back to the
+    // window that really has it.
+    SyncX11(FWindow);
+    SDL_PumpEvents();
+    focused = SDL_GetKeyboardFocus();
+  }
   SDL_ShowWindow(FWindow);
   if (FPopup) GiveFocusBack(focused);
   Put(FPixels.BoundsRect());
   if (FRaisePending && FFocusPending && !FPopup) {
-    // SDL maps a window raised and, where no window manager runs, gives it the focus as it
-    // maps it; only SDL's own record of the focus waits for the server's events.
+    // SDL maps a window raised, and where it saw no window manager as it started, it gives
+    // the window the focus too; the focus is asked for once more without waiting, for a
+    // manager gone since. SDL hears of it with the server's next events.
     FRaisePending = FFocusPending = false;
-    SyncX11(FWindow);
-    SDL_PumpEvents();
-    TakeFocus();
+    SDL_SetWindowInputFocus(FWindow);
     return;
   }
   ApplyPendingRaise();
