@@ -70,9 +70,12 @@ int ReadXftDpi() {
   int screenNumber = 0;
   xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
   int pixelsPerInch = DefaultPixelsPerInch;
+  xcb_screen_iterator_t screen{};
   if (!xcb_connection_has_error(connection)) {
-    xcb_screen_iterator_t screen = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int n = 0; n < screenNumber && screen.rem; ++n) xcb_screen_next(&screen);
+    screen = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int n = 0; n < screenNumber && screen.rem > 0; ++n) xcb_screen_next(&screen);
+  }
+  if (screen.rem > 0) {
     // The whole database; Xlib takes it all too. Its length is counted in 32-bit words.
     xcb_get_property_cookie_t asked =
         xcb_get_property(connection, 0, screen.data->root, XCB_ATOM_RESOURCE_MANAGER,
