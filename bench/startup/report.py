@@ -4,6 +4,7 @@ import json
 import sys
 
 FIRST_FRAME_TO_MINIMAL_SDL = 1.0
+FIRST_FRAME_TO_MINIMAL_SDL_ENV = 1.1
 FIRST_FRAME_TO_GTK3 = 0.6
 IDLE_CPU_MS = 10.0
 
@@ -35,10 +36,13 @@ def main(first_path, close_path, idle_ns, idle_seconds, launcher_rss, peak_hwm, 
     rows = [
         ("start to first frame: tessera", timing_text(first["tessera"]), ""),
         ("start to first frame: minimal SDL2", timing_text(first["minimal_sdl"]), ""),
+        ("start to first frame: minimal SDL2, backend's start",
+         timing_text(first["minimal_sdl_env"]), ""),
     ]
     if "gtk3" in first:
         rows.append(("start to first frame: GTK 3 window", timing_text(first["gtk3"]), ""))
-    peers = [("minimal_sdl", "minimal SDL2", FIRST_FRAME_TO_MINIMAL_SDL)]
+    peers = [("minimal_sdl", "minimal SDL2", FIRST_FRAME_TO_MINIMAL_SDL),
+             ("minimal_sdl_env", "minimal SDL2, backend's start", FIRST_FRAME_TO_MINIMAL_SDL_ENV)]
     if "gtk3" in first:
         peers.append(("gtk3", "GTK 3", FIRST_FRAME_TO_GTK3))
     for key, label, target in peers:

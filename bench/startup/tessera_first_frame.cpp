@@ -4,6 +4,8 @@
 //                                 window has reached the X server (status 0)
 //   tessera_first_frame --close   then asks that window (the launcher) to close instead, so
 //                                 the program shuts down the ordinary way
+//   tessera_first_frame --stay    goes on as build/tessera does, for run.sh to look at the
+//                                 frame on the screen
 //
 // The wrapper forwards every call to the SDL backend unchanged; the program is the same
 // code as build/tessera and reads no arguments itself.
@@ -22,7 +24,7 @@
 
 namespace {
 
-enum class TFirstFrameAction { Exit, Close };
+enum class TFirstFrameAction { Exit, Close, Stay };
 
 // Outlives the backend, which the program destroys on its way out.
 bool FirstFrameShown = false;
@@ -52,6 +54,7 @@ class TFirstFrameBackend final : public TForwardingPlatform {
     if (FirstFrameShown || !FShown.count(Window)) return;
     FirstFrameShown = true;
     if (FAction == TFirstFrameAction::Exit) std::_Exit(0);
+    if (FAction == TFirstFrameAction::Stay) return;
     TPlatformEvent Close;
     Close.Kind = TEventKind::CloseRequest;
     Close.Window = Window;
@@ -74,11 +77,14 @@ class TFirstFrameBackend final : public TForwardingPlatform {
 bool ParseAction(int ArgumentCount, char** Arguments, TFirstFrameAction& Action) {
   Action = TFirstFrameAction::Exit;
   if (ArgumentCount == 1) return true;
-  if (ArgumentCount == 2 && std::strcmp(Arguments[1], "--close") == 0) {
+  if (ArgumentCount != 2) return false;
+  if (std::strcmp(Arguments[1], "--close") == 0)
     Action = TFirstFrameAction::Close;
-    return true;
-  }
-  return false;
+  else if (std::strcmp(Arguments[1], "--stay") == 0)
+    Action = TFirstFrameAction::Stay;
+  else
+    return false;
+  return true;
 }
 
 }  // namespace
@@ -86,7 +92,7 @@ bool ParseAction(int ArgumentCount, char** Arguments, TFirstFrameAction& Action)
 int main(int ArgumentCount, char** Arguments) {
   TFirstFrameAction Action;
   if (!ParseAction(ArgumentCount, Arguments, Action)) {
-    std::fprintf(stderr, "usage: %s [--close]\n", Arguments[0]);
+    std::fprintf(stderr, "usage: %s [--close | --stay]\n", Arguments[0]);
     return 2;
   }
   std::unique_ptr<IPlatform> Backend;

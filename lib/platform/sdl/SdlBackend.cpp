@@ -79,9 +79,12 @@ TSdlBackend::TSdlBackend() {
   const char* driver = SDL_GetCurrentVideoDriver();
   FOnX11 = driver && std::string(driver) == "x11";
   if (FOnX11) {
-    FSettings = ReadX11Settings();
+    // The first form asks for the density before it has a window that could lend SDL's
+    // connection; whether a window manager runs waits for that window (HasWindowManager).
+    FSettings.PixelsPerInch = ReadXftDpi();
   } else {
     FSettings.HasWindowManager = true;  // other window systems always have a compositor
+    FWindowManagerKnown = true;
   }
   SDL_StopTextInput();
   SDL_EventState(SDL_TEXTINPUT, SDL_IGNORE);
@@ -105,6 +108,14 @@ TRect TSdlBackend::ScreenRect() {
   return Bounds(screen.x, screen.y, screen.w, screen.h);
 }
 
+bool TSdlBackend::HasWindowManager() {
+  if (!FWindowManagerKnown) {
+    FSettings.HasWindowManager = ReadX11Settings().HasWindowManager;
+    FWindowManagerKnown = true;
+  }
+  return FSettings.HasWindowManager;
+}
+
 TSdlWindow* TSdlBackend::Find(TNativeWindow Window) const {
   auto found = FWindows.find(Window);
   return found == FWindows.end() ? nullptr : found->second.get();
@@ -120,7 +131,8 @@ TNativeWindow TSdlBackend::CreateWindow(const TRect& Bounds, const std::string& 
   auto window = std::make_unique<TSdlWindow>(Bounds, Title);
   TSdlWindow& made = *window;
   FWindows[made.Handle()] = std::move(window);
-  WatchWindowManager(made);
+  WatchWindowManager(made);  // on SDL's connection, it tells whether a window manager runs
+  FWindowManagerKnown = true;
   InstallHitTest(made);
   return made.Handle();
 }
@@ -178,7 +190,7 @@ void TSdlBackend::MinimizeWindow(TNativeWindow Window) {
 
 // A window manager gives the focus to the window it raises; without one, the backend must.
 void TSdlBackend::RaiseWindow(TNativeWindow Window) {
-  if (TSdlWindow* found = Find(Window)) found->Raise(!FSettings.HasWindowManager);
+  if (TSdlWindow* found = Find(Window)) found->Raise(!HasWindowManager());
 }
 
 TSurface& TSdlBackend::WindowPixels(TNativeWindow Window) {

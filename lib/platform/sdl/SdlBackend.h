@@ -39,13 +39,14 @@ class TSdlBackend final : public IPlatform {
   TSurface& WindowPixels(TNativeWindow Window) override;
   void Present(TNativeWindow Window, const TRect& Changed) override;
 
-  bool WindowSystemMovesWindows() override { return FSettings.HasWindowManager; }
+  bool WindowSystemMovesWindows() override { return HasWindowManager(); }
   void CaptureMouse(TNativeWindow Window, bool On) override;
   bool NextEvent(TPlatformEvent& Event, bool Block) override;
 
  private:
   static void ApplyHints();
   static bool StartVideo();
+  bool HasWindowManager();
   static SDL_HitTestResult SDLCALL AnswerHitTest(SDL_Window* Window, const SDL_Point* Area,
                                                  void* Backend);
   static int SDLCALL FilterEvent(void* Backend, SDL_Event* Event);
@@ -78,6 +79,9 @@ class TSdlBackend final : public IPlatform {
 
   IPlatformClient* FClient = nullptr;
   TX11Settings FSettings;
+  // Whether a window manager runs is known from the watch on it, which starts with the
+  // first window (or, asked before that, through a connection of the backend's own).
+  bool FWindowManagerKnown = false;
   std::map<TNativeWindow, std::unique_ptr<TSdlWindow>> FWindows;
   TNativeWindow FCapture = 0;
   // The raw X pointer event just before, if any, and its screen position (X11Native.h):

@@ -83,6 +83,44 @@ void TSdlWindow::SetBounds(const TRect& Bounds) {
   TPoint size{std::max(0, Bounds.Width()), std::max(0, Bounds.Height())};
   if (!(size == FSize)) FSize = size, FPainted = false;
   if (FLost) return;
+  if (FGeometryDeferred) {
+    FDeferredBounds = Bounds;
+    FBoundsDeferred = true;
+    return;
+  }
+  MoveAndSize(Bounds);
+}
+
+// Every move and size of an SDL window on X11 waits for the server several times over, and a
+// new window is moved and sized more than once before its first picture (a form's definition,
+// then the program's own placing). Until the pixels or the map need the native window as it
+// will be, it takes only the last bounds and minimum asked for, here.
+void TSdlWindow::ApplyDeferredGeometry() {
+  if (!FGeometryDeferred) return;
+  FGeometryDeferred = false;
+  if (FLost) return;
+  if (FMinimumDeferred)
+    SDL_SetWindowMinimumSize(FWindow, FDeferredMinimum.X, FDeferredMinimum.Y);
+  if (!FBoundsDeferred) return;
+  // The native window has never been shown, so nothing but the server places it: one
+  // request, and SDL reads the notice of it, instead of SDL's waits for a window manager
+  // after each of a move and a size. Should SDL see other bounds (a manager that places
+  // new windows itself, a size below SDL's minimum), its own way follows.
+  int width = std::max(1, FDeferredBounds.Width()), height = std::max(1, FDeferredBounds.Height());
+  if (!IsMapped() && width >= FDeferredMinimum.X && height >= FDeferredMinimum.Y &&
+      MoveResizeX11Window(FWindow, FDeferredBounds)) {
+    SDL_PumpEvents();
+    int x = 0, y = 0, shownWidth = 0, shownHeight = 0;
+    SDL_GetWindowPosition(FWindow, &x, &y);
+    SDL_GetWindowSize(FWindow, &shownWidth, &shownHeight);
+    if (x == FDeferredBounds.Left && y == FDeferredBounds.Top && shownWidth == width &&
+        shownHeight == height)
+      return;
+  }
+  MoveAndSize(FDeferredBounds);
+}
+
+void TSdlWindow::MoveAndSize(const TRect& Bounds) {
   int x = 0, y = 0, width = 0, height = 0;
   SDL_GetWindowPosition(FWindow, &x, &y);
   SDL_GetWindowSize(FWindow, &width, &height);
@@ -100,7 +138,13 @@ void TSdlWindow::SetBounds(const TRect& Bounds) {
 }
 
 void TSdlWindow::SetMinimumSize(int Width, int Height) {
-  if (!FLost) SDL_SetWindowMinimumSize(FWindow, std::max(1, Width), std::max(1, Height));
+  if (FLost) return;
+  if (FGeometryDeferred) {
+    FDeferredMinimum = TPoint{std::max(1, Width), std::max(1, Height)};
+    FMinimumDeferred = true;
+    return;
+  }
+  SDL_SetWindowMinimumSize(FWindow, std::max(1, Width), std::max(1, Height));
 }
 
 void TSdlWindow::SetTitle(const std::string& Title) {
@@ -132,6 +176,7 @@ TSurface& TSdlWindow::Pixels() {
 }
 
 void TSdlWindow::Rehome() {
+  ApplyDeferredGeometry();
   const bool sameSize = FPixels.Width() == FSize.X && FPixels.Height() == FSize.Y;
   // What was painted survives a move to new memory of the same size. SDL frees its old
   // surface as it makes the new one, so pixels lying over it are copied out first.
@@ -191,10 +236,27 @@ bool TSdlWindow::UpdateScreen(const TRect& Changed) {
 // screen right after the map, so no unpainted frame shows.
 void TSdlWindow::Map() {
   FShowPending = false;
-  SDL_Window* focused = FPopup ? SDL_GetKeyboardFocus() : nullptr;
+  ApplyDeferredGeometry();
+  SDL_Window* focused = nullptr;
+  if (FPopup) {
+    // SDL's record of the focus lags behind the server's until SDL reads the events (a
+    // window mapped just before took the focus, say); the popup hands it back to the
+    // window that really has it.
+    SyncX11(FWindow);
+    SDL_PumpEvents();
+    focused = SDL_GetKeyboardFocus();
+  }
   SDL_ShowWindow(FWindow);
   if (FPopup) GiveFocusBack(focused);
   Put(FPixels.BoundsRect());
+  if (FRaisePending && FFocusPending && !FPopup) {
+    // SDL maps a window raised, and where it saw no window manager as it started, it gives
+    // the window the focus too; the focus is asked for once more without waiting, for a
+    // manager gone since. SDL hears of it with the server's next events.
+    FRaisePending = FFocusPending = false;
+    SDL_SetWindowInputFocus(FWindow);
+    return;
+  }
   ApplyPendingRaise();
 }
 

@@ -60,6 +60,8 @@ class TSdlWindow {
 
  private:
   void Map();
+  void MoveAndSize(const TRect& Bounds);
+  void ApplyDeferredGeometry();
   // Puts the pixels where SDL can show them, keeping what was painted unless the size changed.
   void Rehome();
   // Puts the Changed part of the pixels on the screen. SDL's surface goes stale when the
@@ -78,6 +80,13 @@ class TSdlWindow {
   TSurface FPixels;
   TPoint FSize;  // the size the library last gave the window
   bool FLentFromSdl = false;
+  // Until the pixels or the map need it, the native window keeps the geometry it was made
+  // with; the last bounds and minimum size asked for wait here (SdlWindow.cpp).
+  bool FGeometryDeferred = true;
+  bool FBoundsDeferred = false;
+  bool FMinimumDeferred = false;
+  TRect FDeferredBounds;
+  TPoint FDeferredMinimum;
   bool FPainted = false;  // a picture of the window's size was presented
   bool FShowPending = false;
   bool FRaisePending = false;

@@ -73,6 +73,15 @@ void SyncX11(SDL_Window* Window) {
   if (WindowInfo(Window, info)) XSync(info.info.x11.display, False);
 }
 
+bool MoveResizeX11Window(SDL_Window* Window, const TRect& Bounds) {
+  SDL_SysWMinfo info;
+  if (!WindowInfo(Window, info)) return false;
+  XMoveResizeWindow(info.info.x11.display, info.info.x11.window, Bounds.Left, Bounds.Top,
+                    unsigned(std::max(1, Bounds.Width())), unsigned(std::max(1, Bounds.Height())));
+  XSync(info.info.x11.display, False);
+  return true;
+}
+
 void ForgiveX11ErrorsAbout(SDL_Window* Window) {
   SDL_SysWMinfo info;
   if (!WindowInfo(Window, info)) return;

@@ -14,6 +14,11 @@ unsigned long X11WindowOf(SDL_Window* Window);
 // Waits until the X server has handled every request sent for Window so far.
 void SyncX11(SDL_Window* Window);
 
+// Moves and sizes the X window behind Window in one request and waits for the server; SDL
+// learns the new bounds from the server's notice at its next look at the events. False when
+// Window is not on X11.
+bool MoveResizeX11Window(SDL_Window* Window, const TRect& Bounds);
+
 // From now on an X error about the X window behind Window (another client destroyed or
 // unmapped it under us) is ignored instead of ending the process through Xlib's handler.
 void ForgiveX11ErrorsAbout(SDL_Window* Window);

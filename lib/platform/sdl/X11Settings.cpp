@@ -2,9 +2,12 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <xcb/xcb.h>
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string_view>
 
 #include "platform/sdl/X11WindowManager.h"
 
@@ -61,4 +64,30 @@ TX11Settings ReadX11Settings() {
   settings.HasWindowManager = X11WindowManagerRuns(connection);
   XCloseDisplay(connection);
   return settings;
+}
+
+int ReadXftDpi() {
+  int screenNumber = 0;
+  xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
+  int pixelsPerInch = DefaultPixelsPerInch;
+  xcb_screen_iterator_t screen{};
+  if (!xcb_connection_has_error(connection)) {
+    screen = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int n = 0; n < screenNumber && screen.rem > 0; ++n) xcb_screen_next(&screen);
+  }
+  if (screen.rem > 0) {
+    // The whole database; Xlib takes it all too. Its length is counted in 32-bit words.
+    xcb_get_property_cookie_t asked =
+        xcb_get_property(connection, 0, screen.data->root, XCB_ATOM_RESOURCE_MANAGER,
+                         XCB_ATOM_STRING, 0, 100000000);
+    if (xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, asked, nullptr)) {
+      const auto* text = static_cast<const char*>(xcb_get_property_value(reply));
+      int length = xcb_get_property_value_length(reply);
+      if (reply->format == 8 && length > 0)
+        pixelsPerInch = ParseXftDpi(std::string_view(text, size_t(length)));
+      std::free(reply);
+    }
+  }
+  xcb_disconnect(connection);
+  return pixelsPerInch;
 }
