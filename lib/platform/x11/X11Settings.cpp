@@ -1,4 +1,4 @@
-#include "platform/sdl/X11Settings.h"
+#include "platform/x11/X11Settings.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -6,7 +6,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "platform/sdl/X11WindowManager.h"
+#include "platform/sdl/NativeDesktop.h"
+#include "platform/x11/X11WindowManager.h"
 
 namespace {
 
@@ -52,8 +53,12 @@ int ParseXftDpi(std::string_view Resources) {
   return static_cast<int>(std::lround(found));
 }
 
-TX11Settings ReadX11Settings() {
-  TX11Settings settings;
+const char* NativeVideoDriver() { return "x11"; }
+
+// Through a connection of its own to the display SDL opened; the defaults when that display
+// cannot be opened.
+TDesktopSettings ReadDesktopSettings() {
+  TDesktopSettings settings;
   Display* connection = XOpenDisplay(nullptr);
   if (!connection) return settings;
   if (const char* resources = XResourceManagerString(connection))
