@@ -74,7 +74,7 @@ windows:
 	@scripts/install-deps.sh --windows
 	@scripts/build-windows-deps.sh $(WINDOWS_BUILD)
 	@cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DTESSERA_DESKTOP=OFF -DTESSERA_BENCH=OFF >/dev/null
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DTESSERA_DESKTOP=ON -DTESSERA_BENCH=OFF >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
 clean:
