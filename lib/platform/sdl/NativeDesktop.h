@@ -26,6 +26,11 @@ struct TDesktopSettings {
 // Read once SDL's video runs; the defaults when the window system does not answer.
 TDesktopSettings ReadDesktopSettings();
 
+// True when the window system makes windows. SDL's video may start where none can be made
+// (Wine without an X server starts SDL, then refuses every window); the backend asks once,
+// as SDL starts, so that the program ends with one line instead of failing at its first window.
+bool DesktopMakesWindows();
+
 // The one line for the user when SDL's video does not start: no display to open.
 std::string CannotOpenDisplay();
 

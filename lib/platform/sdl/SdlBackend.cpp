@@ -60,7 +60,7 @@ bool TSdlBackend::StartVideo() {
   // surface, and this backend asks the X server about the pointer and the window manager);
   // on Windows its own. Never a console or DRM fallback either.
   startup.Set("SDL_VIDEODRIVER", NativeVideoDriver());
-  return SDL_Init(SDL_INIT_VIDEO) == 0;
+  return SDL_Init(SDL_INIT_VIDEO) == 0 && DesktopMakesWindows();
 }
 
 TSdlBackend::TSdlBackend() {

@@ -71,6 +71,9 @@ std::string CannotOpenDisplay() {
 
 bool HitTestsComeWithPresses() { return true; }
 
+// SDL's X11 driver starts only on a display that opens, where windows can be made.
+bool DesktopMakesWindows() { return true; }
+
 TNativeId NativeWindowOf(SDL_Window* Window) {
   SDL_SysWMinfo info;
   return WindowInfo(Window, info) ? info.info.x11.window : 0;

@@ -50,9 +50,20 @@ TDesktopSettings ReadDesktopSettings() {
   return settings;
 }
 
-// Windows has no display to name; SDL's reason is all there is to say.
+// A hidden window of the system's own class, made and destroyed at once.
+bool DesktopMakesWindows() {
+  HWND probe = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+  if (!probe) return false;
+  DestroyWindow(probe);
+  return true;
+}
+
+// Windows has no display to name; SDL's reason, when it gave one, is all there is to say.
 std::string CannotOpenDisplay() {
-  return std::string("tessera: cannot open the display (") + SDL_GetError() + ")";
+  std::string reason = SDL_GetError();
+  if (reason.empty()) reason = "no window can be made";
+  return "tessera: cannot open the display (" + reason + ")";
 }
 
 TNativeId NativeWindowOf(SDL_Window* Window) {
