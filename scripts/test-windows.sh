@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs the Windows build's unit tests and the fuzz targets' corpus replays under Wine, with a
-# Wine prefix of the build's own. Exits non-zero when any of them fails.
+# Wine prefix of the build's own, and the desktop program end to end under Wine on Xvfb.
+# Exits non-zero when any of them fails.
 # With LINUX_BUILD also given, the Windows snapshot tool's picture and description must be
 # the Linux one's, byte for byte.
 #   test-windows.sh BUILD_DIR [LINUX_BUILD]   (make windows builds BUILD_DIR=build-windows)
@@ -54,6 +55,19 @@ if [ -n "$LINUX" ]; then
     fi
   done
   rm -rf "$shots"
+fi
+
+# The desktop program under Wine on a private X server, window by window against the Windows
+# snapshot tool (tests/e2e/windows_program_test.sh; its pictures stay in BUILD_DIR/e2e-output).
+if [ ! -e "$BUILD/tessera.exe" ]; then
+  echo "FAIL: no tessera.exe in $BUILD"
+  failures=$((failures + 1))
+elif "$ROOT/tests/e2e/windows_program_test.sh" "$BUILD" "$BUILD/e2e-output" 2>"$BUILD/e2e.log"; then
+  echo "desktop program under Wine: ok"
+else
+  cat "$BUILD/e2e.log"
+  echo "FAIL: the desktop program under Wine"
+  failures=$((failures + 1))
 fi
 
 [ "$failures" -eq 0 ] || { echo "$failures failed"; exit 1; }

@@ -1,0 +1,165 @@
+#!/bin/bash
+# The Windows program under Wine on a bare X server, driven by xdotool: every window it shows
+# must hold exactly the pixels the Windows snapshot tool gives for the same clicks.
+#
+#   windows_program_test.sh WINDOWS-BUILD OUTPUT-DIR
+#
+# WINEPREFIX names the Wine prefix to use (scripts/test-windows.sh sets it). In order: the
+# program without a display; the launcher where it belongs; the four buttons opening A to D;
+# D moved by a drag of its caption; A sized by a drag of its corner; B maximised and restored
+# by its box; A closed by Alt+F4; the launcher's close box ending the program. The windows are
+# borderless to Wine, so the frames on the screen are the library's own: a frame of Wine's
+# would show in every comparison. Screenshots and the headless pictures stay in OUTPUT-DIR.
+set -u
+HERE=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=xvfb_helpers.sh
+. "$HERE/xvfb_helpers.sh"
+[ $# -eq 2 ] || { echo "usage: $0 WINDOWS-BUILD OUTPUT-DIR" >&2; exit 2; }
+BUILD=$(cd "$1" && pwd) || exit 2
+OUT=$2
+TESSERA=$BUILD/tessera.exe
+SNAPSHOT=$BUILD/tessera-snapshot.exe
+export WINEDEBUG=-all
+# Wine's own processes (its desktop among them) keep the display they started on; each part
+# of the test starts them afresh and the end stops them.
+end_wine() { wineserver -k 2>/dev/null; wineserver -w 2>/dev/null; }
+trap 'stop_program; end_wine; stop_xvfb' EXIT
+rm -rf "$OUT"
+mkdir -p "$OUT"
+SCREEN_DUMPS=$OUT/dumps
+PICTURES=$OUT/pictures
+mkdir -p "$PICTURES"
+cp "$HERE/../../data/BACK1.BMP" "$PICTURES/" || fail "the shipped BACK1.BMP is missing"
+cd "$PICTURES" || exit 1
+
+# headless NAME [OPTIONS...]: the Windows snapshot tool's picture and description, as
+# headless-NAME.png and headless-NAME.json in OUT.
+headless() {
+  local name=$1
+  shift
+  wine "$SNAPSHOT" "$@" "$OUT/headless-$name.png" | tr -d '\r' >"$OUT/headless-$name.json" ||
+    fail "tessera-snapshot.exe $* did not run"
+}
+
+# window_matches_at SHOT X Y EXPECTED.png JSON CLASS: the window of class CLASS in EXPECTED,
+# cut at its bounds in JSON, must be at X,Y in SHOT, pixel for pixel.
+window_matches_at() {
+  local left top width height
+  read -r left top width height < <(window_bounds "$5" "$6")
+  convert "$4" -crop "${width}x${height}+${left}+${top}" +repage "$OUT/$6.expected.ppm"
+  region_matches "$1" "$2" "$3" "$OUT/$6.expected.ppm"
+}
+
+# click_button LETTER: a click at the centre of the launcher's button "New Form<LETTER>".
+click_button() {
+  local x y
+  read -r x y < <(control_centre "$OUT/headless-launcher.json" "btnNewForm$1")
+  click_and_settle "$x" "$y"
+}
+
+# --- without a display ----------------------------------------------------------------------
+env -u DISPLAY wine "$TESSERA" >"$OUT/no-display.out" 2>"$OUT/no-display.err"
+STATUS=$?
+[ $STATUS -eq 1 ] || fail "without a display the program ended with $STATUS, not 1"
+[ -s "$OUT/no-display.out" ] && fail "without a display it wrote to stdout"
+MESSAGE=$(tr -d '\r' <"$OUT/no-display.err")
+[ "$(printf '%s\n' "$MESSAGE" | wc -l)" -eq 1 ] && [[ $MESSAGE == "tessera: cannot open the display ("* ]] ||
+  fail "without a display stderr was not one line of the program's: $MESSAGE"
+end_wine
+
+# No window manager runs on the bare server, and Wine is told so: it leaves its windows
+# unmanaged. A managed window's hide waits two seconds for a manager's word that never comes,
+# and closing the launcher with four windows open would take ten.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 ||
+  fail "cannot tell Wine that no window manager runs"
+end_wine
+
+start_xvfb || exit 1
+headless launcher
+headless four --open ABCD
+headless resized --open BCDA --resize A=400x350
+
+# --- the launcher at its place --------------------------------------------------------------
+wine "$TESSERA" >"$OUT/program.log" 2>"$OUT/program.err" &
+PROGRAM_PID=$!
+wait_for_visible_windows '^frmMain$' 1 30 || exit 1
+settle_screen "$OUT/launcher.png" 10
+windows_match "$OUT/launcher.png" "$OUT/headless-launcher.png" "$OUT/headless-launcher.json" ||
+  fail "the launcher differs from the headless picture"
+[ "$(window_geometry '^frmMain$')" = "$(window_bounds "$OUT/headless-launcher.json" TfrmMain)" ] ||
+  fail "the launcher's X window is at $(window_geometry '^frmMain$'), not at its bounds"
+
+# --- the four buttons -----------------------------------------------------------------------
+for LETTER in A B C D; do click_button "$LETTER"; done
+for KIND in A B C D; do wait_for_visible_windows "^TfrmFunc$KIND\$" 1; done
+settle_screen "$OUT/four.png"
+windows_match "$OUT/four.png" "$OUT/headless-four.png" "$OUT/headless-four.json" ||
+  fail "the four windows differ from the headless picture"
+
+# --- D moved by its caption -----------------------------------------------------------------
+# Pressed on the caption's empty middle and moved in steps by +100,+50: the system moves the
+# window (the library's hit test says caption there), and the library hears where it went.
+read -r LEFT TOP WIDTH HEIGHT < <(window_bounds "$OUT/headless-four.json" TfrmFuncD)
+screen_mark
+drag_in_steps $((LEFT + WIDTH / 2)) $((TOP + 12)) 20 10 5
+wait_for_geometry '^TfrmFuncD$' "$((LEFT + 100)) $((TOP + 50)) $WIDTH $HEIGHT" 3
+settle_screen "$OUT/moved.png"
+window_matches_at "$OUT/moved.png" $((LEFT + 100)) $((TOP + 50)) "$OUT/headless-four.png" \
+  "$OUT/headless-four.json" TfrmFuncD || fail "D moved by its caption differs from D before"
+for KIND in TfrmFuncA TfrmFuncB TfrmFuncC TfrmMain; do
+  read -r L T _ _ < <(window_bounds "$OUT/headless-four.json" $KIND)
+  window_matches_at "$OUT/moved.png" "$L" "$T" "$OUT/headless-four.png" "$OUT/headless-four.json" \
+    $KIND || fail "$KIND differs after D was moved"
+done
+
+# --- A sized by its bottom-right corner -----------------------------------------------------
+# Held inside the 4-pixel border, moved in steps by +100,+50: 300x300 becomes 400x350, and
+# the press activates A, so it is the headless picture of A opened last and sized so.
+read -r LEFT TOP WIDTH HEIGHT < <(window_bounds "$OUT/headless-four.json" TfrmFuncA)
+screen_mark
+drag_in_steps $((LEFT + WIDTH - 2)) $((TOP + HEIGHT - 2)) 20 10 5
+wait_for_geometry '^TfrmFuncA$' "$LEFT $TOP $((WIDTH + 100)) $((HEIGHT + 50))" 3
+settle_screen "$OUT/resized.png"
+window_matches_at "$OUT/resized.png" "$LEFT" "$TOP" "$OUT/headless-resized.png" \
+  "$OUT/headless-resized.json" TfrmFuncA || fail "A sized by its corner differs from the headless A"
+
+# --- D's close box where the drag left it ---------------------------------------------------
+# The library's own idea of D's bounds must have followed the system's move.
+read -r LEFT TOP WIDTH HEIGHT < <(window_geometry '^TfrmFuncD$')
+read -r X Y < <(close_box_centre "$LEFT" "$TOP" "$WIDTH")
+click_and_settle "$X" "$Y"
+wait_for_visible_windows '^TfrmFuncD$' 0 || fail "D's close box at its new place did not close D"
+
+# --- B maximised and restored by its box ----------------------------------------------------
+read -r LEFT TOP WIDTH HEIGHT < <(window_geometry '^TfrmFuncB$')
+read -r X Y < <(close_box_centre "$LEFT" "$TOP" "$WIDTH")
+click_and_settle $((X - 27)) "$Y"
+wait_for_geometry '^TfrmFuncB$' "0 0 1024 768" 3 || fail "B's maximise box did not fill the screen"
+read -r X Y < <(close_box_centre 0 0 1024)
+click_and_settle $((X - 27)) "$Y"
+wait_for_geometry '^TfrmFuncB$' "$LEFT $TOP $WIDTH $HEIGHT" 3 || fail "B's restore box did not restore it"
+
+# --- Alt+F4 closes the active window --------------------------------------------------------
+read -r LEFT TOP WIDTH HEIGHT < <(window_geometry '^TfrmFuncC$')
+click_and_settle $((LEFT + WIDTH / 2)) $((TOP + HEIGHT / 2))
+keys_and_settle alt+F4
+wait_for_visible_windows '^TfrmFuncC$' 0 || fail "Alt+F4 did not close the active window C"
+
+# --- the launcher's close box ends the program ----------------------------------------------
+read -r LEFT TOP WIDTH HEIGHT < <(window_geometry '^frmMain$')
+read -r X Y < <(close_box_centre "$LEFT" "$TOP" "$WIDTH")
+xdotool mousemove "$X" "$Y" click 1
+if wait_for_exit "$PROGRAM_PID" 5; then
+  PROGRAM_PID=""
+  [ "$EXIT_STATUS" -eq 0 ] || fail "closing the launcher ended the program with $EXIT_STATUS"
+else
+  settle_screen "$OUT/still-running.png" 2
+  fail "the program still runs 5 s after its launcher was closed"
+fi
+[ -s "$OUT/program.err" ] && fail "the program wrote to stderr: $(cat "$OUT/program.err")"
+
+if [ "$E2E_FAILURES" -ne 0 ]; then
+  note "$E2E_FAILURES checks failed; screenshots and headless pictures are in $OUT"
+  exit 1
+fi
+note "all checks passed"
