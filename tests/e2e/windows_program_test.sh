@@ -2,19 +2,21 @@
 # The Windows program under Wine on a bare X server, driven by xdotool: every window it shows
 # must hold exactly the pixels the Windows snapshot tool gives for the same clicks.
 #
-#   windows_program_test.sh WINDOWS-BUILD OUTPUT-DIR
+#   windows_program_test.sh FOLDER OUTPUT-DIR
 #
+# FOLDER holds tessera.exe, tessera-snapshot.exe and BACK1.BMP, as the package does.
 # WINEPREFIX names the Wine prefix to use (scripts/test-windows.sh sets it). In order: the
 # program without a display; the launcher where it belongs; the four buttons opening A to D;
-# D moved by a drag of its caption; A sized by a drag of its corner; B maximised and restored
-# by its box; A closed by Alt+F4; the launcher's close box ending the program. The windows are
+# D moved by a drag of its caption; A sized by a drag of its corner; D closed by its close box
+# where the drag left it; B maximised and restored by its box; C closed by Alt+F4; the
+# launcher's close box ending the program. The windows are
 # borderless to Wine, so the frames on the screen are the library's own: a frame of Wine's
 # would show in every comparison. Screenshots and the headless pictures stay in OUTPUT-DIR.
 set -u
 HERE=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=xvfb_helpers.sh
 . "$HERE/xvfb_helpers.sh"
-[ $# -eq 2 ] || { echo "usage: $0 WINDOWS-BUILD OUTPUT-DIR" >&2; exit 2; }
+[ $# -eq 2 ] || { echo "usage: $0 FOLDER OUTPUT-DIR" >&2; exit 2; }
 BUILD=$(cd "$1" && pwd) || exit 2
 OUT=$2
 TESSERA=$BUILD/tessera.exe
@@ -29,7 +31,7 @@ mkdir -p "$OUT"
 SCREEN_DUMPS=$OUT/dumps
 PICTURES=$OUT/pictures
 mkdir -p "$PICTURES"
-cp "$HERE/../../data/BACK1.BMP" "$PICTURES/" || fail "the shipped BACK1.BMP is missing"
+cp "$BUILD/BACK1.BMP" "$PICTURES/" || fail "the packaged BACK1.BMP is missing"
 cd "$PICTURES" || exit 1
 
 # headless NAME [OPTIONS...]: the Windows snapshot tool's picture and description, as
