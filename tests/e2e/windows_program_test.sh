@@ -8,10 +8,10 @@
 # WINEPREFIX names the Wine prefix to use (scripts/test-windows.sh sets it). In order: the
 # program without a display; the launcher where it belongs; the four buttons opening A to D;
 # D moved by a drag of its caption; A sized by a drag of its corner; D closed by its close box
-# where the drag left it; B maximised and restored by its box; C closed by Alt+F4; the
-# launcher's close box ending the program. The windows are
-# borderless to Wine, so the frames on the screen are the library's own: a frame of Wine's
-# would show in every comparison. Screenshots and the headless pictures stay in OUTPUT-DIR.
+# where the drag left it; B maximised, restored and minimised by its boxes; C closed by Alt+F4; the
+# launcher's close box ending the program; then, at 144 pixels per inch, the launcher again
+# and Alt+F4 on it ending the program. The windows are borderless to Wine, so the frames on
+# the screen are the library's own: a frame of Wine's would show in every comparison. Screenshots and the headless pictures stay in OUTPUT-DIR.
 set -u
 HERE=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=xvfb_helpers.sh
@@ -141,6 +141,13 @@ read -r X Y < <(close_box_centre 0 0 1024)
 click_and_settle $((X - 27)) "$Y"
 wait_for_geometry '^TfrmFuncB$' "$LEFT $TOP $WIDTH $HEIGHT" 3 || fail "B's restore box did not restore it"
 
+# --- B minimised by its box -----------------------------------------------------------------
+# With no shell to take minimised windows (no task bar), Wine parks B as Windows itself does:
+# an iconic strip, 160x24 (SM_CXMINIMIZED by SM_CYMINIMIZED), at the screen's bottom left.
+read -r X Y < <(close_box_centre "$LEFT" "$TOP" "$WIDTH")
+click_and_settle $((X - 54)) "$Y"
+wait_for_geometry '^TfrmFuncB$' "0 744 160 24" 3 || fail "B's minimise box did not minimise B"
+
 # --- Alt+F4 closes the active window --------------------------------------------------------
 read -r LEFT TOP WIDTH HEIGHT < <(window_geometry '^TfrmFuncC$')
 click_and_settle $((LEFT + WIDTH / 2)) $((TOP + HEIGHT / 2))
@@ -159,6 +166,35 @@ else
   fail "the program still runs 5 s after its launcher was closed"
 fi
 [ -s "$OUT/program.err" ] && fail "the program wrote to stderr: $(cat "$OUT/program.err")"
+
+# --- the system's pixels per inch -----------------------------------------------------------
+# Wine's setting for them at 144: the program reads them from the system as it starts, and
+# its launcher is the snapshot tool's at --ppi 144. Alt+F4 on the launcher ends the program.
+set_pixels_per_inch() {
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 ||
+    fail "cannot set Wine's pixels per inch to $1"
+  end_wine
+}
+headless launcher-144 --ppi 144
+set_pixels_per_inch 144
+wine "$TESSERA" >"$OUT/program-144.log" 2>"$OUT/program-144.err" &
+PROGRAM_PID=$!
+if wait_for_visible_windows '^frmMain$' 1 30; then
+  settle_screen "$OUT/launcher-144.png" 10
+  windows_match "$OUT/launcher-144.png" "$OUT/headless-launcher-144.png" \
+    "$OUT/headless-launcher-144.json" || fail "at 144 pixels per inch the launcher differs"
+  keys_and_settle alt+F4
+  if wait_for_exit "$PROGRAM_PID" 5; then
+    PROGRAM_PID=""
+    [ "$EXIT_STATUS" -eq 0 ] || fail "Alt+F4 on the launcher ended the program with $EXIT_STATUS"
+  else
+    fail "the program still runs 5 s after Alt+F4 on its launcher"
+  fi
+fi
+stop_program
+# Back to Wine's default (96), for whatever runs in the prefix next.
+wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1
+end_wine
 
 if [ "$E2E_FAILURES" -ne 0 ]; then
   note "$E2E_FAILURES checks failed; screenshots and headless pictures are in $OUT"
