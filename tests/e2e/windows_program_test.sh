@@ -7,8 +7,8 @@
 # FOLDER holds tessera.exe, tessera-snapshot.exe and BACK1.BMP, as the package does.
 # WINEPREFIX names the Wine prefix to use (scripts/test-windows.sh sets it). In order: the
 # program without a display; the launcher where it belongs; the four buttons opening A to D;
-# D moved by a drag of its caption; A sized by a drag of its corner; D closed by its close box
-# where the drag left it; B maximised, restored and minimised by its boxes; C closed by Alt+F4; the
+# D moved by a drag of its caption; A sized by a drag of its corner, then maximised and
+# restored by double clicks on its caption; D closed by its close box where the drag left it; B maximised, restored and minimised by its boxes; C closed by Alt+F4; the
 # launcher's close box ending the program; then, at 144 pixels per inch, the launcher again
 # and Alt+F4 on it ending the program. The windows are borderless to Wine, so the frames on
 # the screen are the library's own: a frame of Wine's would show in every comparison. Screenshots and the headless pictures stay in OUTPUT-DIR.
@@ -124,6 +124,19 @@ wait_for_geometry '^TfrmFuncA$' "$LEFT $TOP $((WIDTH + 100)) $((HEIGHT + 50))" 3
 settle_screen "$OUT/resized.png"
 window_matches_at "$OUT/resized.png" "$LEFT" "$TOP" "$OUT/headless-resized.png" \
   "$OUT/headless-resized.json" TfrmFuncA || fail "A sized by its corner differs from the headless A"
+
+# --- A maximised and restored by double clicks on its caption ---------------------------------
+# The system pairs the presses (it moves the window by its caption) and hands the pair to the
+# library, which maximises; on the maximised caption SDL pairs them, and the library restores.
+read -r LEFT TOP WIDTH HEIGHT < <(window_geometry '^TfrmFuncA$')
+double_click() { xdotool mousemove "$1" "$2" sleep 0.1 click --repeat 2 --delay 80 1; }
+double_click $((LEFT + WIDTH / 2)) $((TOP + 12))
+wait_for_geometry '^TfrmFuncA$' "0 0 1024 768" 3 || fail "a double click on A's caption did not maximise A"
+settle_screen "" 5
+double_click 512 12
+wait_for_geometry '^TfrmFuncA$' "$LEFT $TOP $WIDTH $HEIGHT" 3 ||
+  fail "a double click on maximised A's caption did not restore A"
+settle_screen "" 5
 
 # --- D's close box where the drag left it ---------------------------------------------------
 # The library's own idea of D's bounds must have followed the system's move.

@@ -78,7 +78,8 @@ void EndNativeMaximize(SDL_Window* Window);
 bool NativeWindowPosition(SDL_Window* Window, TPoint& TopLeft);
 
 // Asks for no frame around Window from any window manager, one running now or one that
-// starts later. (SDL asks on X11 only when a window manager runs as the window is made.)
+// starts later (SDL asks on X11 only when a window manager runs as the window is made), and
+// leaves maximising it to the library, also by a double click on its caption.
 void RequestNoNativeFrame(SDL_Window* Window);
 
 // The native window an SDL_SYSWMEVENT reports destroyed by another client, 0 for every
@@ -89,8 +90,9 @@ TNativeId NativeDestroyedWindow(const SDL_Event& Event);
 // the SDL events it makes of it, whose positions are relative to where the window was then
 // and clamped to it; the raw one has the screen position at the time. Pointer motion outside
 // a grab reaches SDL as an XInput2 event (Generic), whose raw copy carries no position. On
-// Windows SDL's own positions hold, and no raw pointer event is read.
-enum class TNativePointerKind { NotPointer, Button, Motion, Crossing, Generic };
+// Windows SDL's own positions hold; the one raw pointer event read there is the system's
+// double click on a caption it moves (CaptionDoubleClick), whose second press SDL never sees.
+enum class TNativePointerKind { NotPointer, Button, Motion, Crossing, Generic, CaptionDoubleClick };
 struct TNativePointer {
   TNativePointerKind Kind = TNativePointerKind::NotPointer;
   int ScreenX = 0;
@@ -109,8 +111,8 @@ bool IsNativeEventOfInterest(const SDL_Event& Event);
 
 // True when SDL asks the hit test only as a press comes (X11), so that the answer may hand
 // that press over; false when it asks at every pointer move (Windows asks to choose the
-// cursor), so that the answer must be the area alone and the system pairs double clicks on
-// its captions itself.
+// cursor), so that the answer must be the area alone: the system pairs double clicks on its
+// captions itself, and reports them as CaptionDoubleClick.
 bool HitTestsComeWithPresses();
 
 // Watches for a window manager that starts or stops while the program runs, on SDL's own

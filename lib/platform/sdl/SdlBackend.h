@@ -49,6 +49,7 @@ class TSdlBackend final : public IPlatform {
   static int SDLCALL FilterEvent(void* Backend, SDL_Event* Event);
   bool HandOverPress(SDL_Window* Native, TPoint At, SDL_HitTestResult Result);
   void NoteRawButton(const TNativePointer& Pointer);
+  bool ReportCaptionDoubleClick(const TNativePointer& Pointer, TPlatformEvent& To);
   void WatchWindowManager(TSdlWindow& First);
   void SetWindowManager(bool Runs);
   void InstallHitTest(TSdlWindow& Window);

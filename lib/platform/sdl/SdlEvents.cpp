@@ -90,6 +90,8 @@ bool TSdlBackend::TranslateRawPointer(const TNativePointer& Pointer, TPlatformEv
   FLastRaw = Pointer.Kind;
   FRawPointer = TPoint{Pointer.ScreenX, Pointer.ScreenY};
   if (Pointer.Kind == TNativePointerKind::Button) return ReportStalePress(Pointer, To);
+  if (Pointer.Kind == TNativePointerKind::CaptionDoubleClick)
+    return ReportCaptionDoubleClick(Pointer, To);
   if (Pointer.Kind != TNativePointerKind::Motion) return false;
   TSdlWindow* window = FCapture ? Find(FCapture) : FindByNativeId(Pointer.Window);
   if (!window || window->IsLost()) return false;

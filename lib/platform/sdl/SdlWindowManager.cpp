@@ -62,6 +62,25 @@ void TSdlBackend::NoteRawButton(const TNativePointer& Pointer) {
   FHandedOver = 0;
 }
 
+// The system paired the presses of a double click on a caption it moves (Windows), and SDL
+// saw neither. The second goes to the library, which maximises or restores the window, as the
+// second press does on X11. Its release went to the system too: the first move after it
+// reports it (SdlLostButtons.cpp).
+bool TSdlBackend::ReportCaptionDoubleClick(const TNativePointer& Pointer, TPlatformEvent& To) {
+  TSdlWindow* window = FindByNativeId(Pointer.Window);
+  if (!window || window->IsLost()) return false;
+  To.Kind = TEventKind::MouseDown;
+  To.Window = window->Handle();
+  To.X = Pointer.ScreenX;
+  To.Y = Pointer.ScreenY;
+  To.Button = 1;
+  To.Clicks = 2;
+  To.Shift = TranslateSdlModifiers(SDL_GetModState());
+  FDoubleClick = 0;
+  NoteButton(To);
+  return true;
+}
+
 void TSdlBackend::InstallHitTest(TSdlWindow& Window) {
   if (Window.IsLost()) return;
   if (FSettings.HasWindowManager)

@@ -1,9 +1,10 @@
 // The SDL backend's window-system part on Windows. Much of what X11 needs here Windows does
 // on its own: it always has a window manager (the system moves and sizes windows through hit
-// tests and pairs the presses of a double click on a caption), its calls on a window take
-// effect before they return, and only the program itself can destroy its windows.
+// tests and pairs the presses of a double click on a caption, which it hands on), its calls on a
+// window take effect before they return, and only the program itself can destroy its windows.
 #include <SDL_syswm.h>
 #include <windows.h>
+#include <windowsx.h>
 
 #include "platform/sdl/NativeDesktop.h"
 
@@ -117,17 +118,46 @@ bool NativeWindowPosition(SDL_Window* Window, TPoint& TopLeft) {
   return true;
 }
 
-// SDL's borderless style has no caption or frame for the system to draw, whenever the
-// window is made.
-void RequestNoNativeFrame(SDL_Window*) {}
+// SDL's borderless style has no caption or frame for the system to draw, whenever the window
+// is made. Without a maximise box in the style the system leaves a double click on the caption
+// to the program (NativePointerOf reports it), so that the library maximises and restores the
+// window as it does on X11, with its own bounds and look.
+void RequestNoNativeFrame(SDL_Window* Window) {
+  HWND window = WindowHandle(Window);
+  if (!window) return;
+  LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+  if (!(style & WS_MAXIMIZEBOX)) return;
+  SetWindowLongPtrW(window, GWL_STYLE, style & ~LONG_PTR(WS_MAXIMIZEBOX));
+  SetWindowPos(window, nullptr, 0, 0, 0, 0,
+               SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 // Only the program's own thread destroys its windows; another program can only ask it to
 // close them, which SDL reports as a close.
 TNativeId NativeDestroyedWindow(const SDL_Event&) { return 0; }
 
-// SDL's own positions hold on Windows: no raw pointer event is read.
-TNativePointer NativePointerOf(const SDL_Event&) { return TNativePointer{}; }
-bool IsNativeEventOfInterest(const SDL_Event&) { return false; }
+// SDL's own positions hold on Windows. The one raw pointer event read is the second press of
+// a double click on a caption, which the system reports to the window's procedure instead of
+// a press (its position is on the screen).
+TNativePointer NativePointerOf(const SDL_Event& Event) {
+  if (Event.type != SDL_SYSWMEVENT || !Event.syswm.msg ||
+      Event.syswm.msg->subsystem != SDL_SYSWM_WINDOWS)
+    return TNativePointer{};
+  const auto& message = Event.syswm.msg->msg.win;
+  if (message.msg != WM_NCLBUTTONDBLCLK || message.wParam != HTCAPTION) return TNativePointer{};
+  TNativePointer pointer;
+  pointer.Kind = TNativePointerKind::CaptionDoubleClick;
+  pointer.ScreenX = GET_X_LPARAM(message.lParam);
+  pointer.ScreenY = GET_Y_LPARAM(message.lParam);
+  pointer.Window = reinterpret_cast<TNativeId>(message.hwnd);
+  pointer.Pressed = true;
+  pointer.Button = 1;
+  return pointer;
+}
+
+bool IsNativeEventOfInterest(const SDL_Event& Event) {
+  return NativePointerOf(Event).Kind != TNativePointerKind::NotPointer;
+}
 
 bool HitTestsComeWithPresses() { return false; }
 
