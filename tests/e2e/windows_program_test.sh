@@ -82,7 +82,7 @@ headless four --open ABCD
 headless resized --open BCDA --resize A=400x350
 
 # --- the launcher at its place --------------------------------------------------------------
-wine "$TESSERA" >"$OUT/program.log" 2>"$OUT/program.err" &
+wine "$TESSERA" --record "$OUT/session.jsonl" >"$OUT/program.log" 2>"$OUT/program.err" &
 PROGRAM_PID=$!
 wait_for_visible_windows '^frmMain$' 1 30 || exit 1
 settle_screen "$OUT/launcher.png" 10
@@ -102,6 +102,7 @@ windows_match "$OUT/four.png" "$OUT/headless-four.png" "$OUT/headless-four.json"
 # Pressed on the caption's empty middle and moved in steps by +100,+50: the system moves the
 # window (the library's hit test says caption there), and the library hears where it went.
 read -r LEFT TOP WIDTH HEIGHT < <(window_bounds "$OUT/headless-four.json" TfrmFuncD)
+D_MOVED_TO="\"x\":$((LEFT + 100)),\"y\":$((TOP + 50))"
 screen_mark
 drag_in_steps $((LEFT + WIDTH / 2)) $((TOP + 12)) 20 10 5
 wait_for_geometry '^TfrmFuncD$' "$((LEFT + 100)) $((TOP + 50)) $WIDTH $HEIGHT" 3
@@ -179,6 +180,11 @@ else
   fail "the program still runs 5 s after its launcher was closed"
 fi
 [ -s "$OUT/program.err" ] && fail "the program wrote to stderr: $(cat "$OUT/program.err")"
+# Of the session's input, the library heard of one move only: the caption drag's. Windows
+# reports every window moved to 0,0 as SDL makes it, and the library set every other place.
+MOVES=$(grep '"event":"moved"' "$OUT/session.jsonl" | grep -o '"x":-*[0-9]*,"y":-*[0-9]*' | sort -u)
+[ "$MOVES" = "$D_MOVED_TO" ] ||
+  fail "the library heard of moves other than D's drag to $D_MOVED_TO: $(echo $MOVES)"
 
 # --- the system's pixels per inch -----------------------------------------------------------
 # Wine's setting for them at 144: the program reads them from the system as it starts, and
