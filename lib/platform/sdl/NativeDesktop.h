@@ -82,6 +82,10 @@ bool NativeWindowPosition(SDL_Window* Window, TPoint& TopLeft);
 // leaves maximising it to the library, also by a double click on its caption.
 void RequestNoNativeFrame(SDL_Window* Window);
 
+// Window is a popup (a menu): showing it must leave the keyboard focus where it is. (X11: SDL
+// makes it override-redirect already; Windows would activate it as it shows it.)
+void PrepareNativePopup(SDL_Window* Window);
+
 // The native window an SDL_SYSWMEVENT reports destroyed by another client, 0 for every
 // other event.
 TNativeId NativeDestroyedWindow(const SDL_Event& Event);

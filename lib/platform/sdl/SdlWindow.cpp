@@ -85,6 +85,7 @@ TSdlWindow::TSdlWindow(const TRect& Bounds, const std::string& Title, bool Popup
   FNativeId = NativeWindowOf(FWindow);
   ForgiveNativeErrorsAbout(FWindow);
   RequestNoNativeFrame(FWindow);
+  if (Popup) PrepareNativePopup(FWindow);
 }
 
 TSdlWindow::~TSdlWindow() {

@@ -71,6 +71,9 @@ std::string CannotOpenDisplay() {
 
 bool HitTestsComeWithPresses() { return true; }
 
+// SDL makes a popup menu override-redirect: no manager gives it the focus.
+void PrepareNativePopup(SDL_Window*) {}
+
 // SDL's X11 driver starts only on a display that opens, where windows can be made.
 bool DesktopMakesWindows() { return true; }
 

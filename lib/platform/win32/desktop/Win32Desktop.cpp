@@ -136,6 +136,15 @@ void RequestNoNativeFrame(SDL_Window* Window) {
 // close them, which SDL reports as a close.
 TNativeId NativeDestroyedWindow(const SDL_Event&) { return 0; }
 
+// A window that is never activated: SDL shows it without activating it, and clicks on it
+// leave the active window as it is. Off the task bar as a tool window.
+void PrepareNativePopup(SDL_Window* Window) {
+  HWND window = WindowHandle(Window);
+  if (!window) return;
+  LONG_PTR style = GetWindowLongPtrW(window, GWL_EXSTYLE);
+  SetWindowLongPtrW(window, GWL_EXSTYLE, style | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW);
+}
+
 // SDL's own positions hold on Windows. The one raw pointer event read is the second press of
 // a double click on a caption, which the system reports to the window's procedure instead of
 // a press (its position is on the screen).
