@@ -68,16 +68,19 @@ if [ -n "$LINUX" ]; then
   rm -rf "$shots"
 fi
 
-# The packaged desktop program under Wine on a private X server, window by window against the
-# packaged snapshot tool (tests/e2e/windows_program_test.sh; its pictures stay in
-# BUILD_DIR/e2e-output).
-if "$ROOT/tests/e2e/windows_program_test.sh" "$PACKAGE" "$BUILD/e2e-output" 2>"$BUILD/e2e.log"; then
-  echo "desktop program under Wine: ok"
-else
-  cat "$BUILD/e2e.log"
-  echo "FAIL: the desktop program under Wine"
-  failures=$((failures + 1))
-fi
+# The packaged desktop program under Wine on a private X server, bare and with openbox, window
+# by window against the packaged snapshot tool (tests/e2e/windows_program_test.sh; its
+# pictures stay in BUILD_DIR/e2e-bare and BUILD_DIR/e2e-openbox).
+for manager in bare openbox; do
+  if "$ROOT/tests/e2e/windows_program_test.sh" "$PACKAGE" "$BUILD/e2e-$manager" $manager \
+    2>"$BUILD/e2e-$manager.log"; then
+    echo "desktop program under Wine ($manager X server): ok"
+  else
+    cat "$BUILD/e2e-$manager.log"
+    echo "FAIL: the desktop program under Wine ($manager X server)"
+    failures=$((failures + 1))
+  fi
+done
 
 [ "$failures" -eq 0 ] || { echo "$failures failed"; exit 1; }
 echo "windows tests: ok"

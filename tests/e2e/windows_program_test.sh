@@ -2,21 +2,25 @@
 # The Windows program under Wine on a bare X server, driven by xdotool: every window it shows
 # must hold exactly the pixels the Windows snapshot tool gives for the same clicks.
 #
-#   windows_program_test.sh FOLDER OUTPUT-DIR
+#   windows_program_test.sh FOLDER OUTPUT-DIR [bare|openbox]
 #
 # FOLDER holds tessera.exe, tessera-snapshot.exe and BACK1.BMP, as the package does.
-# WINEPREFIX names the Wine prefix to use (scripts/test-windows.sh sets it). In order: the
-# program without a display; the launcher where it belongs; the four buttons opening A to D;
-# D moved by a drag of its caption; A sized by a drag of its corner, then maximised and
-# restored by double clicks on its caption; D closed by its close box where the drag left it; B maximised, restored and minimised by its boxes; C closed by Alt+F4; the
-# launcher's close box ending the program; then, at 144 pixels per inch, the launcher again
-# and Alt+F4 on it ending the program. The windows are borderless to Wine, so the frames on
-# the screen are the library's own: a frame of Wine's would show in every comparison. Screenshots and the headless pictures stay in OUTPUT-DIR.
+# WINEPREFIX names the Wine prefix to use (scripts/test-windows.sh sets it); the server is
+# bare (the default) or runs openbox. In order: the program without a display; the launcher
+# where it belongs; the four buttons opening A to D; D moved by a drag of its caption; A sized
+# by a drag of its corner, then (bare) maximised and restored by double clicks on its caption;
+# D closed by its close box where the drag left it; B maximised, restored and minimised by its
+# boxes; C closed by Alt+F4; the launcher's close box ending the program; then, at 144 pixels
+# per inch, the launcher again and Alt+F4 on it ending the program. The windows are borderless
+# to Wine, so the frames on the screen are the library's own: a frame of Wine's or of the
+# window manager's would show in every comparison. Screenshots and the headless pictures stay
+# in OUTPUT-DIR.
 set -u
 HERE=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=xvfb_helpers.sh
 . "$HERE/xvfb_helpers.sh"
-[ $# -eq 2 ] || { echo "usage: $0 FOLDER OUTPUT-DIR" >&2; exit 2; }
+[ $# -eq 2 ] || [ $# -eq 3 ] || { echo "usage: $0 FOLDER OUTPUT-DIR [bare|openbox]" >&2; exit 2; }
+MANAGER=${3:-bare}
 BUILD=$(cd "$1" && pwd) || exit 2
 OUT=$2
 TESSERA=$BUILD/tessera.exe
@@ -69,14 +73,20 @@ MESSAGE=$(tr -d '\r' <"$OUT/no-display.err")
   fail "without a display stderr was not one line of the program's: $MESSAGE"
 end_wine
 
-# No window manager runs on the bare server, and Wine is told so: it leaves its windows
+# On the bare server no window manager runs, and Wine is told so: it leaves its windows
 # unmanaged. A managed window's hide waits two seconds for a manager's word that never comes,
-# and closing the launcher with four windows open would take ten.
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 ||
-  fail "cannot tell Wine that no window manager runs"
+# and closing the launcher with four windows open would take ten. Under openbox Wine hands
+# its windows to the manager as on a desktop (they ask it for no frame).
+if [ "$MANAGER" = bare ]; then
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 ||
+    fail "cannot tell Wine that no window manager runs"
+else
+  wine reg delete 'HKCU\Software\Wine\X11 Driver' /v Managed /f >/dev/null 2>&1
+fi
 end_wine
 
 start_xvfb || exit 1
+if [ "$MANAGER" = openbox ]; then start_window_manager || exit 1; fi
 headless launcher
 headless four --open ABCD
 headless resized --open BCDA --resize A=400x350
@@ -129,15 +139,21 @@ window_matches_at "$OUT/resized.png" "$LEFT" "$TOP" "$OUT/headless-resized.png" 
 # --- A maximised and restored by double clicks on its caption ---------------------------------
 # The system pairs the presses (it moves the window by its caption) and hands the pair to the
 # library, which maximises; on the maximised caption SDL pairs them, and the library restores.
-read -r LEFT TOP WIDTH HEIGHT < <(window_geometry '^TfrmFuncA$')
-double_click() { xdotool mousemove "$1" "$2" sleep 0.1 click --repeat 2 --delay 80 1; }
-double_click $((LEFT + WIDTH / 2)) $((TOP + 12))
-wait_for_geometry '^TfrmFuncA$' "0 0 1024 768" 3 || fail "a double click on A's caption did not maximise A"
-settle_screen "" 5
-double_click 512 12
-wait_for_geometry '^TfrmFuncA$' "$LEFT $TOP $WIDTH $HEIGHT" 3 ||
-  fail "a double click on maximised A's caption did not restore A"
-settle_screen "" 5
+# Under a window manager Wine hands the caption's press to the manager, which takes the pointer
+# for its move; Wine then never pairs the presses, and no double click reaches the program
+# (a limitation of Wine's, not checked there).
+if [ "$MANAGER" = bare ]; then
+  read -r LEFT TOP WIDTH HEIGHT < <(window_geometry '^TfrmFuncA$')
+  double_click() { xdotool mousemove "$1" "$2" sleep 0.1 click --repeat 2 --delay 80 1; }
+  double_click $((LEFT + WIDTH / 2)) $((TOP + 12))
+  wait_for_geometry '^TfrmFuncA$' "0 0 1024 768" 3 ||
+    fail "a double click on A's caption did not maximise A"
+  settle_screen "" 5
+  double_click 512 12
+  wait_for_geometry '^TfrmFuncA$' "$LEFT $TOP $WIDTH $HEIGHT" 3 ||
+    fail "a double click on maximised A's caption did not restore A"
+  settle_screen "" 5
+fi
 
 # --- D's close box where the drag left it ---------------------------------------------------
 # The library's own idea of D's bounds must have followed the system's move.
@@ -156,11 +172,16 @@ click_and_settle $((X - 27)) "$Y"
 wait_for_geometry '^TfrmFuncB$' "$LEFT $TOP $WIDTH $HEIGHT" 3 || fail "B's restore box did not restore it"
 
 # --- B minimised by its box -----------------------------------------------------------------
-# With no shell to take minimised windows (no task bar), Wine parks B as Windows itself does:
-# an iconic strip, 160x24 (SM_CXMINIMIZED by SM_CYMINIMIZED), at the screen's bottom left.
+# The window manager iconifies B (it leaves the screen). With no manager and no shell to take
+# minimised windows (no task bar), Wine parks B as Windows itself does: an iconic strip, 160x24
+# (SM_CXMINIMIZED by SM_CYMINIMIZED), at the screen's bottom left.
 read -r X Y < <(close_box_centre "$LEFT" "$TOP" "$WIDTH")
 click_and_settle $((X - 54)) "$Y"
-wait_for_geometry '^TfrmFuncB$' "0 744 160 24" 3 || fail "B's minimise box did not minimise B"
+if [ "$MANAGER" = openbox ]; then
+  wait_for_visible_windows '^TfrmFuncB$' 0 3 || fail "B's minimise box did not minimise B"
+else
+  wait_for_geometry '^TfrmFuncB$' "0 744 160 24" 3 || fail "B's minimise box did not minimise B"
+fi
 
 # --- Alt+F4 closes the active window --------------------------------------------------------
 read -r LEFT TOP WIDTH HEIGHT < <(window_geometry '^TfrmFuncC$')
