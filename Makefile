@@ -1,11 +1,12 @@
 # make test: install what the build needs, build, run every test (then once more under
 # AddressSanitizer and UndefinedBehaviorSanitizer, a short run of each fuzz target, and the
-# Windows build's unit tests and replays under Wine).
+# Windows build's tests under Wine).
 # make run:  build the program and its tools only, and run the program; without a
 #            display, render a snapshot instead.
 # make install [PREFIX=/usr/local] [DESTDIR=...]: build the program only and install it.
-# make windows: cross-build the headless library, tools, unit tests and fuzz replays for
-#            Windows into build-windows (libraries first); scripts/test-windows.sh runs them.
+# make windows: cross-build the library, the desktop program, tools, unit tests and fuzz
+#            replays for Windows into build-windows (libraries first), and pack the programs
+#            into build-windows/tessera-windows.zip; scripts/test-windows.sh runs them.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
@@ -65,8 +66,8 @@ bench-startup: deps
 install: programs
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
 
-# The Windows build's unit tests and corpus replays under Wine, and its snapshot tool beside
-# the Linux one's.
+# The Windows build's unit tests and corpus replays under Wine, its snapshot tool beside the
+# Linux one's, and its desktop program under Wine on Xvfb.
 test-windows: windows build
 	@scripts/test-windows.sh $(WINDOWS_BUILD) $(BUILD)
 
@@ -74,7 +75,7 @@ windows:
 	@scripts/install-deps.sh --windows
 	@scripts/build-windows-deps.sh $(WINDOWS_BUILD)
 	@cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DTESSERA_DESKTOP=OFF -DTESSERA_BENCH=OFF >/dev/null
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DTESSERA_DESKTOP=ON -DTESSERA_BENCH=OFF >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
 clean:

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Runs the Windows build's unit tests and the fuzz targets' corpus replays under Wine, with a
-# Wine prefix of the build's own. Exits non-zero when any of them fails.
-# With LINUX_BUILD also given, the Windows snapshot tool's picture and description must be
-# the Linux one's, byte for byte.
+# Wine prefix of the build's own, and the desktop program end to end under Wine on Xvfb.
+# Exits non-zero when any of them fails.
+# With LINUX_BUILD also given, the packaged Windows snapshot tool's picture and description
+# must be the Linux one's, byte for byte.
 #   test-windows.sh BUILD_DIR [LINUX_BUILD]   (make windows builds BUILD_DIR=build-windows)
 set -u
 [ $# -eq 1 ] || [ $# -eq 2 ] || { echo "usage: $0 BUILD_DIR [LINUX_BUILD]" >&2; exit 2; }
@@ -14,6 +15,17 @@ export WINEPREFIX="$BUILD/wine" WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 command -v wine >/dev/null || { echo "wine not found: scripts/install-deps.sh --windows" >&2; exit 2; }
 failures=0
+
+# The package make windows writes, unpacked: the snapshot tool and the desktop program are
+# run from it, with only the fonts it carries.
+PACKAGE=$BUILD/package-test
+rm -rf "$PACKAGE" && mkdir -p "$PACKAGE"
+if ! (cd "$PACKAGE" && cmake -E tar xf "$BUILD/tessera-windows.zip") ||
+  [ ! -e "$PACKAGE/tessera/tessera.exe" ]; then
+  echo "FAIL: no tessera.exe in $BUILD/tessera-windows.zip"
+  failures=$((failures + 1))
+fi
+PACKAGE=$PACKAGE/tessera
 
 # The unit tests run in the build folder, as ctest runs them on Linux.
 if (cd "$BUILD" && wine tests/tessera-tests.exe --gtest_brief=1); then
@@ -44,7 +56,7 @@ if [ -n "$LINUX" ]; then
   shots=$(mktemp -d)
   for args in "--open ABCD" "--ppi 144 --screen 1536x1152 --open ABCD --minimize B --menu D"; do
     # shellcheck disable=SC2086  # the options, word by word
-    (cd "$ROOT/data" && wine "$BUILD/tessera-snapshot.exe" $args "$shots/windows.png" >"$shots/windows.json" &&
+    (cd "$ROOT/data" && wine "$PACKAGE/tessera-snapshot.exe" $args "$shots/windows.png" >"$shots/windows.json" &&
       "$LINUX/tessera-snapshot" $args "$shots/linux.png" >"$shots/linux.json")
     if cmp -s "$shots/windows.png" "$shots/linux.png" && cmp -s "$shots/windows.json" "$shots/linux.json"; then
       echo "snapshot $args: the same picture and description as on Linux"
@@ -55,6 +67,20 @@ if [ -n "$LINUX" ]; then
   done
   rm -rf "$shots"
 fi
+
+# The packaged desktop program under Wine on a private X server, bare and with openbox, window
+# by window against the packaged snapshot tool (tests/e2e/windows_program_test.sh; its
+# pictures stay in BUILD_DIR/e2e-bare and BUILD_DIR/e2e-openbox).
+for manager in bare openbox; do
+  if "$ROOT/tests/e2e/windows_program_test.sh" "$PACKAGE" "$BUILD/e2e-$manager" $manager \
+    2>"$BUILD/e2e-$manager.log"; then
+    echo "desktop program under Wine ($manager X server): ok"
+  else
+    cat "$BUILD/e2e-$manager.log"
+    echo "FAIL: the desktop program under Wine ($manager X server)"
+    failures=$((failures + 1))
+  fi
+done
 
 [ "$failures" -eq 0 ] || { echo "$failures failed"; exit 1; }
 echo "windows tests: ok"

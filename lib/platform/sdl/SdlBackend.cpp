@@ -4,22 +4,12 @@
 #include <string>
 
 #include "objects/Exception.h"
+#include "platform/sdl/NativeDesktop.h"
 #include "platform/sdl/ScopedEnvironment.h"
-#include "platform/sdl/X11Native.h"
 
 namespace {
 
 bool BackendExists = false;
-
-// SDL's words for a display it cannot open ("x11 not available") say nothing to the user;
-// SDL's own reason is kept only when the display itself opens.
-std::string CannotOpenDisplay() {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) return "tessera: cannot open the display (DISPLAY is not set)";
-  std::string message = std::string("tessera: cannot open the display ") + display;
-  if (!X11DisplayOpens()) return message;
-  return message + " (" + SDL_GetError() + ")";
-}
 
 }  // namespace
 
@@ -36,6 +26,12 @@ void TSdlBackend::ApplyHints() {
               std::to_string(TCaptionClicks::DoubleClickRadius).c_str());
   SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME,
               std::to_string(TCaptionClicks::DoubleClickMilliseconds).c_str());
+  // A borderless window that the system still sizes at its edges (Windows leaves the style
+  // out of borderless windows unless asked). The frame stays the library's own: SDL gives
+  // such a window no non-client area.
+  SDL_SetHint("SDL_BORDERLESS_RESIZABLE_STYLE", "1");
+  // On Windows the system's pixels per inch, unscaled: the library draws for them itself.
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "system");
   // A desktop program: let the compositor and the screen saver do their work.
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -45,7 +41,8 @@ void TSdlBackend::ApplyHints() {
 
 // SDL_Init readies text entry and desktop services this backend never uses, and they take
 // longer than the rest of SDL's start together. While SDL_Init runs, the environment they
-// read says to skip them; afterwards it is as the user left it.
+// read says to skip them; afterwards it is as the user left it. (Those are X11's and the
+// session bus's; other window systems read none of them.)
 bool TSdlBackend::StartVideo() {
   TScopedEnvironment startup;
   // Keys arrive as key codes and text input is off, so an input method has nothing to do
@@ -58,30 +55,31 @@ bool TSdlBackend::StartVideo() {
   // here; without a bus libdbus starts dbus-launch to find one. An address of a kind
   // libdbus does not know fails at once, and SDL goes on without the bus.
   startup.Set("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-  // X11 whatever the user's SDL_VIDEODRIVER says, under Wayland through XWayland: SDL's
-  // Wayland driver lends no software window surface, and this backend asks the X server
-  // about the pointer and the window manager. Never a console or DRM fallback either.
-  startup.Set("SDL_VIDEODRIVER", "x11");
-  return SDL_Init(SDL_INIT_VIDEO) == 0;
+  // The window system NativeDesktop.h speaks to whatever the user's SDL_VIDEODRIVER says: on
+  // Linux X11, under Wayland through XWayland (SDL's Wayland driver lends no software window
+  // surface, and this backend asks the X server about the pointer and the window manager);
+  // on Windows its own. Never a console or DRM fallback either.
+  startup.Set("SDL_VIDEODRIVER", NativeVideoDriver());
+  return SDL_Init(SDL_INIT_VIDEO) == 0 && DesktopMakesWindows();
 }
 
 TSdlBackend::TSdlBackend() {
   if (BackendExists) throw EPlatformError("tessera: the SDL backend is already open");
   ApplyHints();
-  InstallX11ErrorFilter();
+  InstallNativeErrorFilter();
   if (!StartVideo()) {
     std::string message = CannotOpenDisplay();
     SDL_Quit();
-    RemoveX11ErrorFilter();
+    RemoveNativeErrorFilter();
     throw EPlatformError(message);
   }
   BackendExists = true;
   const char* driver = SDL_GetCurrentVideoDriver();
-  FOnX11 = driver && std::string(driver) == "x11";
-  if (FOnX11) {
+  FOnNative = driver && std::string(driver) == NativeVideoDriver();
+  if (FOnNative) {
     // The first form asks for the density before it has a window that could lend SDL's
     // connection; whether a window manager runs waits for that window (HasWindowManager).
-    FSettings.PixelsPerInch = ReadXftDpi();
+    FSettings.PixelsPerInch = ReadDesktopPixelsPerInch();
   } else {
     FSettings.HasWindowManager = true;  // other window systems always have a compositor
     FWindowManagerKnown = true;
@@ -98,7 +96,7 @@ TSdlBackend::~TSdlBackend() {
   FWindows.clear();
   SDL_SetEventFilter(nullptr, nullptr);
   SDL_Quit();
-  RemoveX11ErrorFilter();
+  RemoveNativeErrorFilter();
   BackendExists = false;
 }
 
@@ -110,7 +108,7 @@ TRect TSdlBackend::ScreenRect() {
 
 bool TSdlBackend::HasWindowManager() {
   if (!FWindowManagerKnown) {
-    FSettings.HasWindowManager = ReadX11Settings().HasWindowManager;
+    FSettings.HasWindowManager = ReadDesktopSettings().HasWindowManager;
     FWindowManagerKnown = true;
   }
   return FSettings.HasWindowManager;
@@ -121,9 +119,9 @@ TSdlWindow* TSdlBackend::Find(TNativeWindow Window) const {
   return found == FWindows.end() ? nullptr : found->second.get();
 }
 
-TSdlWindow* TSdlBackend::FindByXWindow(unsigned long XWindow) const {
+TSdlWindow* TSdlBackend::FindByNativeId(TNativeId Id) const {
   for (const auto& [handle, window] : FWindows)
-    if (window->XWindow() == XWindow) return window.get();
+    if (window->NativeId() == Id) return window.get();
   return nullptr;
 }
 
@@ -159,7 +157,7 @@ void TSdlBackend::SetWindowBounds(TNativeWindow Window, const TRect& Bounds) {
   if (!found) return;
   if (found->IsMaximized() && !found->IsLost() && !(Bounds == ScreenRect()) &&
       !(Bounds == found->Tracker().Bounds())) {
-    EndX11Maximize(found->Native());
+    EndNativeMaximize(found->Native());
     found->NoteMaximized(false);
   }
   found->SetBounds(Bounds);

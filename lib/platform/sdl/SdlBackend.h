@@ -12,10 +12,8 @@
 
 #include "platform/Platform.h"
 #include "platform/sdl/CaptionClicks.h"
+#include "platform/sdl/NativeDesktop.h"
 #include "platform/sdl/SdlWindow.h"
-#include "platform/sdl/X11Native.h"
-#include "platform/sdl/X11Settings.h"
-#include "platform/sdl/X11WindowManager.h"
 
 class TSdlBackend final : public IPlatform {
  public:
@@ -51,13 +49,14 @@ class TSdlBackend final : public IPlatform {
                                                  void* Backend);
   static int SDLCALL FilterEvent(void* Backend, SDL_Event* Event);
   bool HandOverPress(SDL_Window* Native, TPoint At, SDL_HitTestResult Result);
-  void NoteRawButton(const TX11Pointer& Pointer);
+  void NoteRawButton(const TNativePointer& Pointer);
+  bool ReportCaptionDoubleClick(const TNativePointer& Pointer, TPlatformEvent& To);
   void WatchWindowManager(TSdlWindow& First);
   void SetWindowManager(bool Runs);
   void InstallHitTest(TSdlWindow& Window);
 
   TSdlWindow* Find(TNativeWindow Window) const;
-  TSdlWindow* FindByXWindow(unsigned long XWindow) const;
+  TSdlWindow* FindByNativeId(TNativeId Id) const;
   void MapPaintedWindows();
   bool Translate(const SDL_Event& From, TPlatformEvent& To);
   bool TranslateMouse(const SDL_Event& From, TPlatformEvent& To);
@@ -70,36 +69,37 @@ class TSdlBackend final : public IPlatform {
   bool MotionOnScreen(TSdlWindow* Window, TPoint Local, TPoint& Screen);
   bool CopiesRawPointer(TSdlWindow* Window, TPoint Local) const;
   TPoint ButtonOnScreen(TSdlWindow* Window, TPoint Local);
-  bool TranslateRawPointer(const TX11Pointer& Pointer, TPlatformEvent& To);
-  void NoteStalePress(const TX11Pointer& Pointer);
+  bool TranslateRawPointer(const TNativePointer& Pointer, TPlatformEvent& To);
+  void NoteStalePress(const TNativePointer& Pointer);
   bool ReportLostRelease(TSdlWindow* Window, TPoint Screen, TPlatformEvent& To);
-  bool ReportStalePress(const TX11Pointer& Pointer, TPlatformEvent& To);
+  bool ReportStalePress(const TNativePointer& Pointer, TPlatformEvent& To);
   bool ReleasePending();
   void NoteButton(const TPlatformEvent& Reported);
 
   IPlatformClient* FClient = nullptr;
-  TX11Settings FSettings;
+  TDesktopSettings FSettings;
   // Whether a window manager runs is known from the watch on it, which starts with the
   // first window (or, asked before that, through a connection of the backend's own).
   bool FWindowManagerKnown = false;
   std::map<TNativeWindow, std::unique_ptr<TSdlWindow>> FWindows;
   TNativeWindow FCapture = 0;
-  // The raw X pointer event just before, if any, and its screen position (X11Native.h):
+  // The raw pointer event just before, if any, and its screen position (NativeDesktop.h):
   // it tells where the SDL mouse events that follow it really happened.
-  TX11PointerKind FLastRaw = TX11PointerKind::NotPointer;
+  TNativePointerKind FLastRaw = TNativePointerKind::NotPointer;
   TPoint FRawPointer;
-  // The buttons reported pressed and not yet released, as X11ButtonsHeld numbers them.
+  // The buttons reported pressed and not yet released, as NativeButtonsHeld numbers them.
   unsigned FHeldButtons = 0;
   // Raw presses (by serial) that SDL drops because it still believes their button held: it
   // missed the release. The backend reports them from the raw event instead.
   std::deque<unsigned long> FStalePresses;
 
   // The window manager's part. The watch starts with the first window, on SDL's connection.
-  bool FOnX11 = false;
+  // SDL runs on the window system NativeDesktop.h speaks to (the only one it is asked for).
+  bool FOnNative = false;
   bool FWatching = false;
-  TX11WindowManagerWatch FWatch;
+  TWindowManagerWatch FWatch;
   // The raw left-button press SDL handles now, as the event filter saw it go by.
-  TX11Pointer FLastPress;
+  TNativePointer FLastPress;
   // The window whose press the manager took to move or size it, until that press's release.
   TNativeWindow FHandedOver = 0;
   TCaptionClicks FCaptionClicks;

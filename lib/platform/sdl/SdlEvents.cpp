@@ -1,9 +1,9 @@
 // Events from SDL in the library's terms, the window manager's hit tests and mouse capture.
 #include <algorithm>
 
+#include "platform/sdl/NativeDesktop.h"
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlTranslate.h"
-#include "platform/sdl/X11Native.h"
 
 // Raw X events are turned on only for pointer positions, windows other clients destroy and
 // a window manager that comes or goes; the rest are dropped before they queue up. SDL calls
@@ -11,12 +11,12 @@
 int SDLCALL TSdlBackend::FilterEvent(void* Data, SDL_Event* Event) {
   if (Event->type != SDL_SYSWMEVENT) return 1;
   auto* backend = static_cast<TSdlBackend*>(Data);
-  TX11Pointer pointer = X11PointerOf(*Event);
-  if (pointer.Kind == TX11PointerKind::Button) {
+  TNativePointer pointer = NativePointerOf(*Event);
+  if (pointer.Kind == TNativePointerKind::Button) {
     backend->NoteStalePress(pointer);
     backend->NoteRawButton(pointer);
   }
-  return IsX11EventOfInterest(*Event) || backend->FWatch.Concerns(*Event);
+  return IsNativeEventOfInterest(*Event) || backend->FWatch.Concerns(*Event);
 }
 
 bool TSdlBackend::NextEvent(TPlatformEvent& Event, bool Block) {
@@ -42,7 +42,7 @@ bool TSdlBackend::NextEvent(TPlatformEvent& Event, bool Block) {
 bool TSdlBackend::Translate(const SDL_Event& From, TPlatformEvent& To) {
   bool isMouse = From.type == SDL_MOUSEBUTTONDOWN || From.type == SDL_MOUSEBUTTONUP ||
                  From.type == SDL_MOUSEMOTION;
-  if (!isMouse && From.type != SDL_SYSWMEVENT) FLastRaw = TX11PointerKind::NotPointer;
+  if (!isMouse && From.type != SDL_SYSWMEVENT) FLastRaw = TNativePointerKind::NotPointer;
   switch (From.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -70,11 +70,11 @@ bool TSdlBackend::TranslateRawEvent(const SDL_Event& From, TPlatformEvent& To) {
     SetWindowManager(FWatch.Runs());
     return false;
   }
-  TX11Pointer pointer = X11PointerOf(From);
-  if (pointer.Kind != TX11PointerKind::NotPointer) return TranslateRawPointer(pointer, To);
+  TNativePointer pointer = NativePointerOf(From);
+  if (pointer.Kind != TNativePointerKind::NotPointer) return TranslateRawPointer(pointer, To);
   // Another client destroyed the window (xdotool windowclose, xkill): the library should
   // close it; the native side is gone already.
-  TSdlWindow* window = FindByXWindow(X11DestroyedWindow(From));
+  TSdlWindow* window = FindByNativeId(NativeDestroyedWindow(From));
   if (!window || window->IsLost()) return false;
   window->MarkLost();
   if (window->Handle() == FCapture) CaptureMouse(FCapture, false);
@@ -86,12 +86,14 @@ bool TSdlBackend::TranslateRawEvent(const SDL_Event& From, TPlatformEvent& To) {
 // Core motion events come while the pointer is grabbed, that is while the library has
 // captured it and may be moving the window under it: they are reported from the raw event,
 // whose position does not depend on the window, and the SDL event after it is dropped.
-bool TSdlBackend::TranslateRawPointer(const TX11Pointer& Pointer, TPlatformEvent& To) {
+bool TSdlBackend::TranslateRawPointer(const TNativePointer& Pointer, TPlatformEvent& To) {
   FLastRaw = Pointer.Kind;
   FRawPointer = TPoint{Pointer.ScreenX, Pointer.ScreenY};
-  if (Pointer.Kind == TX11PointerKind::Button) return ReportStalePress(Pointer, To);
-  if (Pointer.Kind != TX11PointerKind::Motion) return false;
-  TSdlWindow* window = FCapture ? Find(FCapture) : FindByXWindow(Pointer.XWindow);
+  if (Pointer.Kind == TNativePointerKind::Button) return ReportStalePress(Pointer, To);
+  if (Pointer.Kind == TNativePointerKind::CaptionDoubleClick)
+    return ReportCaptionDoubleClick(Pointer, To);
+  if (Pointer.Kind != TNativePointerKind::Motion) return false;
+  TSdlWindow* window = FCapture ? Find(FCapture) : FindByNativeId(Pointer.Window);
   if (!window || window->IsLost()) return false;
   TPoint screen{Pointer.ScreenX, Pointer.ScreenY};
   if (ReportLostRelease(window, screen, To)) return true;
@@ -124,11 +126,11 @@ TPoint TSdlBackend::GlobalPointer() const {
 // XInput2, without a raw position: it is relative to the window as it is now, which holds
 // unless the library is moving the window under a captured pointer.
 bool TSdlBackend::MotionOnScreen(TSdlWindow* Window, TPoint Local, TPoint& Screen) {
-  TX11PointerKind raw = FLastRaw;
-  bool afterRaw = raw == TX11PointerKind::Motion || raw == TX11PointerKind::Crossing;
-  if (afterRaw) FLastRaw = TX11PointerKind::NotPointer;
+  TNativePointerKind raw = FLastRaw;
+  bool afterRaw = raw == TNativePointerKind::Motion || raw == TNativePointerKind::Crossing;
+  if (afterRaw) FLastRaw = TNativePointerKind::NotPointer;
   if (afterRaw && CopiesRawPointer(Window, Local)) {
-    if (raw == TX11PointerKind::Motion) return false;
+    if (raw == TNativePointerKind::Motion) return false;
     Screen = FRawPointer;
     return true;
   }
@@ -148,9 +150,9 @@ bool TSdlBackend::CopiesRawPointer(TSdlWindow* Window, TPoint Local) const {
 
 // A press or release is reported at its raw position, which SDL queues just before it.
 TPoint TSdlBackend::ButtonOnScreen(TSdlWindow* Window, TPoint Local) {
-  TX11PointerKind raw = FLastRaw;
-  FLastRaw = TX11PointerKind::NotPointer;
-  if (raw == TX11PointerKind::Button) return FRawPointer;
+  TNativePointerKind raw = FLastRaw;
+  FLastRaw = TNativePointerKind::NotPointer;
+  if (raw == TNativePointerKind::Button) return FRawPointer;
   return FCapture || !Window ? GlobalPointer() : OffsetPoint(Window, Local);
 }
 
@@ -217,7 +219,7 @@ bool TSdlBackend::TranslateWindowEvent(const SDL_WindowEvent& From, TPlatformEve
       return true;
     case SDL_WINDOWEVENT_MOVED: {
       TPoint at{From.data1, From.data2};
-      if (FOnX11) X11WindowPosition(window->Native(), at);
+      if (FOnNative) NativeWindowPosition(window->Native(), at);
       if (!window->Tracker().AcceptMove(at)) return false;
       To.Kind = TEventKind::Moved;
       To.X = at.X;
@@ -237,7 +239,7 @@ bool TSdlBackend::TranslateWindowEvent(const SDL_WindowEvent& From, TPlatformEve
     case SDL_WINDOWEVENT_RESTORED:
       // SDL says restored to the end of a maximise and of an iconify alike; the manager's
       // _NET_WM_STATE tells which.
-      if (window->IsMaximized() && !(FOnX11 && X11WindowMaximized(window->Native()))) {
+      if (window->IsMaximized() && !(FOnNative && NativeWindowMaximized(window->Native()))) {
         window->NoteMaximized(false);
         To.Kind = TEventKind::Unmaximized;
         return true;
@@ -248,7 +250,7 @@ bool TSdlBackend::TranslateWindowEvent(const SDL_WindowEvent& From, TPlatformEve
       // SDL takes every unmap it cannot pair with a reparent at once for an iconify; a
       // window manager that takes the window over unmaps it too, or another client does.
       // Only the manager's own word (ICCCM's WM_STATE) makes a window minimised.
-      if (minimized && FOnX11 && !X11WindowIconic(window->Native())) return false;
+      if (minimized && FOnNative && !NativeWindowIconic(window->Native())) return false;
       if (!window->NoteMinimized(minimized)) return false;
       To.Kind = minimized ? TEventKind::Minimized : TEventKind::Restored;
       return true;

@@ -8,7 +8,7 @@
 
 // From the event filter, before SDL handles the press: SDL's button state is still what it
 // was before it.
-void TSdlBackend::NoteStalePress(const TX11Pointer& Pointer) {
+void TSdlBackend::NoteStalePress(const TNativePointer& Pointer) {
   if (Pointer.Pressed && Pointer.Button >= 1 && Pointer.Button <= 3 &&
       (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON(Pointer.Button)))
     FStalePresses.push_back(Pointer.Serial);
@@ -20,7 +20,7 @@ void TSdlBackend::NoteStalePress(const TX11Pointer& Pointer) {
 // move can drag anything further.
 bool TSdlBackend::ReportLostRelease(TSdlWindow* Window, TPoint Screen, TPlatformEvent& To) {
   if (!FHeldButtons || !Window) return false;
-  unsigned up = FHeldButtons & ~X11ButtonsHeld(Window->Native());
+  unsigned up = FHeldButtons & ~NativeButtonsHeld(Window->Native());
   if (!up || ReleasePending()) return false;
   int button = 1;
   while (!(up & (1u << (button - 1)))) ++button;
@@ -38,13 +38,13 @@ bool TSdlBackend::ReportLostRelease(TSdlWindow* Window, TPoint Screen, TPlatform
 // SDL believed the button of this press still held, so it drops the press: the release
 // before it went elsewhere. The press is reported from the raw event; its release comes from
 // SDL as usual.
-bool TSdlBackend::ReportStalePress(const TX11Pointer& Pointer, TPlatformEvent& To) {
+bool TSdlBackend::ReportStalePress(const TNativePointer& Pointer, TPlatformEvent& To) {
   while (!FStalePresses.empty() && FStalePresses.front() < Pointer.Serial)
     FStalePresses.pop_front();
   if (FStalePresses.empty() || FStalePresses.front() != Pointer.Serial || !Pointer.Pressed)
     return false;
   FStalePresses.pop_front();
-  TSdlWindow* window = FCapture ? Find(FCapture) : FindByXWindow(Pointer.XWindow);
+  TSdlWindow* window = FCapture ? Find(FCapture) : FindByNativeId(Pointer.Window);
   To.Button = TranslateSdlButton(Uint8(Pointer.Button));
   if (!window || window->IsLost() || To.Button == 0) return false;
   To.Kind = TEventKind::MouseDown;
@@ -57,7 +57,7 @@ bool TSdlBackend::ReportStalePress(const TX11Pointer& Pointer, TPlatformEvent& T
   return true;
 }
 
-// After X11ButtonsHeld every event the server sent before its answer has reached Xlib; SDL
+// After NativeButtonsHeld every event the server sent before its answer has reached Xlib; SDL
 // is made to read them, and a release among them, SDL's or the raw one, is on its way.
 bool TSdlBackend::ReleasePending() {
   SDL_PumpEvents();
@@ -66,8 +66,8 @@ bool TSdlBackend::ReleasePending() {
   if (count < 0 || count == 64) return true;  // too many to look through: let it come
   for (int i = 0; i < count; ++i) {
     if (queued[i].type == SDL_MOUSEBUTTONUP) return true;
-    TX11Pointer raw = X11PointerOf(queued[i]);
-    if (raw.Kind == TX11PointerKind::Button && !raw.Pressed) return true;
+    TNativePointer raw = NativePointerOf(queued[i]);
+    if (raw.Kind == TNativePointerKind::Button && !raw.Pressed) return true;
   }
   return false;
 }

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "objects/Exception.h"
-#include "platform/sdl/X11Native.h"
+#include "platform/sdl/NativeDesktop.h"
 
 namespace {
 
@@ -52,13 +52,28 @@ void CopyInto(const TSurface& Pixels, const TRect& Part, SDL_Surface* Target) {
   }
 }
 
+// Windows reports the window moved (to 0,0 and to its place) while SDL makes it; no user has
+// moved a window that did not exist yet, and the library set its bounds itself.
+void DropCreationMoves(Uint32 Window) {
+  SDL_FilterEvents(
+      [](void* Id, SDL_Event* Event) -> int {
+        return !(Event->type == SDL_WINDOWEVENT &&
+                 Event->window.windowID == *static_cast<Uint32*>(Id) &&
+                 (Event->window.event == SDL_WINDOWEVENT_MOVED ||
+                  Event->window.event == SDL_WINDOWEVENT_RESIZED ||
+                  Event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED));
+      },
+      &Window);
+}
+
 }  // namespace
 
 TSdlWindow::TSdlWindow(const TRect& Bounds, const std::string& Title, bool Popup)
     : FTracker(Bounds),
       FSize{std::max(0, Bounds.Width()), std::max(0, Bounds.Height())},
       FPopup(Popup) {
-  // On X11 a popup menu is an override-redirect window: no manager frames or moves it.
+  // On X11 a popup menu is an override-redirect window: no manager frames or moves it; on
+  // Windows a tool window of a hidden owner, off the task bar.
   Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN |
                  (Popup ? SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR : SDL_WINDOW_RESIZABLE);
   FWindow = SDL_CreateWindow(Title.c_str(), Bounds.Left, Bounds.Top, std::max(1, Bounds.Width()),
@@ -66,9 +81,11 @@ TSdlWindow::TSdlWindow(const TRect& Bounds, const std::string& Title, bool Popup
   if (!FWindow)
     throw EPlatformError(std::string("tessera: cannot create a window (") + SDL_GetError() + ")");
   FHandle = SDL_GetWindowID(FWindow);
-  FXWindow = X11WindowOf(FWindow);
-  ForgiveX11ErrorsAbout(FWindow);
-  RequestNoX11Frame(FWindow);
+  DropCreationMoves(FHandle);
+  FNativeId = NativeWindowOf(FWindow);
+  ForgiveNativeErrorsAbout(FWindow);
+  RequestNoNativeFrame(FWindow);
+  if (Popup) PrepareNativePopup(FWindow);
 }
 
 TSdlWindow::~TSdlWindow() {
@@ -108,7 +125,7 @@ void TSdlWindow::ApplyDeferredGeometry() {
   // new windows itself, a size below SDL's minimum), its own way follows.
   int width = std::max(1, FDeferredBounds.Width()), height = std::max(1, FDeferredBounds.Height());
   if (!IsMapped() && width >= FDeferredMinimum.X && height >= FDeferredMinimum.Y &&
-      MoveResizeX11Window(FWindow, FDeferredBounds)) {
+      MoveResizeNative(FWindow, FDeferredBounds)) {
     SDL_PumpEvents();
     int x = 0, y = 0, shownWidth = 0, shownHeight = 0;
     SDL_GetWindowPosition(FWindow, &x, &y);
@@ -278,7 +295,7 @@ int SDLCALL DropFocusEvents(void* Windows, SDL_Event* Event) {
 void TSdlWindow::GiveFocusBack(SDL_Window* Focused) {
   if (Focused && Focused != FWindow) {
     SDL_SetWindowInputFocus(Focused);
-    SyncX11(Focused);
+    SyncNative(Focused);
   }
   SDL_PumpEvents();
   Uint32 ids[2] = {SDL_GetWindowID(FWindow), Focused ? SDL_GetWindowID(Focused) : 0};
@@ -303,7 +320,7 @@ void TSdlWindow::Raise(bool Focus) {
 void TSdlWindow::TakeFocus() {
   if (FLost || SDL_GetKeyboardFocus() == FWindow) return;
   SDL_SetWindowInputFocus(FWindow);
-  SyncX11(FWindow);
+  SyncNative(FWindow);
   SDL_PumpEvents();
 }
 

@@ -11,6 +11,7 @@
 #include "pixels/Surface.h"
 #include "platform/Platform.h"
 #include "platform/sdl/BoundsTracker.h"
+#include "platform/sdl/NativeDesktop.h"
 
 class TSdlWindow {
  public:
@@ -23,7 +24,7 @@ class TSdlWindow {
 
   TNativeWindow Handle() const { return FHandle; }
   SDL_Window* Native() const { return FWindow; }
-  unsigned long XWindow() const { return FXWindow; }
+  TNativeId NativeId() const { return FNativeId; }
   TBoundsTracker& Tracker() { return FTracker; }
 
   void SetBounds(const TRect& Bounds);
@@ -73,7 +74,7 @@ class TSdlWindow {
 
   SDL_Window* FWindow = nullptr;
   TNativeWindow FHandle = 0;
-  unsigned long FXWindow = 0;
+  TNativeId FNativeId = 0;
   TBoundsTracker FTracker;
   // Over SDL's window surface when that is 32-bit and of the window's size; otherwise memory
   // of its own, which UpdateScreen converts into it.

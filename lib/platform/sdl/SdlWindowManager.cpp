@@ -13,6 +13,9 @@ SDL_HitTestResult SDLCALL TSdlBackend::AnswerHitTest(SDL_Window* Native, const S
   TPoint onScreen{x + Area->x, y + Area->y};
   SDL_HitTestResult result =
       HitAreaToSdl(backend->FClient->HitTest(SDL_GetWindowID(Native), onScreen));
+  // Asked at every pointer move: the area alone, and the system does the rest (it pairs the
+  // presses of a double click on a caption and maximises or restores the window itself).
+  if (!HitTestsComeWithPresses()) return result;
   if (result == SDL_HITTEST_NORMAL) {
     backend->FCaptionClicks.Forget();
     return result;
@@ -35,7 +38,7 @@ bool TSdlBackend::HandOverPress(SDL_Window* Native, TPoint At, SDL_HitTestResult
   } else {
     FCaptionClicks.Forget();
   }
-  if (!(X11ButtonsHeld(Native) & 1)) return false;
+  if (!(NativeButtonsHeld(Native) & 1)) return false;
   FHandedOver = handle;
   // The manager has this press; SDL does not report it, stale or not.
   if (!FStalePresses.empty() && FStalePresses.back() == FLastPress.Serial) FStalePresses.pop_back();
@@ -46,7 +49,7 @@ bool TSdlBackend::HandOverPress(SDL_Window* Native, TPoint At, SDL_HitTestResult
 // before SDL asks the hit test about it. A release that comes here after the manager took
 // its press never reached the manager (it came before the manager took the pointer), so
 // the manager is told to drop the move.
-void TSdlBackend::NoteRawButton(const TX11Pointer& Pointer) {
+void TSdlBackend::NoteRawButton(const TNativePointer& Pointer) {
   if (Pointer.Button != 1) return;
   if (Pointer.Pressed) {
     FLastPress = Pointer;
@@ -55,8 +58,27 @@ void TSdlBackend::NoteRawButton(const TX11Pointer& Pointer) {
   }
   if (!FHandedOver) return;
   if (TSdlWindow* window = Find(FHandedOver); window && !window->IsLost())
-    CancelX11MoveResize(window->Native());
+    CancelNativeMoveResize(window->Native());
   FHandedOver = 0;
+}
+
+// The system paired the presses of a double click on a caption it moves (Windows), and SDL
+// saw neither. The second goes to the library, which maximises or restores the window, as the
+// second press does on X11. Its release went to the system too: the first move after it
+// reports it (SdlLostButtons.cpp).
+bool TSdlBackend::ReportCaptionDoubleClick(const TNativePointer& Pointer, TPlatformEvent& To) {
+  TSdlWindow* window = FindByNativeId(Pointer.Window);
+  if (!window || window->IsLost()) return false;
+  To.Kind = TEventKind::MouseDown;
+  To.Window = window->Handle();
+  To.X = Pointer.ScreenX;
+  To.Y = Pointer.ScreenY;
+  To.Button = 1;
+  To.Clicks = 2;
+  To.Shift = TranslateSdlModifiers(SDL_GetModState());
+  FDoubleClick = 0;
+  NoteButton(To);
+  return true;
 }
 
 void TSdlBackend::InstallHitTest(TSdlWindow& Window) {
@@ -68,7 +90,7 @@ void TSdlBackend::InstallHitTest(TSdlWindow& Window) {
 }
 
 void TSdlBackend::WatchWindowManager(TSdlWindow& First) {
-  if (FWatching || !FOnX11) return;
+  if (FWatching || !FOnNative) return;
   FWatching = true;
   SetWindowManager(FWatch.Start(First.Native()));
 }

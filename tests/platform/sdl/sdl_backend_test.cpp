@@ -12,7 +12,7 @@
 #include "platform/sdl/CaptionClicks.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/SdlTranslate.h"
-#include "platform/sdl/X11Settings.h"
+#include "platform/x11/X11Settings.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/X11Settings.h"
+#include "platform/x11/X11Settings.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -9,7 +9,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/sdl/X11WindowManager.h"
+#include "platform/sdl/NativeDesktop.h"
+#include "platform/x11/X11WindowManager.h"
 
 namespace {
 
@@ -55,8 +56,12 @@ int ParseXftDpi(std::string_view Resources) {
   return static_cast<int>(std::lround(found));
 }
 
-TX11Settings ReadX11Settings() {
-  TX11Settings settings;
+const char* NativeVideoDriver() { return "x11"; }
+
+// Through a connection of its own to the display SDL opened; the defaults when that display
+// cannot be opened.
+TDesktopSettings ReadDesktopSettings() {
+  TDesktopSettings settings;
   Display* connection = XOpenDisplay(nullptr);
   if (!connection) return settings;
   if (const char* resources = XResourceManagerString(connection))
@@ -66,7 +71,7 @@ TX11Settings ReadX11Settings() {
   return settings;
 }
 
-int ReadXftDpi() {
+int ReadDesktopPixelsPerInch() {
   int screenNumber = 0;
   xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
   int pixelsPerInch = DefaultPixelsPerInch;

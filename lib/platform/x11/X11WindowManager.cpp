@@ -1,9 +1,9 @@
-#include "platform/sdl/X11WindowManager.h"
+#include "platform/x11/X11WindowManager.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 
-#include "platform/sdl/X11Native.h"
+#include "platform/sdl/NativeDesktop.h"
 
 namespace {
 
@@ -50,18 +50,19 @@ bool X11WindowManagerRuns(Display* Connection, unsigned long* Supporting) {
   return runs;
 }
 
-bool TX11WindowManagerWatch::Start(SDL_Window* Window) {
+bool TWindowManagerWatch::Start(SDL_Window* Window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(Window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-  FConnection = info.info.x11.display;
-  FRoot = DefaultRootWindow(FConnection);
-  FCheckAtom = XInternAtom(FConnection, "_NET_SUPPORTING_WM_CHECK", False);
-  ListenTo(FConnection, FRoot, PropertyChangeMask);
+  Display* connection = info.info.x11.display;
+  FConnection = connection;
+  FRoot = DefaultRootWindow(connection);
+  FCheckAtom = XInternAtom(connection, "_NET_SUPPORTING_WM_CHECK", False);
+  ListenTo(connection, FRoot, PropertyChangeMask);
   return Runs();
 }
 
-bool TX11WindowManagerWatch::Concerns(const SDL_Event& Event) const {
+bool TWindowManagerWatch::Concerns(const SDL_Event& Event) const {
   if (!FConnection || Event.type != SDL_SYSWMEVENT || !Event.syswm.msg ||
       Event.syswm.msg->subsystem != SDL_SYSWM_X11)
     return false;
@@ -71,6 +72,6 @@ bool TX11WindowManagerWatch::Concerns(const SDL_Event& Event) const {
   return raw.type == DestroyNotify && FSupporting && raw.xdestroywindow.window == FSupporting;
 }
 
-bool TX11WindowManagerWatch::Runs() {
-  return FConnection && X11WindowManagerRuns(FConnection, &FSupporting);
+bool TWindowManagerWatch::Runs() {
+  return FConnection && X11WindowManagerRuns(static_cast<Display*>(FConnection), &FSupporting);
 }

@@ -1,5 +1,3 @@
-#include "platform/sdl/X11Native.h"
-
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -8,7 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
+
+#include "platform/sdl/NativeDesktop.h"
 
 namespace {
 
@@ -56,24 +57,37 @@ bool WindowInfo(SDL_Window* Window, SDL_SysWMinfo& Info) {
 
 }  // namespace
 
-bool X11DisplayOpens() {
+// SDL's words for a display it cannot open ("x11 not available") say nothing to the user;
+// SDL's own reason is kept only when the display itself opens.
+std::string CannotOpenDisplay() {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) return "tessera: cannot open the display (DISPLAY is not set)";
+  std::string message = std::string("tessera: cannot open the display ") + display;
   Display* connection = XOpenDisplay(nullptr);
-  if (!connection) return false;
+  if (!connection) return message;
   XCloseDisplay(connection);
-  return true;
+  return message + " (" + SDL_GetError() + ")";
 }
 
-unsigned long X11WindowOf(SDL_Window* Window) {
+bool HitTestsComeWithPresses() { return true; }
+
+// SDL makes a popup menu override-redirect: no manager gives it the focus.
+void PrepareNativePopup(SDL_Window*) {}
+
+// SDL's X11 driver starts only on a display that opens, where windows can be made.
+bool DesktopMakesWindows() { return true; }
+
+TNativeId NativeWindowOf(SDL_Window* Window) {
   SDL_SysWMinfo info;
   return WindowInfo(Window, info) ? info.info.x11.window : 0;
 }
 
-void SyncX11(SDL_Window* Window) {
+void SyncNative(SDL_Window* Window) {
   SDL_SysWMinfo info;
   if (WindowInfo(Window, info)) XSync(info.info.x11.display, False);
 }
 
-bool MoveResizeX11Window(SDL_Window* Window, const TRect& Bounds) {
+bool MoveResizeNative(SDL_Window* Window, const TRect& Bounds) {
   SDL_SysWMinfo info;
   if (!WindowInfo(Window, info)) return false;
   XMoveResizeWindow(info.info.x11.display, info.info.x11.window, Bounds.Left, Bounds.Top,
@@ -82,7 +96,7 @@ bool MoveResizeX11Window(SDL_Window* Window, const TRect& Bounds) {
   return true;
 }
 
-void ForgiveX11ErrorsAbout(SDL_Window* Window) {
+void ForgiveNativeErrorsAbout(SDL_Window* Window) {
   SDL_SysWMinfo info;
   if (!WindowInfo(Window, info)) return;
   ForgivenWindows.insert(info.info.x11.window);
@@ -107,14 +121,14 @@ void DestroySdlWindow(SDL_Window* Window) {
   Forget(colormap);
 }
 
-void InstallX11ErrorFilter() {
+void InstallNativeErrorFilter() {
   if (FilterInstalled) return;
   PreviousHandler = XSetErrorHandler(FilterX11Error);
   PreviousIOHandler = XSetIOErrorHandler(LostConnection);
   FilterInstalled = true;
 }
 
-void RemoveX11ErrorFilter() {
+void RemoveNativeErrorFilter() {
   if (!FilterInstalled) return;
   XSetErrorHandler(PreviousHandler);
   XSetIOErrorHandler(PreviousIOHandler);
@@ -125,7 +139,7 @@ void RemoveX11ErrorFilter() {
   GoneWindows.fill(0);
 }
 
-unsigned X11ButtonsHeld(SDL_Window* Window) {
+unsigned NativeButtonsHeld(SDL_Window* Window) {
   SDL_SysWMinfo info;
   if (!WindowInfo(Window, info)) return 0;
   Display* connection = info.info.x11.display;
@@ -157,14 +171,14 @@ void SendToWindowManager(const SDL_SysWMinfo& Info, const char* Type, const long
 
 }  // namespace
 
-void CancelX11MoveResize(SDL_Window* Window) {
+void CancelNativeMoveResize(SDL_Window* Window) {
   SDL_SysWMinfo info;
   if (!WindowInfo(Window, info)) return;
   constexpr long cancel = 11;  // _NET_WM_MOVERESIZE_CANCEL
   SendToWindowManager(info, "_NET_WM_MOVERESIZE", {0, 0, cancel, Button1, 1});
 }
 
-void EndX11Maximize(SDL_Window* Window) {
+void EndNativeMaximize(SDL_Window* Window) {
   SDL_SysWMinfo info;
   if (!WindowInfo(Window, info)) return;
   Display* connection = info.info.x11.display;
@@ -174,7 +188,7 @@ void EndX11Maximize(SDL_Window* Window) {
   SendToWindowManager(info, "_NET_WM_STATE", {remove, vertical, horizontal, fromApplication, 0});
 }
 
-bool X11WindowIconic(SDL_Window* Window) {
+bool NativeWindowIconic(SDL_Window* Window) {
   SDL_SysWMinfo info;
   if (!WindowInfo(Window, info)) return false;
   Display* connection = info.info.x11.display;
@@ -192,20 +206,20 @@ bool X11WindowIconic(SDL_Window* Window) {
   return iconic;
 }
 
-bool X11WindowPosition(SDL_Window* Window, TPoint& TopLeft) {
+bool NativeWindowPosition(SDL_Window* Window, TPoint& TopLeft) {
   SDL_SysWMinfo info;
   if (!WindowInfo(Window, info)) return false;
   Display* connection = info.info.x11.display;
   ::Window child = 0;
   int x = 0, y = 0;
-  if (!XTranslateCoordinates(connection, info.info.x11.window, DefaultRootWindow(connection), 0,
-                             0, &x, &y, &child))
+  if (!XTranslateCoordinates(connection, info.info.x11.window, DefaultRootWindow(connection), 0, 0,
+                             &x, &y, &child))
     return false;
   TopLeft = TPoint{x, y};
   return true;
 }
 
-bool X11WindowMaximized(SDL_Window* Window) {
+bool NativeWindowMaximized(SDL_Window* Window) {
   SDL_SysWMinfo info;
   if (!WindowInfo(Window, info)) return false;
   Display* connection = info.info.x11.display;
@@ -230,7 +244,7 @@ bool X11WindowMaximized(SDL_Window* Window) {
   return both;
 }
 
-void RequestNoX11Frame(SDL_Window* Window) {
+void RequestNoNativeFrame(SDL_Window* Window) {
   SDL_SysWMinfo info;
   if (!WindowInfo(Window, info)) return;
   Display* connection = info.info.x11.display;
@@ -253,34 +267,35 @@ const XEvent* RawEvent(const SDL_Event& Event) {
 
 }  // namespace
 
-unsigned long X11DestroyedWindow(const SDL_Event& Event) {
+TNativeId NativeDestroyedWindow(const SDL_Event& Event) {
   const XEvent* raw = RawEvent(Event);
   return raw && raw->type == DestroyNotify ? raw->xdestroywindow.window : 0;
 }
 
-TX11Pointer X11PointerOf(const SDL_Event& Event) {
+TNativePointer NativePointerOf(const SDL_Event& Event) {
   const XEvent* raw = RawEvent(Event);
-  if (!raw) return TX11Pointer{};
+  if (!raw) return TNativePointer{};
   switch (raw->type) {
     case ButtonPress:
     case ButtonRelease:
-      return {TX11PointerKind::Button, raw->xbutton.x_root,      raw->xbutton.y_root,
-              raw->xbutton.window,     raw->type == ButtonPress, raw->xbutton.button,
-              raw->xbutton.time,       raw->xbutton.serial};
+      return {TNativePointerKind::Button, raw->xbutton.x_root,      raw->xbutton.y_root,
+              raw->xbutton.window,        raw->type == ButtonPress, raw->xbutton.button,
+              raw->xbutton.time,          raw->xbutton.serial};
     case MotionNotify:
-      return {TX11PointerKind::Motion, raw->xmotion.x_root, raw->xmotion.y_root,
+      return {TNativePointerKind::Motion, raw->xmotion.x_root, raw->xmotion.y_root,
               raw->xmotion.window};
     case EnterNotify:
     case LeaveNotify:
-      return {TX11PointerKind::Crossing, raw->xcrossing.x_root, raw->xcrossing.y_root,
+      return {TNativePointerKind::Crossing, raw->xcrossing.x_root, raw->xcrossing.y_root,
               raw->xcrossing.window};
     case GenericEvent:
-      return {TX11PointerKind::Generic, 0, 0, 0};
+      return {TNativePointerKind::Generic, 0, 0, 0};
     default:
-      return TX11Pointer{};
+      return TNativePointer{};
   }
 }
 
-bool IsX11EventOfInterest(const SDL_Event& Event) {
-  return X11DestroyedWindow(Event) != 0 || X11PointerOf(Event).Kind != TX11PointerKind::NotPointer;
+bool IsNativeEventOfInterest(const SDL_Event& Event) {
+  return NativeDestroyedWindow(Event) != 0 ||
+         NativePointerOf(Event).Kind != TNativePointerKind::NotPointer;
 }
