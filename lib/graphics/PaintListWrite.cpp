@@ -1,0 +1,246 @@
+// Writing a paint list: every row composed once from the figures that cross it (see
+// PaintList.h).
+//
+// A row is planned in two passes over its figures. The first goes from the topmost down and
+// notes, for each figure, the columns the figures above it cover; it keeps one interval of
+// them, grown by every span that meets it (or replaced by a longer one that does not), so
+// that nested figures, the common case, are tracked exactly and anything else costs at most
+// some pixels written twice while the row is in the cache. It stops at a figure below which
+// the whole row is covered. The second goes back up, in drawing order, and lays down each
+// figure's parts less the columns covered above it, as runs. Drawing order makes the result
+// right whatever the interval leaves out: a pixel the interval missed is written by a lower
+// figure first and by the higher one after.
+#include <immintrin.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <numeric>
+
+#include "graphics/PaintList.h"
+#include "pixels/SpanFill.h"
+
+namespace Raster {
+
+namespace {
+
+// Grows the covered columns [Left, Right) by a span [L, R) a figure writes.
+inline void Cover(int32_t& Left, int32_t& Right, int32_t L, int32_t R) {
+  if (L >= R) return;
+  if (Left < Right && L <= Right && R >= Left) {
+    Left = std::min(Left, L);
+    Right = std::max(Right, R);
+  } else if (R - L > Right - Left) {
+    Left = L;
+    Right = R;
+  }
+}
+
+// A sampled row laid out as the destination shows it, for an enlarged picture: Columns, in
+// groups of eight, step by 0 or 1, so eight destination pixels come from eight source pixels
+// in a row at most, and one permute places them. In has room for eight past its last column.
+__attribute__((target("avx2"))) void ExpandAvx2(TPixel* Out, const TPixel* In,
+                                                const int32_t* Columns, size_t Count) {
+  for (size_t i = 0; i < Count; i += 8) {
+    const int32_t base = Columns[i];
+    const __m256i columns = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Columns + i));
+    const __m256i index = _mm256_sub_epi32(columns, _mm256_set1_epi32(base));
+    const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(In + base));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Out + i),
+                        _mm256_permutevar8x32_epi32(pixels, index));
+  }
+}
+
+void Expand(TPixel* Out, const TPixel* In, const std::vector<int32_t>& Columns) {
+  if (SpanFillDetail::HasAvx2()) {
+    ExpandAvx2(Out, In, Columns.data(), Columns.size());
+    return;
+  }
+  for (size_t i = 0; i < Columns.size(); ++i) Out[i] = In[Columns[i]];
+}
+
+}  // namespace
+
+const TPaintList::TParts& TPaintList::PartsAt(const TItem& Item, int32_t Y) const {
+  switch (Item.Kind) {
+    case TKind::Box:
+      return Y >= Item.InnerTop && Y < Item.InnerBottom ? Item.Sides : Item.Ring;
+    case TKind::Table:
+      return FTable[Item.Index + uint32_t(Y - Item.Top)];
+    case TKind::Picture:
+      break;
+  }
+  return Item.Sides;
+}
+
+const TPixel* TPaintList::PictureRow(const TItem& Item, int32_t Y) {
+  TPicture& picture = FPictures[Item.Index];
+  const int32_t row = picture.Rows[size_t(Y - Item.Top)];
+  const TPixel* sampled = picture.Pixels.data() + size_t(row) * picture.Stride;
+  if (picture.Columns.empty()) return sampled;
+  if (picture.ExpandedRow != row) {
+    Expand(picture.Expanded.data(), sampled, picture.Columns);
+    picture.ExpandedRow = row;
+  }
+  return picture.Expanded.data();
+}
+
+void TPaintList::Plan(int32_t Y) {
+  const size_t count = FActive.size();
+  if (FRowItems.size() < count) FRowItems.resize(count);
+  const int32_t areaLeft = int32_t(FArea.Left), areaRight = int32_t(FArea.Right);
+  int32_t left = 0, right = 0;               // covered by the figures seen so far
+  int32_t low = INT32_MAX, high = INT32_MIN;  // the ends of what they write
+  size_t lowest = 0;
+  bool hidden = false;
+  for (size_t k = count; k-- > 0;) {
+    const TItem& item = FItems[FActive[k]];
+    const TParts& parts = PartsAt(item, Y);
+    FRowItems[k] = TRowItem{parts, left, right};
+    auto writes = [&](int32_t L, int32_t R) {
+      if (L >= R) return;
+      Cover(left, right, L, R);
+      low = std::min(low, L);
+      high = std::max(high, R);
+    };
+    if (item.Middle) {
+      writes(item.Pen ? parts.P0 : parts.P1, item.Pen ? parts.P3 : parts.P2);
+    } else {
+      writes(parts.P0, parts.P1);
+      writes(parts.P2, parts.P3);
+    }
+    if (left <= areaLeft && right >= areaRight) {
+      lowest = k;
+      hidden = true;
+      break;
+    }
+  }
+  FCoveredLeft = left;
+  FCoveredRight = right;
+  FCopyable = hidden || low >= high || (low >= left && high <= right);
+
+  // At most two pieces of each of three parts per figure.
+  if (FRuns.size() < 6 * (count - lowest)) FRuns.resize(6 * (count - lowest));
+  TRun* const runs = FRuns.data();
+  size_t runCount = 0;
+  auto push = [&](int32_t L, int32_t R, TPixel Color, int32_t Item)
+                  __attribute__((always_inline)) {
+    if (Item < 0 && runCount > 0) {
+      TRun& last = runs[runCount - 1];
+      if (last.Item < 0 && last.Right == L && last.Color == Color) {
+        last.Right = R;
+        return;
+      }
+    }
+    runs[runCount++] = TRun{L, R, Color, Item};
+  };
+  // A part less the columns the figures above cover.
+  auto piece = [&](const TRowItem& Row, int32_t L, int32_t R, TPixel Color, int32_t Item)
+                   __attribute__((always_inline)) {
+    if (L >= R) return;
+    if (Row.CoveredLeft < Row.CoveredRight && L < Row.CoveredRight && R > Row.CoveredLeft) {
+      if (L < Row.CoveredLeft) push(L, Row.CoveredLeft, Color, Item);
+      if (Row.CoveredRight < R) push(Row.CoveredRight, R, Color, Item);
+    } else {
+      push(L, R, Color, Item);
+    }
+  };
+  for (size_t k = lowest; k < count; ++k) {
+    const uint32_t index = FActive[k];
+    const TItem& item = FItems[index];
+    const TRowItem& row = FRowItems[k];
+    if (item.Pen) piece(row, row.Parts.P0, row.Parts.P1, item.PenColor, -1);
+    if (item.Middle)
+      piece(row, row.Parts.P1, row.Parts.P2, item.BrushColor,
+            item.Kind == TKind::Picture ? int32_t(index) : -1);
+    if (item.Pen) piece(row, row.Parts.P2, row.Parts.P3, item.PenColor, -1);
+  }
+  FRunCount = runCount;
+}
+
+namespace {
+// Most runs of a plan are a pen's pixel or two and the brush between two outlines.
+inline __attribute__((always_inline)) void FillRun(TPixel* At, size_t Count, TPixel Color) {
+  if (Count <= 8) {
+    if (Count >= 4) {
+      const __m128i value = _mm_set1_epi32(int(Color));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(At), value);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(At + Count - 4), value);
+    } else {
+      At[0] = Color;
+      At[Count - 1] = Color;
+      At[Count / 2] = Color;
+    }
+    return;
+  }
+  FillSpan(At, Count, Color);
+}
+}  // namespace
+
+void TPaintList::Run(TPixel* Row, int32_t Y) {
+  const TRun* const runs = FRuns.data();
+  for (size_t i = 0; i < FRunCount; ++i) {
+    const TRun& run = runs[i];
+    const size_t count = size_t(run.Right - run.Left);
+    if (run.Item < 0) {
+      FillRun(Row + run.Left, count, run.Color);
+    } else {
+      const TItem& item = FItems[size_t(run.Item)];
+      const TPixel* from = PictureRow(item, Y) + (run.Left - item.Sides.P1);
+      std::memcpy(Row + run.Left, from, count * sizeof(TPixel));
+    }
+  }
+}
+
+void TPaintList::Write(TSurface& Surface) {
+  if (FItems.empty()) return;
+  if (Surface.Width() != FSurfaceWidth || Surface.Height() != FSurfaceHeight) {
+    Forget();  // not the surface the figures were made for
+    return;
+  }
+  int32_t top = INT32_MAX, bottom = INT32_MIN;
+  for (const TItem& item : FItems) {
+    top = std::min(top, item.Top);
+    bottom = std::max(bottom, item.Bottom);
+  }
+  // The figures by their first row, in drawing order among those starting on the same row.
+  std::vector<uint32_t> starts(FItems.size());
+  std::iota(starts.begin(), starts.end(), 0u);
+  std::stable_sort(starts.begin(), starts.end(),
+                   [&](uint32_t A, uint32_t B) { return FItems[A].Top < FItems[B].Top; });
+  FActive.clear();
+  size_t next = 0;
+  bool planned = false;
+  const size_t stride = size_t(Surface.Width());
+  TPixel* previous = nullptr;
+  for (int32_t y = top; y < bottom; ++y) {
+    TPixel* row = Surface.Data() + size_t(y) * stride;
+    const uint8_t change = FChanges[size_t(y - FArea.Top)];
+    if (planned && !(change & PartsChange)) {
+      // The same figures with the same parts as the row above.
+      if (!(change & PixelsChange) && FCopyable) {
+        if (FCoveredLeft < FCoveredRight)
+          std::memcpy(row + FCoveredLeft, previous + FCoveredLeft,
+                      size_t(FCoveredRight - FCoveredLeft) * sizeof(TPixel));
+      } else {
+        Run(row, y);
+      }
+      previous = row;
+      continue;
+    }
+    // Every figure starts and ends on a row marked as a change.
+    FActive.erase(std::remove_if(FActive.begin(), FActive.end(),
+                                 [&](uint32_t I) { return FItems[I].Bottom <= y; }),
+                  FActive.end());
+    const size_t before = FActive.size();
+    while (next < starts.size() && FItems[starts[next]].Top <= y) FActive.push_back(starts[next++]);
+    std::inplace_merge(FActive.begin(), FActive.begin() + ptrdiff_t(before), FActive.end());
+    Plan(y);
+    Run(row, y);
+    planned = true;
+    previous = row;
+  }
+  Forget();
+}
+
+}  // namespace Raster
