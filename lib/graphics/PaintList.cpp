@@ -41,13 +41,15 @@ bool TPaintList::Prepare(TSurface& Surface, const TRect& Clip) {
     FArea = area;
     FSurfaceWidth = Surface.Width();
     FSurfaceHeight = Surface.Height();
-    FChanges.assign(area.IsEmpty() ? 0 : size_t(area.Bottom - area.Top), 0);
+    FChanges.assign(area.IsEmpty() ? 0 : size_t(area.Bottom - area.Top), TChange{});
   }
   return !area.IsEmpty();
 }
 
-void TPaintList::MarkRow(int64_t Y, uint8_t Change) {
-  if (Y >= FArea.Top && Y < FArea.Bottom) FChanges[size_t(Y - FArea.Top)] |= Change;
+void TPaintList::MarkRow(int64_t Y, uint32_t Item) {
+  if (Y < FArea.Top || Y >= FArea.Bottom) return;
+  uint32_t& lowest = FChanges[size_t(Y - FArea.Top)].Lowest;
+  lowest = std::min(lowest, Item);
 }
 
 // True when every row of the area is the item's, whole: nothing held before it shows.
@@ -75,10 +77,23 @@ bool TPaintList::CoversArea(const TItem& Item) const {
 
 void TPaintList::Forget() {
   FItems.clear();
-  FTable.clear();
+  FTableSize = 0;
   FPictures.clear();
-  std::fill(FChanges.begin(), FChanges.end(), uint8_t(0));
+  std::fill(FChanges.begin(), FChanges.end(), TChange{});
   FBytes = 0;
+}
+
+TPaintList::TParts* TPaintList::GrowTable(size_t Rows) {
+  if (FTableSize + Rows > FTableCapacity) {
+    const size_t capacity = std::max(FTableSize + Rows, 2 * FTableCapacity);
+    std::unique_ptr<TParts[]> table(new TParts[capacity]);
+    std::copy_n(FTable.get(), FTableSize, table.get());
+    FTable = std::move(table);
+    FTableCapacity = capacity;
+  }
+  TParts* rows = FTable.get() + FTableSize;
+  FTableSize += Rows;
+  return rows;
 }
 
 void TPaintList::Discard() {
@@ -100,11 +115,12 @@ void TPaintList::Admit(TSurface& Surface, const TItem& Item, size_t Bytes) {
 
 // The item's rows, parts and data (its table rows or picture) are in place.
 void TPaintList::Add(const TItem& Item) {
-  MarkRow(Item.Top, PartsChange);
-  MarkRow(Item.Bottom, PartsChange);
+  const uint32_t index = uint32_t(FItems.size());
+  MarkRow(Item.Top, index);
+  MarkRow(Item.Bottom, index);
   if (Item.Kind == TKind::Box) {
-    MarkRow(Item.InnerTop, PartsChange);
-    MarkRow(Item.InnerBottom, PartsChange);
+    MarkRow(Item.InnerTop, index);
+    MarkRow(Item.InnerBottom, index);
   }
   FItems.push_back(Item);
 }
@@ -176,7 +192,6 @@ void TPaintList::Ellipse(TSurface& Surface, const TRect& Clip, TRect R, const TS
   const int64_t top = std::max(figure.Outer.Top, FArea.Top);
   const int64_t bottom = std::min(figure.Outer.Bottom, FArea.Bottom);
   if (top >= bottom) return;
-  const size_t rows = size_t(bottom - top);
   TItem item;
   item.Kind = TKind::Table;
   item.Top = int32_t(top);
@@ -185,14 +200,17 @@ void TPaintList::Ellipse(TSurface& Surface, const TRect& Clip, TRect R, const TS
   item.PenColor = Style.Pen;
   item.Middle = brush;
   item.BrushColor = Style.Brush;
+  // Rows mirrored about the centre share their parts, so only the upper ones are kept.
+  item.Mirror = figure.Outer.Top + figure.Outer.Bottom - 1;
+  const TUpperRows upper = UpperRows(item.Mirror + 1, top, bottom);
+  item.First = upper.First;
+  const size_t rows = size_t(upper.Last - upper.First + 1);
   Admit(Surface, item, rows * sizeof(TParts));
-  item.Index = uint32_t(FTable.size());
-  const int32_t none = int32_t(FArea.Left);
-  FTable.resize(FTable.size() + rows, TParts{none, none, none, none});
-  TParts* table = FTable.data() + item.Index;
+  item.Index = uint32_t(FTableSize);
+  TParts* table = GrowTable(rows);
   auto x = [&](int64_t X) { return int32_t(std::clamp(X, FArea.Left, FArea.Right)); };
   EllipseRows(figure, top, bottom, [&](int64_t Y, const TSpan& Outer, const TSpan& Inner) {
-    TParts& parts = table[Y - top];
+    TParts& parts = table[std::min(Y, item.Mirror - Y) - item.First];
     if (Inner.IsEmpty()) {
       // The whole row is outline; without a pen, Inner is Outer and nothing is written.
       const int32_t left = x(Outer.Left);
@@ -205,9 +223,11 @@ void TPaintList::Ellipse(TSurface& Surface, const TRect& Clip, TRect R, const TS
       parts = TParts{left, left, right, right};
     }
   });
-  for (size_t i = 1; i < rows; ++i) {
-    if (std::memcmp(&table[i], &table[i - 1], sizeof(TParts)) != 0)
-      MarkRow(top + int64_t(i), PartsChange);
+  auto at = [&](int64_t Y) -> const TParts& {
+    return table[std::min(Y, item.Mirror - Y) - item.First];
+  };
+  for (int64_t y = top + 1; y < bottom; ++y) {
+    if (std::memcmp(&at(y), &at(y - 1), sizeof(TParts)) != 0) MarkRow(y, uint32_t(FItems.size()));
   }
   Add(item);
 }
@@ -273,7 +293,7 @@ void TPaintList::Stretch(TSurface& Surface, const TRect& Clip, const TRect& Dest
         std::memcpy(into, from + sampled.front(), sampled.size() * sizeof(TPixel));
       else
         GatherColumns(into, from, sampled.data(), sampled.size(), nullptr);
-      if (i > firstRow) MarkRow(map.Area.Top + int64_t(i), PixelsChange);
+      if (i > firstRow) FChanges[size_t(map.Area.Top + int64_t(i) - FArea.Top)].Pixels = true;
     }
     picture.Rows.push_back(row);
   }

@@ -19,6 +19,7 @@
 // held writes them first. A stretched picture is copied into the list (only the source rows
 // and columns it samples), so the source may change or go away once the call returns.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "graphics/Raster.h"
@@ -55,7 +56,7 @@ class TPaintList {
   };
   enum class TKind : uint8_t {
     Box,      // rows [InnerTop, InnerBottom) are Sides, the others Ring
-    Table,    // row y is FTable[Index + y - Top]
+    Table,    // row y is FTable[Index + min(y, Mirror - y) - First]: mirrored halves
     Picture,  // every row is Sides; the middle comes from FPictures[Index]
   };
   struct TItem {
@@ -71,6 +72,8 @@ class TPaintList {
     TParts Ring;
     TParts Sides;
     uint32_t Index = 0;
+    int64_t Mirror = 0;
+    int64_t First = 0;
   };
   // The source pixels a stretch samples, row after row, and which of them each destination
   // row and column takes.
@@ -95,10 +98,13 @@ class TPaintList {
     int32_t CoveredLeft;
     int32_t CoveredRight;
   };
-  // Bits of FChanges: the figures' parts or the set of figures change at a row, or only the
-  // source row a picture takes.
-  static constexpr uint8_t PartsChange = 1;
-  static constexpr uint8_t PixelsChange = 2;
+  // A row of FChanges: the lowest figure (in drawing order) whose parts change there, or
+  // that starts or ends there, and whether a picture takes another source row.
+  static constexpr uint32_t NoChange = UINT32_MAX;
+  struct TChange {
+    uint32_t Lowest = NoChange;
+    bool Pixels = false;
+  };
 
   bool Prepare(TSurface& Surface, const TRect& Clip);
   void Box(TSurface& Surface, const Geometry::TFigure& Figure, const TPixel* Pen,
@@ -106,13 +112,15 @@ class TPaintList {
   void Admit(TSurface& Surface, const TItem& Item, size_t Bytes);
   void Add(const TItem& Item);
   bool CoversArea(const TItem& Item) const;
-  void MarkRow(int64_t Y, uint8_t Change);
+  void MarkRow(int64_t Y, uint32_t Item);
   template <typename TSource>
   void Stretch(TSurface& Surface, const TRect& Clip, const TRect& Dest, TSource& Source);
   void Forget();
+  TParts* GrowTable(size_t Rows);
 
   const TParts& PartsAt(const TItem& Item, int32_t Y) const;
   void Plan(int32_t Y);
+  bool PlanNested(TPixel* Row, const TPixel* Above, int32_t Y, uint32_t Lowest);
   void Run(TPixel* Row, int32_t Y);
   const TPixel* PictureRow(const TItem& Item, int32_t Y);
 
@@ -120,9 +128,12 @@ class TPaintList {
   int FSurfaceWidth = 0;
   int FSurfaceHeight = 0;
   std::vector<TItem> FItems;
-  std::vector<TParts> FTable;
+  // The rows of the ellipses, in storage that is not cleared before it is written.
+  std::unique_ptr<TParts[]> FTable;
+  size_t FTableSize = 0;
+  size_t FTableCapacity = 0;
   std::vector<TPicture> FPictures;
-  std::vector<uint8_t> FChanges;  // per row of FArea
+  std::vector<TChange> FChanges;  // per row of FArea
   size_t FBytes = 0;              // held in FTable and FPictures
 
   // Scratch of Write, kept for the next paint.
@@ -133,6 +144,8 @@ class TPaintList {
   int32_t FCoveredLeft = 0;
   int32_t FCoveredRight = 0;
   bool FCopyable = false;  // the plan writes exactly [FCoveredLeft, FCoveredRight)
+  bool FNested = false;    // the row was written by PlanNested, with no runs kept
+  size_t FKeptFrom = 0;    // FRowItems from here up hold what the last nested plan saw
 };
 
 }  // namespace Raster

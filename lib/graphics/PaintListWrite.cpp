@@ -59,6 +59,22 @@ void Expand(TPixel* Out, const TPixel* In, const std::vector<int32_t>& Columns) 
   for (size_t i = 0; i < Columns.size(); ++i) Out[i] = In[Columns[i]];
 }
 
+// Most runs of a plan are a pen's pixel or two and the brush between two outlines.
+inline __attribute__((always_inline)) void FillRun(TPixel* At, size_t Count, TPixel Color) {
+  if (Count <= 8) {
+    if (Count >= 4) {
+      const __m128i value = _mm_set1_epi32(int(Color));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(At), value);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(At + Count - 4), value);
+    } else {
+      At[0] = Color;
+      At[Count - 1] = Color;
+      At[Count / 2] = Color;
+    }
+    return;
+  }
+  FillSpan(At, Count, Color);
+}
 }  // namespace
 
 const TPaintList::TParts& TPaintList::PartsAt(const TItem& Item, int32_t Y) const {
@@ -66,7 +82,7 @@ const TPaintList::TParts& TPaintList::PartsAt(const TItem& Item, int32_t Y) cons
     case TKind::Box:
       return Y >= Item.InnerTop && Y < Item.InnerBottom ? Item.Sides : Item.Ring;
     case TKind::Table:
-      return FTable[Item.Index + uint32_t(Y - Item.Top)];
+      return FTable[Item.Index + size_t(std::min<int64_t>(Y, Item.Mirror - Y) - Item.First)];
     case TKind::Picture:
       break;
   }
@@ -85,7 +101,106 @@ const TPixel* TPaintList::PictureRow(const TItem& Item, int32_t Y) {
   return picture.Expanded.data();
 }
 
+// The row of nested figures: every span a figure writes meets the columns the figures above
+// it cover, so those make one interval exactly and each figure, topmost first, writes what
+// lies outside it straight into the row. Figures below one that is as it was in the last
+// nested plan, beneath the same covered columns, write what they wrote then: that is copied
+// from the row above (Above, null when it may not be). False, with the row partly written,
+// when a span does not meet the covered columns.
+bool TPaintList::PlanNested(TPixel* Row, const TPixel* Above, int32_t Y, uint32_t Lowest) {
+  const size_t count = FActive.size();
+  if (FRowItems.size() < count) FRowItems.resize(count);
+  const int32_t areaLeft = int32_t(FArea.Left), areaRight = int32_t(FArea.Right);
+  const bool reuse = Above && FNested;
+  int32_t left = 0, right = 0;
+  auto put = [&](int32_t L, int32_t R, TPixel Color) __attribute__((always_inline)) {
+    if (L >= R) return;
+    if (left < right && L < right && R > left) {
+      if (L < left) FillRun(Row + L, size_t(left - L), Color);
+      if (right < R) FillRun(Row + right, size_t(R - right), Color);
+    } else {
+      FillRun(Row + L, size_t(R - L), Color);
+    }
+  };
+  auto meets = [&](int32_t L, int32_t R) { return L >= R || left >= right || (L <= right && R >= left); };
+  size_t keptFrom = 0;
+  for (size_t k = count; k-- > 0;) {
+    const uint32_t index = FActive[k];
+    TRowItem& record = FRowItems[k];
+    if (reuse && k >= FKeptFrom && index < Lowest && record.CoveredLeft == left &&
+        record.CoveredRight == right) {
+      auto copy = [&](int32_t L, int32_t R) {
+        if (L < R) std::memcpy(Row + L, Above + L, size_t(R - L) * sizeof(TPixel));
+      };
+      if (left < right) {
+        copy(FCoveredLeft, left);
+        copy(right, FCoveredRight);
+      } else {
+        copy(FCoveredLeft, FCoveredRight);
+      }
+      return true;  // the covered columns and what is kept below stay those of the last plan
+    }
+    const TItem& item = FItems[index];
+    const TParts parts = PartsAt(item, Y);
+    record = TRowItem{parts, left, right};
+    int32_t spanLeft, spanRight;
+    if (item.Middle) {
+      spanLeft = item.Pen ? parts.P0 : parts.P1;
+      spanRight = item.Pen ? parts.P3 : parts.P2;
+      if (!meets(spanLeft, spanRight)) return false;
+    } else {
+      if (!meets(parts.P0, parts.P1) || !meets(parts.P2, parts.P3)) return false;
+      // A hollow figure's two sides must make one span with what is covered.
+      const bool gap = parts.P1 < parts.P2 && parts.P0 < parts.P1 && parts.P2 < parts.P3;
+      if (gap && !(left <= parts.P1 && right >= parts.P2)) return false;
+      spanLeft = parts.P0 < parts.P1 ? parts.P0 : parts.P2;
+      spanRight = parts.P2 < parts.P3 ? parts.P3 : parts.P1;
+    }
+    if (item.Pen) {
+      put(parts.P0, parts.P1, item.PenColor);
+      put(parts.P2, parts.P3, item.PenColor);
+    }
+    if (item.Middle && parts.P1 < parts.P2) {
+      if (item.Kind == TKind::Picture) {
+        const TPixel* from = PictureRow(item, Y) - parts.P1;
+        auto copy = [&](int32_t L, int32_t R) {
+          if (L < R) std::memcpy(Row + L, from + L, size_t(R - L) * sizeof(TPixel));
+        };
+        if (left < right && parts.P1 < right && parts.P2 > left) {
+          copy(parts.P1, std::min(parts.P2, left));
+          copy(std::max(parts.P1, right), parts.P2);
+        } else {
+          copy(parts.P1, parts.P2);
+        }
+      } else {
+        put(parts.P1, parts.P2, item.BrushColor);
+      }
+    }
+    if (spanLeft < spanRight) {
+      if (left < right) {
+        left = std::min(left, spanLeft);
+        right = std::max(right, spanRight);
+      } else {
+        left = spanLeft;
+        right = spanRight;
+      }
+    }
+    if (left <= areaLeft && right >= areaRight) {
+      keptFrom = k;  // the figures below are hidden; what they saw is not noted
+      break;
+    }
+  }
+  FKeptFrom = keptFrom;
+  FCoveredLeft = left;
+  FCoveredRight = right;
+  FCopyable = true;
+  FNested = true;
+  FRunCount = 0;
+  return true;
+}
+
 void TPaintList::Plan(int32_t Y) {
+  FNested = false;
   const size_t count = FActive.size();
   if (FRowItems.size() < count) FRowItems.resize(count);
   const int32_t areaLeft = int32_t(FArea.Left), areaRight = int32_t(FArea.Right);
@@ -158,25 +273,6 @@ void TPaintList::Plan(int32_t Y) {
   FRunCount = runCount;
 }
 
-namespace {
-// Most runs of a plan are a pen's pixel or two and the brush between two outlines.
-inline __attribute__((always_inline)) void FillRun(TPixel* At, size_t Count, TPixel Color) {
-  if (Count <= 8) {
-    if (Count >= 4) {
-      const __m128i value = _mm_set1_epi32(int(Color));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(At), value);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(At + Count - 4), value);
-    } else {
-      At[0] = Color;
-      At[Count - 1] = Color;
-      At[Count / 2] = Color;
-    }
-    return;
-  }
-  FillSpan(At, Count, Color);
-}
-}  // namespace
-
 void TPaintList::Run(TPixel* Row, int32_t Y) {
   const TRun* const runs = FRuns.data();
   for (size_t i = 0; i < FRunCount; ++i) {
@@ -215,31 +311,42 @@ void TPaintList::Write(TSurface& Surface) {
   TPixel* previous = nullptr;
   for (int32_t y = top; y < bottom; ++y) {
     TPixel* row = Surface.Data() + size_t(y) * stride;
-    const uint8_t change = FChanges[size_t(y - FArea.Top)];
-    if (planned && !(change & PartsChange)) {
+    const TChange change = FChanges[size_t(y - FArea.Top)];
+    const bool parts = change.Lowest != NoChange;
+    if (planned && !parts) {
       // The same figures with the same parts as the row above.
-      if (!(change & PixelsChange) && FCopyable) {
+      if (!change.Pixels && FCopyable) {
         if (FCoveredLeft < FCoveredRight)
           std::memcpy(row + FCoveredLeft, previous + FCoveredLeft,
                       size_t(FCoveredRight - FCoveredLeft) * sizeof(TPixel));
-      } else {
-        Run(row, y);
+        previous = row;
+        continue;
       }
-      previous = row;
-      continue;
+      if (!FNested) {
+        Run(row, y);
+        previous = row;
+        continue;
+      }
     }
-    // Every figure starts and ends on a row marked as a change.
-    FActive.erase(std::remove_if(FActive.begin(), FActive.end(),
-                                 [&](uint32_t I) { return FItems[I].Bottom <= y; }),
-                  FActive.end());
-    const size_t before = FActive.size();
-    while (next < starts.size() && FItems[starts[next]].Top <= y) FActive.push_back(starts[next++]);
-    std::inplace_merge(FActive.begin(), FActive.begin() + ptrdiff_t(before), FActive.end());
-    Plan(y);
-    Run(row, y);
+    if (parts) {
+      // Every figure starts and ends on a row marked as a change.
+      FActive.erase(std::remove_if(FActive.begin(), FActive.end(),
+                                   [&](uint32_t I) { return FItems[I].Bottom <= y; }),
+                    FActive.end());
+      const size_t before = FActive.size();
+      while (next < starts.size() && FItems[starts[next]].Top <= y)
+        FActive.push_back(starts[next++]);
+      std::inplace_merge(FActive.begin(), FActive.begin() + ptrdiff_t(before), FActive.end());
+    }
+    const TPixel* above = planned && !change.Pixels ? previous : nullptr;
+    if (!PlanNested(row, above, y, change.Lowest)) {
+      Plan(y);
+      Run(row, y);
+    }
     planned = true;
     previous = row;
   }
+  FNested = false;
   Forget();
 }
 
