@@ -119,7 +119,13 @@ class TPaintList {
   TParts* GrowTable(size_t Rows);
 
   const TParts& PartsAt(const TItem& Item, int32_t Y) const;
-  void Plan(int32_t Y);
+  struct TCovered {
+    int32_t Left = 0;
+    int32_t Right = 0;
+    bool Exact = false;
+  };
+  TCovered PlanRange(int32_t Y, size_t From, size_t To);
+  void Plan(int32_t Y, uint32_t Lowest);
   bool PlanNested(TPixel* Row, const TPixel* Above, int32_t Y, uint32_t Lowest);
   void Run(TPixel* Row, int32_t Y);
   const TPixel* PictureRow(const TItem& Item, int32_t Y);
@@ -146,6 +152,13 @@ class TPaintList {
   bool FCopyable = false;  // the plan writes exactly [FCoveredLeft, FCoveredRight)
   bool FNested = false;    // the row was written by PlanNested, with no runs kept
   size_t FKeptFrom = 0;    // FRowItems from here up hold what the last nested plan saw
+  // The runs of the figures below FBaseLimit, the first FBaseRunCount of FRuns, while valid.
+  static constexpr size_t MaxUpper = 16;
+  static constexpr uint32_t UpperMargin = 4;
+  bool FBaseValid = false;
+  uint32_t FBaseLimit = 0;
+  size_t FBaseRunCount = 0;
+  TCovered FBase;
 };
 
 }  // namespace Raster

@@ -199,16 +199,17 @@ bool TPaintList::PlanNested(TPixel* Row, const TPixel* Above, int32_t Y, uint32_
   return true;
 }
 
-void TPaintList::Plan(int32_t Y) {
-  FNested = false;
-  const size_t count = FActive.size();
-  if (FRowItems.size() < count) FRowItems.resize(count);
+// The runs of the figures at positions [From, To) of the row, planned as if no figure lay
+// above them, go after the runs planned so far. What they write is returned as an interval
+// with Exact set when they write all of it and nothing else.
+TPaintList::TCovered TPaintList::PlanRange(int32_t Y, size_t From, size_t To) {
+  if (FRowItems.size() < To) FRowItems.resize(To);
   const int32_t areaLeft = int32_t(FArea.Left), areaRight = int32_t(FArea.Right);
   int32_t left = 0, right = 0;               // covered by the figures seen so far
   int32_t low = INT32_MAX, high = INT32_MIN;  // the ends of what they write
-  size_t lowest = 0;
+  size_t lowest = From;
   bool hidden = false;
-  for (size_t k = count; k-- > 0;) {
+  for (size_t k = To; k-- > From;) {
     const TItem& item = FItems[FActive[k]];
     const TParts& parts = PartsAt(item, Y);
     FRowItems[k] = TRowItem{parts, left, right};
@@ -230,17 +231,16 @@ void TPaintList::Plan(int32_t Y) {
       break;
     }
   }
-  FCoveredLeft = left;
-  FCoveredRight = right;
-  FCopyable = hidden || low >= high || (low >= left && high <= right);
+  const TCovered covered{left, right, hidden || low >= high || (low >= left && high <= right)};
 
   // At most two pieces of each of three parts per figure.
-  if (FRuns.size() < 6 * (count - lowest)) FRuns.resize(6 * (count - lowest));
+  const size_t first = FRunCount;
+  if (FRuns.size() < first + 6 * (To - lowest)) FRuns.resize(first + 6 * (To - lowest));
   TRun* const runs = FRuns.data();
-  size_t runCount = 0;
+  size_t runCount = first;
   auto push = [&](int32_t L, int32_t R, TPixel Color, int32_t Item)
                   __attribute__((always_inline)) {
-    if (Item < 0 && runCount > 0) {
+    if (Item < 0 && runCount > first) {
       TRun& last = runs[runCount - 1];
       if (last.Item < 0 && last.Right == L && last.Color == Color) {
         last.Right = R;
@@ -260,7 +260,7 @@ void TPaintList::Plan(int32_t Y) {
       push(L, R, Color, Item);
     }
   };
-  for (size_t k = lowest; k < count; ++k) {
+  for (size_t k = lowest; k < To; ++k) {
     const uint32_t index = FActive[k];
     const TItem& item = FItems[index];
     const TRowItem& row = FRowItems[k];
@@ -271,6 +271,36 @@ void TPaintList::Plan(int32_t Y) {
     if (item.Pen) piece(row, row.Parts.P2, row.Parts.P3, item.PenColor, -1);
   }
   FRunCount = runCount;
+  return covered;
+}
+
+// The row in runs, for rows the nested plan does not fit. The figures below FBaseLimit are
+// planned among themselves and their runs kept while none of them changes; the figures above
+// are planned anew on each row and drawn after them. A row whose changes keep to its upper
+// figures (frames drawn one inside the other over a picture) then costs those figures only.
+void TPaintList::Plan(int32_t Y, uint32_t Lowest) {
+  FNested = false;
+  const size_t count = FActive.size();
+  size_t split = size_t(std::lower_bound(FActive.begin(), FActive.end(), FBaseLimit) -
+                        FActive.begin());
+  if (!FBaseValid || count - split > MaxUpper) {
+    const uint32_t changing = Lowest == NoChange ? FActive.empty() ? 0 : FActive.back() : Lowest;
+    FBaseLimit = changing > UpperMargin ? changing - UpperMargin : 0;
+    split = size_t(std::lower_bound(FActive.begin(), FActive.end(), FBaseLimit) - FActive.begin());
+    FRunCount = 0;
+    FBase = PlanRange(Y, 0, split);
+    FBaseRunCount = FRunCount;
+    FBaseValid = true;
+  }
+  FRunCount = FBaseRunCount;
+  const TCovered upper = PlanRange(Y, split, count);
+  const TCovered& base = FBase;
+  const bool baseEmpty = base.Left >= base.Right, upperEmpty = upper.Left >= upper.Right;
+  FCopyable = base.Exact && upper.Exact &&
+              (baseEmpty || upperEmpty || (upper.Left <= base.Right && upper.Right >= base.Left));
+  FCoveredLeft = baseEmpty ? upper.Left : upperEmpty ? base.Left : std::min(base.Left, upper.Left);
+  FCoveredRight =
+      baseEmpty ? upper.Right : upperEmpty ? base.Right : std::max(base.Right, upper.Right);
 }
 
 void TPaintList::Run(TPixel* Row, int32_t Y) {
@@ -305,6 +335,7 @@ void TPaintList::Write(TSurface& Surface) {
   std::stable_sort(starts.begin(), starts.end(),
                    [&](uint32_t A, uint32_t B) { return FItems[A].Top < FItems[B].Top; });
   FActive.clear();
+  FBaseValid = false;
   size_t next = 0;
   bool planned = false;
   const size_t stride = size_t(Surface.Width());
@@ -329,6 +360,7 @@ void TPaintList::Write(TSurface& Surface) {
       }
     }
     if (parts) {
+      if (change.Lowest < FBaseLimit) FBaseValid = false;
       // Every figure starts and ends on a row marked as a change.
       FActive.erase(std::remove_if(FActive.begin(), FActive.end(),
                                    [&](uint32_t I) { return FItems[I].Bottom <= y; }),
@@ -340,7 +372,7 @@ void TPaintList::Write(TSurface& Surface) {
     }
     const TPixel* above = planned && !change.Pixels ? previous : nullptr;
     if (!PlanNested(row, above, y, change.Lowest)) {
-      Plan(y);
+      Plan(y, change.Lowest);
       Run(row, y);
     }
     planned = true;
