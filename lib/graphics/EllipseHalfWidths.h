@@ -37,13 +37,13 @@ class TEllipseHalfWidths {
     const uint64_t w = FWidth, h = FHeight;
     const uint64_t inside = (h - A) * (h + A);
     const uint64_t limit = w * w * inside, heightSquared = h * h;
-    uint64_t m = std::min(uint64_t(FRatio * std::sqrt(double(inside))), w);
-    // (m+1)^2 H^2 stays within W^2 H^2 for m < W.
-    if (m < w && (m + 1) * (m + 1) * heightSquared <= limit)
-      ++m;
-    else if (m * m * heightSquared > limit)
-      --m;
-    return int64_t(m);
+    const uint64_t m = std::min(uint64_t(FRatio * __builtin_sqrt(double(inside))), w);
+    // Which way it goes depends on the rounding, so it is worked out without a branch.
+    // (m+1)^2 H^2 stays within W^2 H^2 for m < W; m+1 fits takes m fits with it.
+    const uint64_t next = std::min(m + 1, w);
+    const uint64_t up = (m < w) & (next * next * heightSquared <= limit);
+    const uint64_t down = m * m * heightSquared > limit;
+    return int64_t(m + up - down);
   }
 
   // Largest m >= 0 with m*m*H*H <= W*W*(H*H - A*A), tested exactly in 128 bits; Guess is

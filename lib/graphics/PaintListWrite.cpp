@@ -77,7 +77,8 @@ inline __attribute__((always_inline)) void FillRun(TPixel* At, size_t Count, TPi
 }
 }  // namespace
 
-const TPaintList::TParts& TPaintList::PartsAt(const TItem& Item, int32_t Y) const {
+inline __attribute__((always_inline)) const TPaintList::TParts& TPaintList::PartsAt(
+    const TItem& Item, int32_t Y) const {
   switch (Item.Kind) {
     case TKind::Box:
       return Y >= Item.InnerTop && Y < Item.InnerBottom ? Item.Sides : Item.Ring;
