@@ -309,7 +309,9 @@ void TPaintList::Run(TPixel* Row, int32_t Y) {
   for (size_t i = 0; i < FRunCount; ++i) {
     const TRun& run = runs[i];
     const size_t count = size_t(run.Right - run.Left);
-    if (run.Item < 0) {
+    if (count == 1 && run.Item < 0) {
+      Row[run.Left] = run.Color;  // the side of a frame or outline, the commonest run
+    } else if (run.Item < 0) {
       FillRun(Row + run.Left, count, run.Color);
     } else {
       const TItem& item = FItems[size_t(run.Item)];
