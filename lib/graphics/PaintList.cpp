@@ -209,8 +209,8 @@ void TPaintList::Ellipse(TSurface& Surface, const TRect& Clip, TRect R, const TS
   item.Index = uint32_t(FTableSize);
   TParts* table = GrowTable(rows);
   auto x = [&](int64_t X) { return int32_t(std::clamp(X, FArea.Left, FArea.Right)); };
-  EllipseRows(figure, top, bottom, [&](int64_t Y, const TSpan& Outer, const TSpan& Inner) {
-    TParts& parts = table[std::min(Y, item.Mirror - Y) - item.First];
+  EllipseRows<false>(figure, top, bottom, [&](int64_t Y, const TSpan& Outer, const TSpan& Inner) {
+    TParts& parts = table[Y - item.First];
     if (Inner.IsEmpty()) {
       // The whole row is outline; without a pen, Inner is Outer and nothing is written.
       const int32_t left = x(Outer.Left);
@@ -223,11 +223,16 @@ void TPaintList::Ellipse(TSurface& Surface, const TRect& Clip, TRect R, const TS
       parts = TParts{left, left, right, right};
     }
   });
-  auto at = [&](int64_t Y) -> const TParts& {
-    return table[std::min(Y, item.Mirror - Y) - item.First];
-  };
-  for (int64_t y = top + 1; y < bottom; ++y) {
-    if (std::memcmp(&at(y), &at(y - 1), sizeof(TParts)) != 0) MarkRow(y, uint32_t(FItems.size()));
+  // Row u of the upper half differs from the row above it exactly where row Mirror+1-u of
+  // the lower half differs from the row above that (across the centre too: the row below
+  // the centre row is its mirror, or the mirror of the row above it). Marking a row that is
+  // not visible costs a plan at most.
+  const uint32_t index = uint32_t(FItems.size());
+  for (size_t j = 1; j < rows; ++j) {
+    if (std::memcmp(&table[j], &table[j - 1], sizeof(TParts)) == 0) continue;
+    const int64_t u = item.First + int64_t(j);
+    MarkRow(u, index);
+    MarkRow(item.Mirror + 1 - u, index);
   }
   Add(item);
 }

@@ -122,11 +122,18 @@ inline TUpperRows UpperRows(int64_t Sum, int64_t Top, int64_t Bottom) {
 // The stroke's outer and inner boxes share their centre, so row y and row sum-1-y have the
 // same spans in both, and the interior rule below is symmetric too: each pair of rows is
 // worked out once, from the top down to the centre.
-template <typename TRow>
+//
+// With Mirrored false, Row is called once for each row of the upper half that is visible or
+// whose mirror is, the rows UpperRows gives, from the top down.
+template <bool Mirrored = true, typename TRow>
 void EllipseRows(const TFigure& Figure, int64_t Top, int64_t Bottom, TRow&& Row) {
   const int64_t sum = Figure.Outer.Top + Figure.Outer.Bottom;
   const TUpperRows rows = UpperRows(sum, Top, Bottom);
   auto paint = [&](int64_t Y, const TSpan& Outer, const TSpan& Inner) {
+    if (!Mirrored) {
+      Row(Y, Outer, Inner);
+      return;
+    }
     if (Y >= Top && Y < Bottom) Row(Y, Outer, Inner);
     const int64_t mirrored = sum - 1 - Y;
     if (mirrored != Y && mirrored >= Top && mirrored < Bottom) Row(mirrored, Outer, Inner);
