@@ -1,15 +1,21 @@
 // Writing a paint list: every row composed once from the figures that cross it (see
 // PaintList.h).
 //
-// A row is planned in two passes over its figures. The first goes from the topmost down and
+// Most rows are nested: every span a figure writes meets the columns the figures above it
+// cover. Those are written in one pass from the topmost figure down, straight into the row,
+// each figure writing what lies outside the covered interval (PlanNested); once a figure is
+// reached that is as it was on the row above, under the same covered columns, the rest of
+// the row is what it was there and is copied.
+//
+// Other rows are planned in two passes (PlanRange). The first goes from the topmost down and
 // notes, for each figure, the columns the figures above it cover; it keeps one interval of
 // them, grown by every span that meets it (or replaced by a longer one that does not), so
-// that nested figures, the common case, are tracked exactly and anything else costs at most
-// some pixels written twice while the row is in the cache. It stops at a figure below which
-// the whole row is covered. The second goes back up, in drawing order, and lays down each
-// figure's parts less the columns covered above it, as runs. Drawing order makes the result
-// right whatever the interval leaves out: a pixel the interval missed is written by a lower
-// figure first and by the higher one after.
+// anything but nesting costs at most some pixels written twice while the row is in the
+// cache. It stops at a figure below which the whole row is covered. The second goes back up,
+// in drawing order, and lays down each figure's parts less the columns covered above it, as
+// runs. Drawing order makes the result right whatever the interval leaves out: a pixel the
+// interval missed is written by a lower figure first and by the higher one after. The runs
+// of the lower figures are kept from row to row while only upper ones change (Plan).
 #include <immintrin.h>
 
 #include <algorithm>
