@@ -17,16 +17,36 @@ namespace {
 constexpr size_t MaxItems = 1 << 14;
 constexpr size_t MaxBytes = size_t(48) << 20;
 
-// A surface read as rows, as a row source is.
+// A picture no larger than this (in destination bytes) is stretched at once.
+constexpr size_t AtOnceBytes = size_t(512) << 10;
+
+// The two kinds of source a stretch takes, read as rows, and stretched at once.
 class TSurfaceRows {
  public:
   explicit TSurfaceRows(const TSurface& Surface) : FSurface(Surface) {}
   int Width() const { return FSurface.Width(); }
   int Height() const { return FSurface.Height(); }
   const TPixel* Row(int Y) const { return FSurface.Row(Y); }
+  void StretchAtOnce(TSurface& Surface, const TRect& Clip, const TRect& Dest) const {
+    Raster::StretchCopy(Surface, Clip, Dest, FSurface);
+  }
 
  private:
   const TSurface& FSurface;
+};
+
+class TSourceRows {
+ public:
+  explicit TSourceRows(TRowSource& Source) : FSource(Source) {}
+  int Width() const { return FSource.Width(); }
+  int Height() const { return FSource.Height(); }
+  const TPixel* Row(int Y) const { return FSource.Row(Y); }
+  void StretchAtOnce(TSurface& Surface, const TRect& Clip, const TRect& Dest) const {
+    Raster::StretchCopy(Surface, Clip, Dest, FSource);
+  }
+
+ private:
+  TRowSource& FSource;
 };
 
 }  // namespace
@@ -263,6 +283,16 @@ void TPaintList::Stretch(TSurface& Surface, const TRect& Clip, const TRect& Dest
   const int32_t left = int32_t(map.Area.Left + int64_t(firstColumn));
   const int32_t right = int32_t(map.Area.Left + int64_t(lastColumn));
   item.Sides = item.Ring = TParts{left, left, right, right};
+  if (size_t(right - left) * size_t(item.Bottom - item.Top) * sizeof(TPixel) <= AtOnceBytes) {
+    // Small enough to stay in the cache until the figures above it are written: drawn at
+    // once, over what the list holds, instead of copied into it.
+    if (CoversArea(item))
+      Forget();
+    else
+      Write(Surface);
+    Source.StretchAtOnce(Surface, Clip, Dest);
+    return;
+  }
 
   // The distinct source columns in the order the destination shows them, each once.
   TPicture picture;
@@ -315,7 +345,8 @@ void TPaintList::StretchCopy(TSurface& Surface, const TRect& Clip, const TRect& 
 
 void TPaintList::StretchCopy(TSurface& Surface, const TRect& Clip, const TRect& Dest,
                              TRowSource& Source) {
-  Stretch(Surface, Clip, Dest, Source);
+  TSourceRows rows(Source);
+  Stretch(Surface, Clip, Dest, rows);
 }
 
 }  // namespace Raster

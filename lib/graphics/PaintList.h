@@ -17,7 +17,9 @@
 // the same meaning. The surface is written only by Write and when the list has grown past
 // what it may hold; a figure whose clip or surface size differs from those of the figures
 // held writes them first. A stretched picture is copied into the list (only the source rows
-// and columns it samples), so the source may change or go away once the call returns.
+// and columns it samples), so the source may change or go away once the call returns; one
+// small enough to stay in the cache while the figures above it are written is drawn at once
+// instead, after the figures held.
 #include <cstdint>
 #include <memory>
 #include <vector>

@@ -148,8 +148,12 @@ class TFigures {
 
 TEST(PaintList, RandomFiguresWrittenRowByRowLookAsDrawnAtOnce) {
   for (unsigned seed = 1; seed <= 400; ++seed) {
+    // Every fourth surface is large enough that a picture stretched over it is kept in the
+    // list rather than drawn at once.
     std::mt19937 sizes(seed);
-    const int width = 20 + int(sizes() % 140), height = 10 + int(sizes() % 90);
+    const bool large = seed % 4 == 0;
+    const int width = large ? 380 + int(sizes() % 60) : 20 + int(sizes() % 140);
+    const int height = large ? 350 + int(sizes() % 40) : 10 + int(sizes() % 90);
     const TSurface picture = Pattern(3 + int(sizes() % 60), 2 + int(sizes() % 50), seed);
     TSurface direct = Pattern(width, height, seed + 1), listed = Pattern(width, height, seed + 1);
     const TRect clip = seed % 3 == 0 ? TRect{int(seed % 7), int(seed % 5), width - int(seed % 11),
@@ -157,7 +161,7 @@ TEST(PaintList, RandomFiguresWrittenRowByRowLookAsDrawnAtOnce) {
                                      : TRect{-100, -100, 10000, 10000};
     Raster::TPaintList list;
     TFigures figures(seed, width, height);
-    const int calls = 1 + int(seed % 150);
+    const int calls = large ? 1 + int(seed % 40) : 1 + int(seed % 150);
     for (int i = 0; i < calls; ++i) figures.Step(direct, listed, list, clip, picture);
     list.Write(listed);
     ASSERT_TRUE(SurfacesEqual(direct, listed, "paint-list-" + std::to_string(seed)))
@@ -166,10 +170,11 @@ TEST(PaintList, RandomFiguresWrittenRowByRowLookAsDrawnAtOnce) {
 }
 
 // A picture under frames one inside the other, as drawing window C paints it, at sizes that
-// enlarge and shrink it in either direction.
+// enlarge and shrink it in either direction, small ones drawn at once and large ones kept.
 TEST(PaintList, FramesOverAStretchedPictureLookAsDrawnAtOnce) {
   const TSurface picture = Pattern(64, 48, 3);
-  const TPoint sizes[] = {{192, 108}, {29, 27}, {64, 48}, {130, 40}, {40, 130}};
+  const TPoint sizes[] = {{192, 108}, {29, 27}, {64, 48}, {130, 40}, {40, 130},
+                          {700, 260}, {260, 700}, {1000, 140}, {500, 300}};
   for (TPoint size : sizes) {
     for (bool mirrored : {false, true}) {
       TSurface direct(size.X, size.Y, PixelRGB(240, 240, 240));
@@ -197,8 +202,8 @@ TEST(PaintList, FramesOverAStretchedPictureLookAsDrawnAtOnce) {
 TEST(PaintList, KeepsWhatAStretchSamplesWhenTheCallReturns) {
   TSurface source = Pattern(9, 7, 5);
   const TSurface original = source.Clone();
-  TSurface expected(30, 20, 0), listed(30, 20, 0);
-  const TRect dest{1, 2, 28, 19};
+  TSurface expected(600, 300, 0), listed(600, 300, 0);
+  const TRect dest{1, 2, 590, 299};
   Raster::StretchCopy(expected, expected.BoundsRect(), dest, original);
   Raster::TPaintList list;
   list.StretchCopy(listed, listed.BoundsRect(), dest, source);
@@ -206,12 +211,12 @@ TEST(PaintList, KeepsWhatAStretchSamplesWhenTheCallReturns) {
   list.Write(listed);
   EXPECT_TRUE(SurfacesEqual(expected, listed, "paint-list-kept"));
 
-  // Enlarged 17 rows take the 7 source rows; shrunk 3 rows take 3 of them.
-  for (int rows : {17, 3}) {
+  // Enlarged 417 rows take the 7 source rows; shrunk 3 rows take 3 of them.
+  for (int rows : {417, 3}) {
     TCountingRows counting(original);
     Raster::TPaintList rowsList;
-    TSurface into(30, 20, 0);
-    rowsList.StretchCopy(into, into.BoundsRect(), TRect{0, 0, 20, rows}, counting);
+    TSurface into(1000, 500, 0);
+    rowsList.StretchCopy(into, into.BoundsRect(), TRect{0, 0, 1000, rows}, counting);
     EXPECT_EQ(counting.Asked, std::min(rows, 7)) << rows << " rows";
     rowsList.Discard();
   }
