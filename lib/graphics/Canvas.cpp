@@ -9,14 +9,6 @@
 
 TESSERA_PLAIN_CLASS(TCanvas)
 
-namespace {
-// R with its corners in order, as a stretch covers it.
-TRect Normalized(const TRect& R) {
-  return TRect{std::min(R.Left, R.Right), std::min(R.Top, R.Bottom), std::max(R.Left, R.Right),
-               std::max(R.Top, R.Bottom)};
-}
-}  // namespace
-
 TCanvas::TCanvas() : FPen(new TPen), FBrush(new TBrush), FFont(new TFont) {}
 
 TCanvas::~TCanvas() {
@@ -33,12 +25,12 @@ void TCanvas::SetTarget(TSurface* Surface, TPoint Origin, TRect Clip) {
   FClip = Surface ? Intersect(Clip, Surface->BoundsRect()) : TRect{};
 }
 
-// The clip and the held fill were made for the pixels the target had when it was set; pixels
+// The clip and the figures held were made for the pixels the target had when it was set; pixels
 // its owner lent anew since (a window sized while a paint let the loop run) are not written:
 // the canvas draws nothing more until it is given a target again.
 bool TCanvas::Live() {
   if (FSurface && FSurface->Identity() != FTargetIdentity) {
-    FPending.Discard();
+    FList.Discard();
     FSurface = nullptr;
     FClip = TRect{};
   }
@@ -51,12 +43,7 @@ TSurface* TCanvas::Target() {
 }
 
 void TCanvas::Flush() {
-  if (Live()) FPending.Flush(*FSurface);
-}
-
-void TCanvas::Cover(const TRect& R) {
-  const TRect box = Intersect(Normalized(R), FClip);
-  if (Live()) FPending.Cover(*FSurface, box.Left, box.Top, box.Right, box.Bottom);
+  if (Live()) FList.Write(*FSurface);
 }
 
 TRect TCanvas::ToSurface(const TRect& R) const {
@@ -71,17 +58,26 @@ TRect TCanvas::ToSurface(const TRect& R) const {
 
 void TCanvas::FillRect(const TRect& R) {
   if (!Live() || FBrush->Style() == bsClear) return;
-  Raster::FillRect(*FSurface, FClip, ToSurface(R), FBrush->Pixel(), Held());
+  if (Raster::TPaintList* list = Held())
+    list->FillRect(*FSurface, FClip, ToSurface(R), FBrush->Pixel());
+  else
+    Raster::FillRect(*FSurface, FClip, ToSurface(R), FBrush->Pixel());
 }
 
 void TCanvas::FillClip(TPixel Color) {
-  if (Live()) Raster::FillRect(*FSurface, FClip, FClip, Color, Held());
+  if (!Live()) return;
+  if (Raster::TPaintList* list = Held())
+    list->FillRect(*FSurface, FClip, FClip, Color);
+  else
+    Raster::FillRect(*FSurface, FClip, FClip, Color);
 }
 
 void TCanvas::FrameRect(const TRect& R) {
   if (!Live() || FBrush->Style() == bsClear) return;
-  Flush();
-  Raster::FrameRect(*FSurface, FClip, ToSurface(R), FBrush->Pixel());
+  if (Raster::TPaintList* list = Held())
+    list->FrameRect(*FSurface, FClip, ToSurface(R), FBrush->Pixel());
+  else
+    Raster::FrameRect(*FSurface, FClip, ToSurface(R), FBrush->Pixel());
 }
 
 namespace {
@@ -100,15 +96,19 @@ Raster::TShapeStyle ShapeStyle(TPen& Pen, TBrush& Brush) {
 void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
   if (!Live()) return;
   const Raster::TShapeStyle style = ShapeStyle(*FPen, *FBrush);
-  if (!style.BrushVisible) Flush();
-  Raster::Rectangle(*FSurface, FClip, ToSurface(TRect{X1, Y1, X2, Y2}), style, Held());
+  if (Raster::TPaintList* list = Held())
+    list->Rectangle(*FSurface, FClip, ToSurface(TRect{X1, Y1, X2, Y2}), style);
+  else
+    Raster::Rectangle(*FSurface, FClip, ToSurface(TRect{X1, Y1, X2, Y2}), style);
 }
 
 void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
   if (!Live()) return;
   const Raster::TShapeStyle style = ShapeStyle(*FPen, *FBrush);
-  if (!style.BrushVisible) Flush();
-  Raster::Ellipse(*FSurface, FClip, ToSurface(TRect{X1, Y1, X2, Y2}), style, Held());
+  if (Raster::TPaintList* list = Held())
+    list->Ellipse(*FSurface, FClip, ToSurface(TRect{X1, Y1, X2, Y2}), style);
+  else
+    Raster::Ellipse(*FSurface, FClip, ToSurface(TRect{X1, Y1, X2, Y2}), style);
 }
 
 void TCanvas::StretchDraw(const TRect& R, const TGraphic* Graphic) {
@@ -117,19 +117,22 @@ void TCanvas::StretchDraw(const TRect& R, const TGraphic* Graphic) {
 
 void TCanvas::StretchSurface(const TRect& R, const TSurface& Source) {
   if (!Live() || Source.IsEmpty()) return;
-  // Every pixel of the rectangle takes a source pixel, unless the source is the target, which
-  // must then hold everything drawn before.
-  if (&Source == FSurface)
-    Flush();
-  else
-    Cover(ToSurface(R));
+  // A stretch of the target itself copies what is drawn so far, the figures held too.
+  Raster::TPaintList* list = Held();
+  if (list && &Source != FSurface) {
+    list->StretchCopy(*FSurface, FClip, ToSurface(R), Source);
+    return;
+  }
+  Flush();
   Raster::StretchCopy(*FSurface, FClip, ToSurface(R), Source);
 }
 
 void TCanvas::StretchRows(const TRect& R, TRowSource& Source) {
   if (!Live() || Source.Width() == 0 || Source.Height() == 0) return;
-  Cover(ToSurface(R));
-  Raster::StretchCopy(*FSurface, FClip, ToSurface(R), Source);
+  if (Raster::TPaintList* list = Held())
+    list->StretchCopy(*FSurface, FClip, ToSurface(R), Source);
+  else
+    Raster::StretchCopy(*FSurface, FClip, ToSurface(R), Source);
 }
 
 void TCanvas::StretchBlendSurface(const TRect& R, const TSurface& Source) {

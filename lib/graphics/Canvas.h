@@ -4,7 +4,7 @@
 // canvas's clip rectangle and the surface once, at the span.
 #include "graphics/Font.h"
 #include "graphics/Pen.h"
-#include "graphics/PendingFill.h"
+#include "graphics/PaintList.h"
 #include "graphics/RowSource.h"
 #include "pixels/Surface.h"
 
@@ -20,8 +20,8 @@ class TCanvas : public TObject {
   // pixel kept inside Clip (surface coordinates). A null surface makes drawing do nothing, and
   // so does a surface whose pixels changed since (other memory, another size).
   void SetTarget(TSurface* Surface, TPoint Origin, TRect Clip);
-  // The surface with everything drawn so far on it, a held fill too: whoever asks may draw
-  // on it directly.
+  // The surface with everything drawn so far on it, the figures held too: whoever asks may
+  // draw on it directly.
   TSurface* Target();
   TPoint Origin() const { return FOrigin; }
   TRect ClipRect() const { return FClip; }
@@ -52,12 +52,10 @@ class TCanvas : public TObject {
   TRect ToSurface(const TRect& R) const;
   // False once the target's pixels are not those it had when set.
   bool Live();
-  // The held fill for an opaque figure to take over, or null when fills are written at once.
-  Raster::TPendingFill* Held() { return FHolding ? &FPending : nullptr; }
-  // Writes the held fill before a drawing that is not an opaque figure.
+  // The list opaque figures go into, or null when they are drawn at once.
+  Raster::TPaintList* Held() { return FHolding ? &FList : nullptr; }
+  // Writes the figures held before a drawing that does not go into the list.
   void Flush();
-  // Writes the held fill except where the opaque rectangle R (surface coordinates) lies.
-  void Cover(const TRect& R);
 
   TSurface* FSurface = nullptr;
   TSurfaceIdentity FTargetIdentity;
@@ -67,15 +65,14 @@ class TCanvas : public TObject {
   TBrush* FBrush = nullptr;
   TFont* FFont = nullptr;
   bool FHolding = false;
-  Raster::TPendingFill FPending;
+  Raster::TPaintList FList;
 };
 
-// While one lives, the canvas holds back its last opaque solid fill (a FillRect, FillClip, or
-// the interior of a Rectangle or Ellipse with a solid brush) until the next drawing shows what
-// of it stays visible: the next opaque figure writes it only where that figure does not cover
-// it. The picture is the same as that of drawing each call at once. The held fill is written
-// when the canvas changes target or clip, before any other drawing, when Target() is asked
-// for, and when this ends, also by an exception.
+// While one lives, the canvas keeps its opaque figures (fills, frames, rectangles, ellipses,
+// stretched pictures) in a paint list and writes them row by row, each pixel once, when the
+// next drawing needs what they leave: before text or a composed stretch, when the canvas
+// changes target or clip, when Target() is asked for, and when this ends, also by an
+// exception. The picture is the same as that of drawing each call at once.
 class TCanvasFills {
  public:
   explicit TCanvasFills(TCanvas& Canvas) : FCanvas(Canvas), FWasHolding(Canvas.FHolding) {

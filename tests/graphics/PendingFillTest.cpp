@@ -57,6 +57,8 @@ class TRandomDrawing {
     Canvas.Pen()->SetStyle(pens[Between(0, 3)]);
     Canvas.Pen()->SetWidth(Between(0, 4));
     Canvas.Pen()->SetColor(Colour());
+    // Every mode: those other than copy must look the same held as drawn at once.
+    Canvas.Pen()->SetMode(Between(0, 2) ? pmCopy : TPenMode(Between(pmBlack, pmNotXor)));
     Canvas.Brush()->SetStyle(Between(0, 5) == 0 ? bsClear : bsSolid);
     Canvas.Brush()->SetColor(Colour());
   }
@@ -64,9 +66,10 @@ class TRandomDrawing {
   // One call on Canvas; Picture and Half (half transparent) are what a stretch may take,
   // besides the target itself. Most calls are opaque figures one after the other, where fills
   // are held back; Target() is asked for now and then and drawn on directly, as the library's
-  // own controls do.
-  void Step(TCanvas& Canvas, TSurface& Target, const TSurface& Picture, const TSurface& Half) {
-    const int call = Between(0, 19);
+  // own controls do; text comes between figures; the canvas moves to Other and back.
+  void Step(TCanvas& Canvas, TSurface& Target, TSurface& Other, const TSurface& Picture,
+            const TSurface& Half) {
+    const int call = Between(0, 22);
     if (call < 12) {
       Style(Canvas);
       if (call < 6)
@@ -103,6 +106,15 @@ class TRandomDrawing {
         Raster::FillRect(*surface, surface->BoundsRect(), Box(), ColorToPixel(Colour()));
         break;
       }
+      case 20:
+      case 21:
+        Canvas.Font()->SetColor(Colour());
+        Canvas.TextOut(Between(-8, Width), Between(-8, Height), "Wq#");
+        break;
+      case 22:
+        Canvas.SetTarget(Between(0, 1) ? &Other : &Target, TPoint{Between(-9, 9), Between(-9, 9)},
+                         Between(0, 1) ? Target.BoundsRect() : Box());
+        break;
       default:
         Canvas.SetTarget(&Target, TPoint{Between(-20, 20), Between(-20, 20)},
                          Between(0, 1) ? Target.BoundsRect() : Box());
@@ -122,9 +134,11 @@ TSurface Pattern(int W, int H, TPixel Alpha) {
   return surface;
 }
 
-// Draws Calls random calls from Seed; with Hold, under a TCanvasFills.
+// Draws Calls random calls from Seed; with Hold, under a TCanvasFills. The picture is that of
+// the first target beside that of the second, which the canvas moves to now and then.
 TSurface Draw(unsigned Seed, int Calls, bool Hold) {
   TSurface target = Pattern(Width, Height, 0xFF000000);
+  TSurface other = Pattern(Width / 2, Height, 0xFF000000);
   const TSurface picture = Pattern(7, 5, 0xFF000000);
   const TSurface half = Pattern(4, 6, 0x80000000);
   TCanvas canvas;
@@ -133,11 +147,14 @@ TSurface Draw(unsigned Seed, int Calls, bool Hold) {
                    target.BoundsRect());
   if (Hold) {
     TCanvasFills fills(canvas);
-    for (int i = 0; i < Calls; ++i) drawing.Step(canvas, target, picture, half);
+    for (int i = 0; i < Calls; ++i) drawing.Step(canvas, target, other, picture, half);
   } else {
-    for (int i = 0; i < Calls; ++i) drawing.Step(canvas, target, picture, half);
+    for (int i = 0; i < Calls; ++i) drawing.Step(canvas, target, other, picture, half);
   }
-  return target;
+  TSurface both(Width + Width / 2, Height, 0);
+  Raster::StretchCopy(both, both.BoundsRect(), target.BoundsRect(), target);
+  Raster::StretchCopy(both, both.BoundsRect(), TRect{Width, 0, Width + Width / 2, Height}, other);
+  return both;
 }
 
 TEST(PendingFill, RandomDrawingsLookAsDrawnAtOnce) {

@@ -1,0 +1,394 @@
+// Writing a paint list: every row composed once from the figures that cross it (see
+// PaintList.h).
+//
+// Most rows are nested: every span a figure writes meets the columns the figures above it
+// cover. Those are written in one pass from the topmost figure down, straight into the row,
+// each figure writing what lies outside the covered interval (PlanNested); once a figure is
+// reached that is as it was on the row above, under the same covered columns, the rest of
+// the row is what it was there and is copied.
+//
+// Other rows are planned in two passes (PlanRange). The first goes from the topmost down and
+// notes, for each figure, the columns the figures above it cover; it keeps one interval of
+// them, grown by every span that meets it (or replaced by a longer one that does not), so
+// anything but nesting costs at most some pixels written twice while the row is in the
+// cache. It stops at a figure below which the whole row is covered. The second goes back up,
+// in drawing order, and lays down each figure's parts less the columns covered above it, as
+// runs. Drawing order makes the result right whatever the interval leaves out: a pixel the
+// interval missed is written by a lower figure first and by the higher one after. The runs
+// of the lower figures are kept from row to row while only upper ones change (Plan).
+#include <immintrin.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <numeric>
+
+#include "graphics/PaintList.h"
+#include "pixels/SpanFill.h"
+
+namespace Raster {
+
+namespace {
+
+// Grows the covered columns [Left, Right) by a span [L, R) a figure writes.
+inline void Cover(int32_t& Left, int32_t& Right, int32_t L, int32_t R) {
+  if (L >= R) return;
+  if (Left < Right && L <= Right && R >= Left) {
+    Left = std::min(Left, L);
+    Right = std::max(Right, R);
+  } else if (R - L > Right - Left) {
+    Left = L;
+    Right = R;
+  }
+}
+
+// A sampled row laid out as the destination shows it, for an enlarged picture: Columns, in
+// groups of eight, step by 0 or 1, so eight destination pixels come from eight source pixels
+// in a row at most, and one permute places them. In has room for eight past its last column.
+__attribute__((target("avx2"))) void ExpandAvx2(TPixel* Out, const TPixel* In,
+                                                const int32_t* Columns, size_t Count) {
+  for (size_t i = 0; i < Count; i += 8) {
+    const int32_t base = Columns[i];
+    const __m256i columns = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Columns + i));
+    const __m256i index = _mm256_sub_epi32(columns, _mm256_set1_epi32(base));
+    const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(In + base));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Out + i),
+                        _mm256_permutevar8x32_epi32(pixels, index));
+  }
+}
+
+void Expand(TPixel* Out, const TPixel* In, const std::vector<int32_t>& Columns) {
+  if (SpanFillDetail::HasAvx2()) {
+    ExpandAvx2(Out, In, Columns.data(), Columns.size());
+    return;
+  }
+  for (size_t i = 0; i < Columns.size(); ++i) Out[i] = In[Columns[i]];
+}
+
+// Most runs of a plan are a pen's pixel or two and the brush between two outlines.
+inline __attribute__((always_inline)) void FillRun(TPixel* At, size_t Count, TPixel Color) {
+  if (Count <= 8) {
+    if (Count >= 4) {
+      const __m128i value = _mm_set1_epi32(int(Color));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(At), value);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(At + Count - 4), value);
+    } else {
+      At[0] = Color;
+      At[Count - 1] = Color;
+      At[Count / 2] = Color;
+    }
+    return;
+  }
+  FillSpan(At, Count, Color);
+}
+}  // namespace
+
+inline __attribute__((always_inline)) const TPaintList::TParts& TPaintList::PartsAt(
+    const TItem& Item, int32_t Y) const {
+  switch (Item.Kind) {
+    case TKind::Box:
+      return Y >= Item.InnerTop && Y < Item.InnerBottom ? Item.Sides : Item.Ring;
+    case TKind::Table:
+      return FTable[Item.Index + size_t(std::min<int64_t>(Y, Item.Mirror - Y) - Item.First)];
+    case TKind::Picture:
+      break;
+  }
+  return Item.Sides;
+}
+
+const TPixel* TPaintList::PictureRow(const TItem& Item, int32_t Y) {
+  TPicture& picture = FPictures[Item.Index];
+  const int32_t row = picture.Rows[size_t(Y - Item.Top)];
+  const TPixel* sampled = picture.Pixels.data() + size_t(row) * picture.Stride;
+  if (picture.Columns.empty()) return sampled;
+  if (picture.ExpandedRow != row) {
+    Expand(picture.Expanded.data(), sampled, picture.Columns);
+    picture.ExpandedRow = row;
+  }
+  return picture.Expanded.data();
+}
+
+// The row of nested figures: every span a figure writes meets the columns the figures above
+// it cover, so those make one interval exactly and each figure, topmost first, writes what
+// lies outside it straight into the row. Figures below one that is as it was in the last
+// nested plan, beneath the same covered columns, write what they wrote then: that is copied
+// from the row above (Above, null when it may not be). False, with the row partly written,
+// when a span does not meet the covered columns.
+bool TPaintList::PlanNested(TPixel* Row, const TPixel* Above, int32_t Y, uint32_t Lowest) {
+  const size_t count = FActive.size();
+  if (FRowItems.size() < count) FRowItems.resize(count);
+  const int32_t areaLeft = int32_t(FArea.Left), areaRight = int32_t(FArea.Right);
+  const bool reuse = Above && FNested;
+  int32_t left = 0, right = 0;
+  auto put = [&](int32_t L, int32_t R, TPixel Color) __attribute__((always_inline)) {
+    if (L >= R) return;
+    if (left < right && L < right && R > left) {
+      if (L < left) FillRun(Row + L, size_t(left - L), Color);
+      if (right < R) FillRun(Row + right, size_t(R - right), Color);
+    } else {
+      FillRun(Row + L, size_t(R - L), Color);
+    }
+  };
+  auto meets = [&](int32_t L, int32_t R) { return L >= R || left >= right || (L <= right && R >= left); };
+  size_t keptFrom = 0;
+  for (size_t k = count; k-- > 0;) {
+    const uint32_t index = FActive[k];
+    TRowItem& record = FRowItems[k];
+    if (reuse && k >= FKeptFrom && index < Lowest && record.CoveredLeft == left &&
+        record.CoveredRight == right) {
+      auto copy = [&](int32_t L, int32_t R) {
+        if (L < R) std::memcpy(Row + L, Above + L, size_t(R - L) * sizeof(TPixel));
+      };
+      if (left < right) {
+        copy(FCoveredLeft, left);
+        copy(right, FCoveredRight);
+      } else {
+        copy(FCoveredLeft, FCoveredRight);
+      }
+      return true;  // the covered columns and what is kept below stay those of the last plan
+    }
+    const TItem& item = FItems[index];
+    const TParts parts = PartsAt(item, Y);
+    record = TRowItem{parts, left, right};
+    int32_t spanLeft, spanRight;
+    if (item.Middle) {
+      spanLeft = item.Pen ? parts.P0 : parts.P1;
+      spanRight = item.Pen ? parts.P3 : parts.P2;
+      if (!meets(spanLeft, spanRight)) return false;
+    } else {
+      if (!meets(parts.P0, parts.P1) || !meets(parts.P2, parts.P3)) return false;
+      // A hollow figure's two sides must make one span with what is covered.
+      const bool gap = parts.P1 < parts.P2 && parts.P0 < parts.P1 && parts.P2 < parts.P3;
+      if (gap && !(left <= parts.P1 && right >= parts.P2)) return false;
+      spanLeft = parts.P0 < parts.P1 ? parts.P0 : parts.P2;
+      spanRight = parts.P2 < parts.P3 ? parts.P3 : parts.P1;
+    }
+    if (item.Pen) {
+      put(parts.P0, parts.P1, item.PenColor);
+      put(parts.P2, parts.P3, item.PenColor);
+    }
+    if (item.Middle && parts.P1 < parts.P2) {
+      if (item.Kind == TKind::Picture) {
+        const TPixel* from = PictureRow(item, Y) - parts.P1;
+        auto copy = [&](int32_t L, int32_t R) {
+          if (L < R) std::memcpy(Row + L, from + L, size_t(R - L) * sizeof(TPixel));
+        };
+        if (left < right && parts.P1 < right && parts.P2 > left) {
+          copy(parts.P1, std::min(parts.P2, left));
+          copy(std::max(parts.P1, right), parts.P2);
+        } else {
+          copy(parts.P1, parts.P2);
+        }
+      } else {
+        put(parts.P1, parts.P2, item.BrushColor);
+      }
+    }
+    if (spanLeft < spanRight) {
+      if (left < right) {
+        left = std::min(left, spanLeft);
+        right = std::max(right, spanRight);
+      } else {
+        left = spanLeft;
+        right = spanRight;
+      }
+    }
+    if (left <= areaLeft && right >= areaRight) {
+      keptFrom = k;  // the figures below are hidden; what they saw is not noted
+      break;
+    }
+  }
+  FKeptFrom = keptFrom;
+  FCoveredLeft = left;
+  FCoveredRight = right;
+  FCopyable = true;
+  FNested = true;
+  FRunCount = 0;
+  return true;
+}
+
+// The runs of the figures at positions [From, To) of the row, planned as if no figure lay
+// above them, go after the runs planned so far. What they write is returned as an interval
+// with Exact set when they write all of it and nothing else.
+TPaintList::TCovered TPaintList::PlanRange(int32_t Y, size_t From, size_t To) {
+  if (FRowItems.size() < To) FRowItems.resize(To);
+  const int32_t areaLeft = int32_t(FArea.Left), areaRight = int32_t(FArea.Right);
+  int32_t left = 0, right = 0;               // covered by the figures seen so far
+  int32_t low = INT32_MAX, high = INT32_MIN;  // the ends of what they write
+  size_t lowest = From;
+  bool hidden = false;
+  for (size_t k = To; k-- > From;) {
+    const TItem& item = FItems[FActive[k]];
+    const TParts& parts = PartsAt(item, Y);
+    FRowItems[k] = TRowItem{parts, left, right};
+    auto writes = [&](int32_t L, int32_t R) {
+      if (L >= R) return;
+      Cover(left, right, L, R);
+      low = std::min(low, L);
+      high = std::max(high, R);
+    };
+    if (item.Middle) {
+      writes(item.Pen ? parts.P0 : parts.P1, item.Pen ? parts.P3 : parts.P2);
+    } else {
+      writes(parts.P0, parts.P1);
+      writes(parts.P2, parts.P3);
+    }
+    if (left <= areaLeft && right >= areaRight) {
+      lowest = k;
+      hidden = true;
+      break;
+    }
+  }
+  const TCovered covered{left, right, hidden || low >= high || (low >= left && high <= right)};
+
+  // At most two pieces of each of three parts per figure.
+  const size_t first = FRunCount;
+  if (FRuns.size() < first + 6 * (To - lowest)) FRuns.resize(first + 6 * (To - lowest));
+  TRun* const runs = FRuns.data();
+  size_t runCount = first;
+  auto push = [&](int32_t L, int32_t R, TPixel Color, int32_t Item)
+                  __attribute__((always_inline)) {
+    if (Item < 0 && runCount > first) {
+      TRun& last = runs[runCount - 1];
+      if (last.Item < 0 && last.Right == L && last.Color == Color) {
+        last.Right = R;
+        return;
+      }
+    }
+    runs[runCount++] = TRun{L, R, Color, Item};
+  };
+  // A part less the columns the figures above cover.
+  auto piece = [&](const TRowItem& Row, int32_t L, int32_t R, TPixel Color, int32_t Item)
+                   __attribute__((always_inline)) {
+    if (L >= R) return;
+    if (Row.CoveredLeft < Row.CoveredRight && L < Row.CoveredRight && R > Row.CoveredLeft) {
+      if (L < Row.CoveredLeft) push(L, Row.CoveredLeft, Color, Item);
+      if (Row.CoveredRight < R) push(Row.CoveredRight, R, Color, Item);
+    } else {
+      push(L, R, Color, Item);
+    }
+  };
+  for (size_t k = lowest; k < To; ++k) {
+    const uint32_t index = FActive[k];
+    const TItem& item = FItems[index];
+    const TRowItem& row = FRowItems[k];
+    if (item.Pen) piece(row, row.Parts.P0, row.Parts.P1, item.PenColor, -1);
+    if (item.Middle)
+      piece(row, row.Parts.P1, row.Parts.P2, item.BrushColor,
+            item.Kind == TKind::Picture ? int32_t(index) : -1);
+    if (item.Pen) piece(row, row.Parts.P2, row.Parts.P3, item.PenColor, -1);
+  }
+  FRunCount = runCount;
+  return covered;
+}
+
+// The row in runs, for rows the nested plan does not fit. The figures below FBaseLimit are
+// planned among themselves and their runs kept while none of them changes; the figures above
+// are planned anew on each row and drawn after them. A row whose changes keep to its upper
+// figures (frames drawn one inside the other over a picture) then costs those figures only.
+void TPaintList::Plan(int32_t Y, uint32_t Lowest) {
+  FNested = false;
+  const size_t count = FActive.size();
+  size_t split = size_t(std::lower_bound(FActive.begin(), FActive.end(), FBaseLimit) -
+                        FActive.begin());
+  if (!FBaseValid || count - split > MaxUpper) {
+    const uint32_t changing = Lowest == NoChange ? FActive.empty() ? 0 : FActive.back() : Lowest;
+    FBaseLimit = changing > UpperMargin ? changing - UpperMargin : 0;
+    split = size_t(std::lower_bound(FActive.begin(), FActive.end(), FBaseLimit) - FActive.begin());
+    FRunCount = 0;
+    FBase = PlanRange(Y, 0, split);
+    FBaseRunCount = FRunCount;
+    FBaseValid = true;
+  }
+  FRunCount = FBaseRunCount;
+  const TCovered upper = PlanRange(Y, split, count);
+  const TCovered& base = FBase;
+  const bool baseEmpty = base.Left >= base.Right, upperEmpty = upper.Left >= upper.Right;
+  FCopyable = base.Exact && upper.Exact &&
+              (baseEmpty || upperEmpty || (upper.Left <= base.Right && upper.Right >= base.Left));
+  FCoveredLeft = baseEmpty ? upper.Left : upperEmpty ? base.Left : std::min(base.Left, upper.Left);
+  FCoveredRight =
+      baseEmpty ? upper.Right : upperEmpty ? base.Right : std::max(base.Right, upper.Right);
+}
+
+void TPaintList::Run(TPixel* Row, int32_t Y) {
+  const TRun* const runs = FRuns.data();
+  for (size_t i = 0; i < FRunCount; ++i) {
+    const TRun& run = runs[i];
+    const size_t count = size_t(run.Right - run.Left);
+    if (count == 1 && run.Item < 0) {
+      Row[run.Left] = run.Color;  // the side of a frame or outline, the commonest run
+    } else if (run.Item < 0) {
+      FillRun(Row + run.Left, count, run.Color);
+    } else {
+      const TItem& item = FItems[size_t(run.Item)];
+      const TPixel* from = PictureRow(item, Y) + (run.Left - item.Sides.P1);
+      std::memcpy(Row + run.Left, from, count * sizeof(TPixel));
+    }
+  }
+}
+
+void TPaintList::Write(TSurface& Surface) {
+  if (FItems.empty()) return;
+  if (Surface.Width() != FSurfaceWidth || Surface.Height() != FSurfaceHeight) {
+    Forget();  // not the surface the figures were made for
+    return;
+  }
+  int32_t top = INT32_MAX, bottom = INT32_MIN;
+  for (const TItem& item : FItems) {
+    top = std::min(top, item.Top);
+    bottom = std::max(bottom, item.Bottom);
+  }
+  // The figures by their first row, in drawing order among those starting on the same row.
+  std::vector<uint32_t> starts(FItems.size());
+  std::iota(starts.begin(), starts.end(), 0u);
+  std::stable_sort(starts.begin(), starts.end(),
+                   [&](uint32_t A, uint32_t B) { return FItems[A].Top < FItems[B].Top; });
+  FActive.clear();
+  FBaseValid = false;
+  size_t next = 0;
+  bool planned = false;
+  const size_t stride = size_t(Surface.Width());
+  TPixel* previous = nullptr;
+  for (int32_t y = top; y < bottom; ++y) {
+    TPixel* row = Surface.Data() + size_t(y) * stride;
+    const TChange change = FChanges[size_t(y - FArea.Top)];
+    const bool parts = change.Lowest != NoChange;
+    if (planned && !parts) {
+      // The same figures with the same parts as the row above.
+      if (!change.Pixels && FCopyable) {
+        if (FCoveredLeft < FCoveredRight)
+          std::memcpy(row + FCoveredLeft, previous + FCoveredLeft,
+                      size_t(FCoveredRight - FCoveredLeft) * sizeof(TPixel));
+        previous = row;
+        continue;
+      }
+      if (!FNested) {
+        Run(row, y);
+        previous = row;
+        continue;
+      }
+    }
+    if (parts) {
+      if (change.Lowest < FBaseLimit) FBaseValid = false;
+      // Every figure starts and ends on a row marked as a change.
+      FActive.erase(std::remove_if(FActive.begin(), FActive.end(),
+                                   [&](uint32_t I) { return FItems[I].Bottom <= y; }),
+                    FActive.end());
+      const size_t before = FActive.size();
+      while (next < starts.size() && FItems[starts[next]].Top <= y)
+        FActive.push_back(starts[next++]);
+      std::inplace_merge(FActive.begin(), FActive.begin() + ptrdiff_t(before), FActive.end());
+    }
+    const TPixel* above = planned && !change.Pixels ? previous : nullptr;
+    if (!PlanNested(row, above, y, change.Lowest)) {
+      Plan(y, change.Lowest);
+      Run(row, y);
+    }
+    planned = true;
+    previous = row;
+  }
+  FNested = false;
+  Forget();
+}
+
+}  // namespace Raster
