@@ -259,7 +259,7 @@ void TSdlWindow::Map() {
     // SDL's record of the focus lags behind the server's until SDL reads the events (a
     // window mapped just before took the focus, say); the popup hands it back to the
     // window that really has it.
-    SyncX11(FWindow);
+    SyncNative(FWindow);
     SDL_PumpEvents();
     focused = SDL_GetKeyboardFocus();
   }
