@@ -19,6 +19,9 @@ class TPixelBuffer {
  public:
   // Mapped memory below this size comes from the heap too: a mapping costs a system call.
   static constexpr size_t MappedFromBytes = 64 * 1024;
+  // Heap memory from this size is fresh from the system at every allocation (the C library
+  // maps blocks this large of their own), so each of its pages is a fault when first written.
+  static constexpr size_t LargePagesFromBytes = 32 * 1024 * 1024;
 
   TPixelBuffer() = default;
   // Zero asks for zeroed memory: mapped memory is zeroed by the system, heap memory cleared.
@@ -32,6 +35,7 @@ class TPixelBuffer {
     void* memory = FMapped ? MapPages(FBytes)
                            : (Zero ? std::calloc(Count, sizeof(uint32_t)) : std::malloc(FBytes));
     if (!memory) throw std::bad_alloc();
+    if (!FMapped && FBytes >= LargePagesFromBytes) AdviseLargePages(memory, FBytes);
     FData = static_cast<uint32_t*>(memory);
   }
   // Count pixels at Data, owned by someone else; they must outlive the buffer.

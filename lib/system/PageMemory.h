@@ -7,3 +7,7 @@
 void* MapPages(size_t Bytes);
 // Gives back what MapPages returned for the same Bytes.
 void UnmapPages(void* Pages, size_t Bytes);
+// Asks the system to back Bytes at Memory (any writable memory, not yet touched) with large
+// pages where it can: a picture of tens of megabytes then costs a few hundred page faults
+// instead of thousands. Only advice; nothing happens where the system has no such pages.
+void AdviseLargePages(void* Memory, size_t Bytes);
