@@ -147,8 +147,7 @@ void TForm::Release() {
 }
 
 void TForm::Invalidate() {
-  if (Destroying()) return;
-  FInvalidClient = FInvalidFrame = true;
+  if (!Destroying()) FInvalidClient = true;
 }
 
 void TForm::InvalidateFrame() {

@@ -52,7 +52,9 @@ class TForm : public TWinControl {
   // Frees the form from the message loop once the current message has been handled.
   void Release();
 
-  // Marks the whole window to be erased with Color and painted when the loop is idle.
+  // Marks the client area to be erased with Color and painted when the loop is idle. The
+  // frame keeps its pixels: what changes it (a caption, the active state, a new size) marks
+  // it itself.
   void Invalidate() override;
   void InvalidateFrame();
   void InvalidateControl(TChildKey, TControl* Control);
