@@ -1,6 +1,7 @@
 #!/bin/sh
-# Runs the Windows build's unit tests and the fuzz targets' corpus replays under Wine, with a
-# Wine prefix of the build's own, and the desktop program end to end under Wine on Xvfb.
+# Runs the Windows build's unit tests, the SDL backend's tests and the fuzz targets' corpus
+# replays under Wine, with a Wine prefix of the build's own, and the desktop program end to
+# end under Wine on Xvfb.
 # Exits non-zero when any of them fails.
 # With LINUX_BUILD also given, the packaged Windows snapshot tool's picture and description
 # must be the Linux one's, byte for byte.
@@ -34,6 +35,27 @@ else
   echo "FAIL: unit tests"
   failures=$((failures + 1))
 fi
+
+# The SDL backend's tests, with no X server for Wine (their starts must fail, as for a user
+# without a display: Wine takes DISPLAY from the environment it starts with) and the system's
+# pixels per inch at 144 (the default would not tell a read of the setting from none).
+# Wine's own processes keep the display and the setting they started with: each change
+# starts them afresh.
+end_wine() { wineserver -k 2>/dev/null; wineserver -w 2>/dev/null; }
+if ! env -u DISPLAY wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
+  /d 144 /f >/dev/null 2>&1; then
+  echo "FAIL: cannot set Wine's pixels per inch to 144"
+  failures=$((failures + 1))
+fi
+end_wine
+if (cd "$BUILD" && env -u DISPLAY wine tests/platform/sdl/sdl-backend-tests.exe --gtest_brief=1); then
+  echo "SDL backend tests: ok"
+else
+  echo "FAIL: SDL backend tests"
+  failures=$((failures + 1))
+fi
+env -u DISPLAY wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1
+end_wine
 
 found=0
 for driver in "$BUILD"/fuzz/fuzz_*.exe; do

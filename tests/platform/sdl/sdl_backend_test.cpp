@@ -1,18 +1,16 @@
-// The SDL backend's own logic that needs no display: which window-system reports are news
-// to the library, the Xft.dpi setting, SDL's key and click names, double clicks on captions
-// the window manager moves, and the error when there is no display to open.
+// The SDL backend's own logic that needs no display, on every window system: which
+// window-system reports are news to the library, SDL's key and click names, double clicks on
+// captions the window manager moves, and the error when there is no display to open.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "objects/Exception.h"
+#include "NoDisplay.h"
+#include "StartError.h"
 #include "platform/sdl/BoundsTracker.h"
 #include "platform/sdl/CaptionClicks.h"
-#include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/SdlTranslate.h"
-#include "platform/x11/X11Settings.h"
 
 namespace {
 
@@ -102,40 +100,6 @@ TEST(BoundsTracker, ForgetsTheOldestOfTooManyUnansweredRequests) {
   TBoundsTracker Recent(Start);
   for (int Step = 1; Step <= 40; ++Step) Recent.Request(Bounds(Step, 0, 200, 150));
   EXPECT_FALSE(Recent.AcceptMove(TPoint{20, 0}));  // still expected
-}
-
-struct TDpiCase {
-  const char* Resources;
-  int PixelsPerInch;
-};
-
-class XftDpiTest : public testing::TestWithParam<TDpiCase> {};
-
-TEST_P(XftDpiTest, ReadsTheSetting) {
-  EXPECT_EQ(ParseXftDpi(GetParam().Resources), GetParam().PixelsPerInch)
-      << "resources: \"" << GetParam().Resources << "\"";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Resources, XftDpiTest,
-    testing::Values(TDpiCase{"", 96}, TDpiCase{"Xft.dpi:\t120\n", 120},
-                    TDpiCase{"Xft.dpi:144", 144}, TDpiCase{"Xft.dpi:\t96.6\n", 97},
-                    TDpiCase{"Xft.dpi:\t95.4\n", 95},
-                    TDpiCase{"Xcursor.size:\t24\nXft.dpi:\t192\nXft.hinting:\t1\n", 192},
-                    TDpiCase{"  Xft.dpi :  110  \r\n", 110},
-                    TDpiCase{"Xft.dpi:\t120\nXft.dpi:\t144\n", 144},
-                    TDpiCase{"Xft.dpix:\t120\n", 96}, TDpiCase{"Xxft.dpi:\t120\n", 96},
-                    TDpiCase{"Xft*dpi:\t120\n", 96}, TDpiCase{"Xft.dpi:\tabc\n", 96},
-                    TDpiCase{"Xft.dpi:\t120 dots\n", 96}, TDpiCase{"Xft.dpi:\n", 96},
-                    TDpiCase{"Xft.dpi:\t0\n", 96}, TDpiCase{"Xft.dpi:\t-120\n", 96},
-                    TDpiCase{"Xft.dpi:\t1e9\n", 96}, TDpiCase{"Xft.dpi:\tnan\n", 96},
-                    TDpiCase{"Xft.dpi:\t1e2\n", 100}, TDpiCase{"Xft.dpi 120\n", 96}));
-
-TEST(XftDpi, LongHostileDatabaseEndsWithTheDefault) {
-  std::string Junk(1 << 20, ':');
-  for (size_t I = 0; I < Junk.size(); I += 7) Junk[I] = '\n';
-  EXPECT_EQ(ParseXftDpi(Junk), 96);
-  EXPECT_EQ(ParseXftDpi(Junk + "\nXft.dpi: 120"), 120);
 }
 
 TEST(SdlTranslate, Keys) {
@@ -242,43 +206,14 @@ TEST(CaptionClicks, APressElsewhereBreaksThePair) {
   EXPECT_TRUE(Clicks.Press(1, {100, 20}, 1200));
 }
 
-// Runs Body with DISPLAY set to Display (unset for nullptr), restoring it afterwards.
-template <typename TBody>
-void WithDisplay(const char* Display, TBody Body) {
-  const char* Saved = std::getenv("DISPLAY");
-  std::string Kept = Saved ? Saved : "";
-  if (Display)
-    setenv("DISPLAY", Display, 1);
-  else
-    unsetenv("DISPLAY");
-  Body();
-  if (Saved)
-    setenv("DISPLAY", Kept.c_str(), 1);
-  else
-    unsetenv("DISPLAY");
-}
-
-std::string OpenError() {
-  try {
-    CreateSdlPlatform();
-  } catch (const EPlatformError& Error) {
-    return Error.Message().Str();
-  }
-  return "(no error)";
-}
-
-TEST(SdlPlatform, NoDisplayIsOneClearError) {
-  WithDisplay(nullptr, [] {
-    EXPECT_EQ(OpenError(), "tessera: cannot open the display (DISPLAY is not set)");
-    // A failed attempt leaves nothing behind that makes the next one fail differently.
-    EXPECT_EQ(OpenError(), "tessera: cannot open the display (DISPLAY is not set)");
-  });
-  WithDisplay(
-      "", [] { EXPECT_EQ(OpenError(), "tessera: cannot open the display (DISPLAY is not set)"); });
-}
-
-TEST(SdlPlatform, UnreachableDisplayIsNamed) {
-  WithDisplay(":4711", [] { EXPECT_EQ(OpenError(), "tessera: cannot open the display :4711"); });
+// Where no display answers, the start fails with one line for the user, and a failed
+// start leaves nothing behind that makes the next one fail differently.
+TEST(SdlPlatform, NoDisplayIsOneClearLineEachTime) {
+  TNoDisplay noDisplay;
+  const std::string first = StartError();
+  EXPECT_EQ(first.rfind("tessera: cannot open the display", 0), 0u) << first;
+  EXPECT_EQ(first.find('\n'), std::string::npos) << first;
+  EXPECT_EQ(StartError(), first);
 }
 
 }  // namespace

@@ -2,27 +2,23 @@
 // user left it, set or unset, also when the start fails.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "NoDisplay.h"
 #include "objects/Exception.h"
 #include "platform/sdl/ScopedEnvironment.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "system/Environment.h"
 
 namespace {
 
-std::optional<std::string> Read(const char* Name) {
-  const char* value = std::getenv(Name);
-  return value ? std::optional<std::string>(value) : std::nullopt;
-}
-
-void Put(const char* Name, const std::optional<std::string>& Value) {
+void Put(const std::string& Name, const std::optional<std::string>& Value) {
   if (Value)
-    setenv(Name, Value->c_str(), 1);
+    SetEnvironment(Name, *Value);
   else
-    unsetenv(Name);
+    UnsetEnvironment(Name);
 }
 
 struct TScopedCase {
@@ -43,33 +39,35 @@ TEST(ScopedEnvironment, PutsBackWhatWasThere) {
   for (const TScopedCase& test : cases) {
     SCOPED_TRACE(test.Name);
     Put(variable, test.Before);
+    // As the system keeps it: Windows holds no empty value, and an empty one is unset there.
+    const std::optional<std::string> before = GetEnvironment(variable);
     {
       TScopedEnvironment scope;
       for (const std::string& change : test.Changes) scope.Set(variable, change.c_str());
-      EXPECT_EQ(Read(variable), test.Changes.back());
+      EXPECT_EQ(GetEnvironment(variable), test.Changes.back());
     }
-    EXPECT_EQ(Read(variable), test.Before);
+    EXPECT_EQ(GetEnvironment(variable), before);
   }
-  unsetenv(variable);
+  UnsetEnvironment(variable);
 }
 
-// The variables the backend changes while SDL starts; a start that fails on a display that
-// does not answer still runs SDL's start, and must leave them as they were.
+// The variables the backend changes while SDL starts; a start that finds no display still
+// runs SDL's start, and must leave them as they were.
 TEST(SdlPlatform, FailedStartLeavesTheEnvironmentAlone) {
   const char* variables[] = {"XMODIFIERS", "XCOMPOSEFILE", "DBUS_SESSION_BUS_ADDRESS",
-                             "SDL_VIDEODRIVER", "DISPLAY"};
-  constexpr int changed = 4;  // all but DISPLAY
+                             "SDL_VIDEODRIVER"};
   std::vector<std::optional<std::string>> saved;
-  for (const char* name : variables) saved.push_back(Read(name));
-  setenv("DISPLAY", ":4711", 1);
-  const std::optional<std::string> userValues[][changed] = {
+  for (const char* name : variables) saved.push_back(GetEnvironment(name));
+  const std::optional<std::string> userValues[][std::size(variables)] = {
       {"@im=ibus", "/home/user/.XCompose", "unix:path=/run/user/1000/bus", "wayland"},
       {std::nullopt, std::nullopt, std::nullopt, std::nullopt},
   };
+  TNoDisplay noDisplay;
   for (const auto& values : userValues) {
-    for (int n = 0; n < changed; ++n) Put(variables[n], values[n]);
+    for (size_t n = 0; n < std::size(variables); ++n) Put(variables[n], values[n]);
     EXPECT_THROW(CreateSdlPlatform(), EPlatformError);
-    for (int n = 0; n < changed; ++n) EXPECT_EQ(Read(variables[n]), values[n]) << variables[n];
+    for (size_t n = 0; n < std::size(variables); ++n)
+      EXPECT_EQ(GetEnvironment(variables[n]), values[n]) << variables[n];
   }
   for (size_t n = 0; n < saved.size(); ++n) Put(variables[n], saved[n]);
 }
