@@ -215,7 +215,7 @@ void TPolygonFill::FillWith(TPainter& Painter, int64_t Top, int64_t Bottom, TFil
   if (FCrossings <= FMostHeldCrossings)
     PaintByRows(Painter, Top, Bottom, Rule);
   else
-    FillByActiveEdges(Painter, Top, Bottom, Rule);
+    FillByActiveChains(Painter, Top, Bottom, Rule);
 }
 
 void TPolygonFill::Fill(TSurface& Surface, std::span<const TRect> Clip,
