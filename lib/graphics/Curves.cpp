@@ -9,13 +9,29 @@ namespace {
 constexpr double Tolerance = 0.3;
 constexpr int MostSegments = 256;
 
+// The steps for a curve whose larger second difference of control points is Bend long.
+double WantedSteps(double Bend) { return std::ceil(std::sqrt(0.75 * Bend / Tolerance)); }
+
+// WantedSteps of the longer of A and B, the lengths taken without hypot, which costs as much
+// as the rest of a short curve's flattening: a square root of the squares differs from it by
+// an ulp or so, which moves the count only when it falls next to a whole number, and there the
+// lengths are taken again as hypot takes them.
+double WantedSteps(TPointF A, TPointF B) {
+  const double squared = std::max(A.X * A.X + A.Y * A.Y, B.X * B.X + B.Y * B.Y);
+  const double steps = std::sqrt(0.75 * std::sqrt(squared) / Tolerance);
+  if (steps < MostSegments) {
+    const double whole = double(int(steps)), part = steps - whole;
+    if (part > 1e-6 && part < 1 - 1e-6) return whole + 1;
+  }
+  return WantedSteps(std::max(Length(A), Length(B)));
+}
+
 }  // namespace
 
 void FlattenBezier(TPointF P0, TPointF P1, TPointF P2, TPointF P3, std::vector<TPointF>& Out) {
   // Cut into n equal steps of t, the error is at most 3/4 of the largest second difference of
   // the control points over n squared.
-  const double bend = std::max(Length(P0 - P1 * 2 + P2), Length(P1 - P2 * 2 + P3));
-  double wanted = std::ceil(std::sqrt(0.75 * bend / Tolerance));
+  double wanted = WantedSteps(P0 - P1 * 2 + P2, P1 - P2 * 2 + P3);
   if (!std::isfinite(wanted)) wanted = MostSegments;
   const int steps = int(std::clamp(wanted, 1.0, double(MostSegments)));
   for (int i = 1; i < steps; ++i) {
