@@ -163,13 +163,33 @@ void TMetafilePlayer::StrokeLine(std::span<const TPointF> Points, bool Closed) {
       const int64_t whole = int64_t(shifted);
       return whole - (double(whole) > shifted);
     };
+    // All the vertices rounded first, in a loop of their own (each rounding waits on its
+    // conversions, which the loop overlaps), then the segments between them.
+    FRoundedLine.resize(Points.size());
+    bool allNear = true;
+    for (size_t i = 0; i < Points.size(); ++i) {
+      const TPointF p = Points[i];
+      const bool pNear = near(p);
+      allNear = allNear && pNear;
+      FRoundedLine[i] = pNear ? TRoundedPoint{roundNear(p.X), roundNear(p.Y)} : TRoundedPoint{};
+    }
+    if (allNear) {
+      const TRoundedPoint* rounded = FRoundedLine.data();
+      for (size_t i = 0; i + 1 < Points.size(); ++i)
+        segment(rounded[i].X, rounded[i].Y, rounded[i + 1].X, rounded[i + 1].Y);
+      if (Closed)
+        segment(rounded[Points.size() - 1].X, rounded[Points.size() - 1].Y, rounded[0].X,
+                rounded[0].Y);
+      return;
+    }
     TPointF a = Points[0];
     bool aNear = near(a);
-    int64_t ax = aNear ? roundNear(a.X) : 0, ay = aNear ? roundNear(a.Y) : 0;
+    int64_t ax = FRoundedLine[0].X, ay = FRoundedLine[0].Y;
     for (size_t i = 0; i < segments; ++i) {
-      const TPointF b = Points[i + 1 == Points.size() ? 0 : i + 1];
+      const size_t next = i + 1 == Points.size() ? 0 : i + 1;
+      const TPointF b = Points[next];
       const bool bNear = near(b);
-      const int64_t bx = bNear ? roundNear(b.X) : 0, by = bNear ? roundNear(b.Y) : 0;
+      const int64_t bx = FRoundedLine[next].X, by = FRoundedLine[next].Y;
       TPointF from = a, to = b;
       if (aNear && bNear)
         segment(ax, ay, bx, by);
