@@ -202,6 +202,13 @@ void TPolygonFill::PaintByRows(TPainter& Painter, int64_t Top, int64_t Bottom, T
       // The common row, one span, painted here rather than through a call.
       Painter.Row(y);
       Painter.Span(std::min(keys[0], keys[1]) >> 1, std::max(keys[0], keys[1]) >> 1);
+    } else if (end - begin == 4 && Rule == TFillRule::Alternate) {
+      // The next most common, two spans, likewise.
+      Painter.Row(y);
+      int64_t* row = FKeys.data() + begin;
+      SortCrossings(row, 4);
+      Painter.Span(row[0] >> 1, row[1] >> 1);
+      Painter.Span(row[2] >> 1, row[3] >> 1);
     } else if (end - begin > 2) {
       Painter.Row(y);
       PaintCrossings(Painter, FKeys.data() + begin, end - begin, Rule);
