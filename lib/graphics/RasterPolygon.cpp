@@ -56,15 +56,16 @@ void CompareSwap(int64_t& A, int64_t& B) {
 
 // A row holds a few crossings: four, the most common after two, by a network without
 // branches; up to 16 by insertion; more by the library's sort.
+inline void SortFourCrossings(int64_t* Keys) {
+  CompareSwap(Keys[0], Keys[1]);
+  CompareSwap(Keys[2], Keys[3]);
+  CompareSwap(Keys[0], Keys[2]);
+  CompareSwap(Keys[1], Keys[3]);
+  CompareSwap(Keys[1], Keys[2]);
+}
+
 void SortCrossings(int64_t* Keys, size_t Count) {
-  if (Count == 4) {
-    CompareSwap(Keys[0], Keys[1]);
-    CompareSwap(Keys[2], Keys[3]);
-    CompareSwap(Keys[0], Keys[2]);
-    CompareSwap(Keys[1], Keys[3]);
-    CompareSwap(Keys[1], Keys[2]);
-    return;
-  }
+  if (Count == 4) return SortFourCrossings(Keys);
   if (Count > 16) return std::sort(Keys, Keys + Count);
   for (size_t i = 1; i < Count; ++i) {
     const int64_t key = Keys[i];
@@ -206,7 +207,7 @@ void TPolygonFill::PaintByRows(TPainter& Painter, int64_t Top, int64_t Bottom, T
       // The next most common, two spans, likewise.
       Painter.Row(y);
       int64_t* row = FKeys.data() + begin;
-      SortCrossings(row, 4);
+      SortFourCrossings(row);
       Painter.Span(row[0] >> 1, row[1] >> 1);
       Painter.Span(row[2] >> 1, row[3] >> 1);
     } else if (end - begin > 2) {
