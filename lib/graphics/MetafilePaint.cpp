@@ -167,14 +167,31 @@ void TMetafilePlayer::StrokeLine(std::span<const TPointF> Points, bool Closed) {
     // conversions, which the loop overlaps), then the segments between them.
     FRoundedLine.resize(Points.size());
     bool allNear = true;
+    int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
     for (size_t i = 0; i < Points.size(); ++i) {
       const TPointF p = Points[i];
       const bool pNear = near(p);
       allNear = allNear && pNear;
       FRoundedLine[i] = pNear ? TRoundedPoint{roundNear(p.X), roundNear(p.Y)} : TRoundedPoint{};
+      left = std::min(left, FRoundedLine[i].X), right = std::max(right, FRoundedLine[i].X);
+      top = std::min(top, FRoundedLine[i].Y), bottom = std::max(bottom, FRoundedLine[i].Y);
+    }
+    const TRoundedPoint* rounded = FRoundedLine.data();
+    if (allNear && oneRect && style.Dashes.empty()) {
+      const TRect& clip = s.Clip->Rects()[0];
+      if (left >= clip.Left && right < clip.Right && top >= clip.Top && bottom < clip.Bottom) {
+        // Every segment's pixels lie between its ends, so all of them are inside the clip.
+        TSurface& surface = *FTarget.Surface;
+        for (size_t i = 0; i + 1 < Points.size(); ++i)
+          Raster::SolidSegmentInside(surface, color, rounded[i].X, rounded[i].Y, rounded[i + 1].X,
+                                     rounded[i + 1].Y);
+        if (Closed)
+          Raster::SolidSegmentInside(surface, color, rounded[Points.size() - 1].X,
+                                     rounded[Points.size() - 1].Y, rounded[0].X, rounded[0].Y);
+        return;
+      }
     }
     if (allNear) {
-      const TRoundedPoint* rounded = FRoundedLine.data();
       for (size_t i = 0; i + 1 < Points.size(); ++i)
         segment(rounded[i].X, rounded[i].Y, rounded[i + 1].X, rounded[i + 1].Y);
       if (Closed)
