@@ -108,16 +108,20 @@ void TPolygonFill::FillByActiveChains(TPainter& Painter, int64_t Top, int64_t Bo
   bool inOrder = true;
   size_t next = 0;
   for (int64_t y = Top; y < Bottom; ++y) {
-    // Entering chains go where their crossings belong.
+    // Entering chains go where their crossings belong, by insertion, as long as that takes
+    // few moves: many entering on one row are sorted with the rest below.
+    size_t moves = 0;
     for (; next < FOrder.size(); ++next) {
       const TChain& chain = FChains[FOrder[next]];
       if (std::max(chain.FirstRow, Top) > y) break;
       const TActiveChain entry = EnterChain(chain, y);
       size_t at = FActive.size();
       FActive.push_back(entry);
-      if (inOrder)
-        for (; at > 0 && FActive[at - 1].Key() > entry.Key(); --at) FActive[at] = FActive[at - 1];
+      if (!inOrder) continue;
+      for (; at > 0 && FActive[at - 1].Key() > entry.Key(); --at) FActive[at] = FActive[at - 1];
       FActive[at] = entry;
+      moves += FActive.size() - 1 - at;
+      inOrder = moves <= 2 * FActive.size() + 16;
     }
     if (FActive.empty()) {
       // Straight on to the row where the next chain starts.

@@ -108,12 +108,13 @@ class TPolygonFill {
   TActiveChain EnterChain(const TChain& Chain, int64_t Y) const;
   template <typename TPainter>
   void FillByActiveChains(TPainter& Painter, int64_t Top, int64_t Bottom, TFillRule Rule);
-  // On to row Y + 1: moves each chain on to its next row, or its next edge, or drops it when
-  // it ends at row Y; keeping their order, or in any order, showing Visit each entry at row Y
-  // first.
+  // One entry on to row Y + 1, along its edge or on to the chain's next edge; false when the
+  // chain ends at row Y.
   bool MoveOn(TActiveChain& Entry, int64_t Y) const;
-  // In order: also puts the entries back in the order of their crossings at row Y + 1 when
-  // that takes few moves; false, leaving them in some order, when the order changed too much.
+  // On to row Y + 1: moves each entry on and drops those whose chains end at row Y. In order:
+  // also puts the entries back in the order of their crossings when that takes few moves;
+  // false, leaving them in some order, when the order changed too much. In any order: shows
+  // Visit each entry at row Y first.
   bool AdvanceInOrder(int64_t Y);
   template <typename TVisit>
   void AdvanceInAnyOrder(int64_t Y, TVisit Visit);
