@@ -118,8 +118,9 @@ void TPolygonFill::TCrossing::Start(const TEdge& Edge, int64_t Row, bool Steps) 
   if (Steps) FloorDivMod(Raster::Steps * dx, D, StepQ, StepR);
 }
 
-void TPolygonFill::AddEdge(int64_t X0, int64_t Y0, int64_t X1, int64_t Y1, int64_t Top,
-                           int64_t Bottom) {
+// In line: it is called for every edge, and is small next to the call's cost.
+[[gnu::always_inline]] inline void TPolygonFill::AddEdge(int64_t X0, int64_t Y0, int64_t X1,
+                                                         int64_t Y1, int64_t Top, int64_t Bottom) {
   if (Y0 == Y1) return;
   const int64_t down = Y0 < Y1;
   if (!down) {

@@ -127,7 +127,7 @@ class TPolygonFill {
   void FillWith(TPainter& Painter, int64_t Top, int64_t Bottom, TFillRule Rule);
 
   size_t FMostHeldCrossings;
-  std::vector<TEdge> FEdges;    // in the order of their outlines, or by chains
+  std::vector<TEdge> FEdges;  // in the order of their outlines, or by chains
   std::vector<TChain> FChains;
   int64_t FFirstRow = 0, FEndRow = 0;       // of all the edges
   int64_t FLeftColumn = 0, FEndColumn = 0;  // of the clip's rectangles together
