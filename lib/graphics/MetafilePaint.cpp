@@ -163,13 +163,50 @@ void TMetafilePlayer::StrokeLine(std::span<const TPointF> Points, bool Closed) {
       const int64_t whole = int64_t(shifted);
       return whole - (double(whole) > shifted);
     };
+    // All the vertices rounded first, in a loop of their own (each rounding waits on its
+    // conversions, which the loop overlaps), then the segments between them.
+    FRoundedLine.resize(Points.size());
+    bool allNear = true;
+    int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
+    for (size_t i = 0; i < Points.size(); ++i) {
+      const TPointF p = Points[i];
+      const bool pNear = near(p);
+      allNear = allNear && pNear;
+      FRoundedLine[i] = pNear ? TRoundedPoint{roundNear(p.X), roundNear(p.Y)} : TRoundedPoint{};
+      left = std::min(left, FRoundedLine[i].X), right = std::max(right, FRoundedLine[i].X);
+      top = std::min(top, FRoundedLine[i].Y), bottom = std::max(bottom, FRoundedLine[i].Y);
+    }
+    const TRoundedPoint* rounded = FRoundedLine.data();
+    if (allNear && oneRect && style.Dashes.empty()) {
+      const TRect& clip = s.Clip->Rects()[0];
+      if (left >= clip.Left && right < clip.Right && top >= clip.Top && bottom < clip.Bottom) {
+        // Every segment's pixels lie between its ends, so all of them are inside the clip.
+        TSurface& surface = *FTarget.Surface;
+        for (size_t i = 0; i + 1 < Points.size(); ++i)
+          Raster::SolidSegmentInside(surface, color, rounded[i].X, rounded[i].Y, rounded[i + 1].X,
+                                     rounded[i + 1].Y);
+        if (Closed)
+          Raster::SolidSegmentInside(surface, color, rounded[Points.size() - 1].X,
+                                     rounded[Points.size() - 1].Y, rounded[0].X, rounded[0].Y);
+        return;
+      }
+    }
+    if (allNear) {
+      for (size_t i = 0; i + 1 < Points.size(); ++i)
+        segment(rounded[i].X, rounded[i].Y, rounded[i + 1].X, rounded[i + 1].Y);
+      if (Closed)
+        segment(rounded[Points.size() - 1].X, rounded[Points.size() - 1].Y, rounded[0].X,
+                rounded[0].Y);
+      return;
+    }
     TPointF a = Points[0];
     bool aNear = near(a);
-    int64_t ax = aNear ? roundNear(a.X) : 0, ay = aNear ? roundNear(a.Y) : 0;
+    int64_t ax = FRoundedLine[0].X, ay = FRoundedLine[0].Y;
     for (size_t i = 0; i < segments; ++i) {
-      const TPointF b = Points[i + 1 == Points.size() ? 0 : i + 1];
+      const size_t next = i + 1 == Points.size() ? 0 : i + 1;
+      const TPointF b = Points[next];
       const bool bNear = near(b);
-      const int64_t bx = bNear ? roundNear(b.X) : 0, by = bNear ? roundNear(b.Y) : 0;
+      const int64_t bx = FRoundedLine[next].X, by = FRoundedLine[next].Y;
       TPointF from = a, to = b;
       if (aNear && bNear)
         segment(ax, ay, bx, by);

@@ -131,6 +131,10 @@ class TMetafilePlayer {
 
   Raster::TPolygonFill FFill;
   std::vector<TPointF> FScratch;
+  struct TRoundedPoint {
+    int64_t X = 0, Y = 0;
+  };
+  std::vector<TRoundedPoint> FRoundedLine;  // a one-pixel line's vertices in whole pixels
   std::vector<TPointF> FOutline;
   std::vector<uint32_t> FOutlineCounts;
   std::vector<uint32_t> FCounts;

@@ -185,6 +185,19 @@ void TCosmeticLine::Segment(int64_t X0, int64_t Y0, int64_t X1, int64_t Y1) {
   FPosition += uint64_t(count);
 }
 
+void SolidSegmentInside(TSurface& Surface, TPixel Color, int64_t X0, int64_t Y0, int64_t X1,
+                        int64_t Y1) {
+  const int64_t dx = X1 - X0, dy = Y1 - Y0;
+  const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+  const int64_t count = std::max(adx, ady);
+  if (count == 0) return;
+  const int64_t stride = Surface.Width();
+  const int64_t xStep = dx < 0 ? -1 : 1, yStep = dy < 0 ? -stride : stride;
+  const bool xMajor = adx >= ady;
+  WriteLine(Surface.Data(), Y0 * stride + X0, Color, xMajor, xMajor ? xStep : yStep,
+            xMajor ? yStep : xStep, count, -count - 1, 2 * std::min(adx, ady), 2 * count);
+}
+
 void TCosmeticLine::Dashed(const TLine& Line) {
   int64_t first = 0, end = 0;
   if (Line.XMajor)

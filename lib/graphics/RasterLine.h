@@ -55,4 +55,9 @@ class TCosmeticLine {
   uint64_t FPosition = 0;      // pixels stepped so far, for the dashes
 };
 
+// The pixels TCosmeticLine::Segment draws for a solid line, both ends inside Surface: without
+// its checks, which a figure found inside the clip once needs for none of its segments.
+void SolidSegmentInside(TSurface& Surface, TPixel Color, int64_t X0, int64_t Y0, int64_t X1,
+                        int64_t Y1);
+
 }  // namespace Raster

@@ -56,15 +56,16 @@ void CompareSwap(int64_t& A, int64_t& B) {
 
 // A row holds a few crossings: four, the most common after two, by a network without
 // branches; up to 16 by insertion; more by the library's sort.
+inline void SortFourCrossings(int64_t* Keys) {
+  CompareSwap(Keys[0], Keys[1]);
+  CompareSwap(Keys[2], Keys[3]);
+  CompareSwap(Keys[0], Keys[2]);
+  CompareSwap(Keys[1], Keys[3]);
+  CompareSwap(Keys[1], Keys[2]);
+}
+
 void SortCrossings(int64_t* Keys, size_t Count) {
-  if (Count == 4) {
-    CompareSwap(Keys[0], Keys[1]);
-    CompareSwap(Keys[2], Keys[3]);
-    CompareSwap(Keys[0], Keys[2]);
-    CompareSwap(Keys[1], Keys[3]);
-    CompareSwap(Keys[1], Keys[2]);
-    return;
-  }
+  if (Count == 4) return SortFourCrossings(Keys);
   if (Count > 16) return std::sort(Keys, Keys + Count);
   for (size_t i = 1; i < Count; ++i) {
     const int64_t key = Keys[i];
@@ -117,8 +118,9 @@ void TPolygonFill::TCrossing::Start(const TEdge& Edge, int64_t Row, bool Steps) 
   if (Steps) FloorDivMod(Raster::Steps * dx, D, StepQ, StepR);
 }
 
-void TPolygonFill::AddEdge(int64_t X0, int64_t Y0, int64_t X1, int64_t Y1, int64_t Top,
-                           int64_t Bottom) {
+// In line: it is called for every edge, and is small next to the call's cost.
+[[gnu::always_inline]] inline void TPolygonFill::AddEdge(int64_t X0, int64_t Y0, int64_t X1,
+                                                         int64_t Y1, int64_t Top, int64_t Bottom) {
   if (Y0 == Y1) return;
   const int64_t down = Y0 < Y1;
   if (!down) {
@@ -202,6 +204,13 @@ void TPolygonFill::PaintByRows(TPainter& Painter, int64_t Top, int64_t Bottom, T
       // The common row, one span, painted here rather than through a call.
       Painter.Row(y);
       Painter.Span(std::min(keys[0], keys[1]) >> 1, std::max(keys[0], keys[1]) >> 1);
+    } else if (end - begin == 4 && Rule == TFillRule::Alternate) {
+      // The next most common, two spans, likewise.
+      Painter.Row(y);
+      int64_t* row = FKeys.data() + begin;
+      SortFourCrossings(row);
+      Painter.Span(row[0] >> 1, row[1] >> 1);
+      Painter.Span(row[2] >> 1, row[3] >> 1);
     } else if (end - begin > 2) {
       Painter.Row(y);
       PaintCrossings(Painter, FKeys.data() + begin, end - begin, Rule);
@@ -215,7 +224,7 @@ void TPolygonFill::FillWith(TPainter& Painter, int64_t Top, int64_t Bottom, TFil
   if (FCrossings <= FMostHeldCrossings)
     PaintByRows(Painter, Top, Bottom, Rule);
   else
-    FillByActiveEdges(Painter, Top, Bottom, Rule);
+    FillByActiveChains(Painter, Top, Bottom, Rule);
 }
 
 void TPolygonFill::Fill(TSurface& Surface, std::span<const TRect> Clip,

@@ -73,11 +73,21 @@ class TPolygonFill {
       X += StepQ - wraps;
     }
   };
-  // Kept small: a tangled figure passes over tens of thousands of these on every row. Rows fit
-  // 32 bits, vertices being pulled in.
-  struct TActiveEdge {
+  // A run of edges one below the other, as an outline's edges between its turns up or down
+  // are: edges [First, End) of FEdges, top to bottom, each starting at the row where the one
+  // before ends, all running the same way. It crosses every row of [FirstRow, EndRow) once.
+  struct TChain {
+    uint32_t First, End;
+    int64_t FirstRow, EndRow;
+    int64_t Down;
+  };
+  // A chain crossing the row being filled, at its edge NextEdge - 1. Kept small: a tangled
+  // figure passes over tens of thousands of these on every row. Rows fit 32 bits, vertices
+  // being pulled in.
+  struct TActiveChain {
     TCrossing Crossing;
-    int32_t EndRow, Down;
+    int32_t EdgeEndRow, Down;
+    uint32_t NextEdge, EndEdge;
     int64_t Key() const { return Crossing.X * 2 + Down; }  // see CrossingKey
   };
 
@@ -90,19 +100,26 @@ class TPolygonFill {
   void CrossingsByRows(int64_t Top, int64_t Bottom);
   template <typename TPainter>
   void PaintByRows(TPainter& Painter, int64_t Top, int64_t Bottom, TFillRule Rule);
-  // The edges that cross rows [Top, Bottom) by the row they start at: row r's are
-  // FOrder[FRowEnd[r - 1]] up to FOrder[FRowEnd[r]].
+  // Puts FEdges in chains, each one's edges top to bottom.
+  void FindChains();
+  // The chains that cross rows [Top, Bottom) in FOrder, by the row they start at there.
   void OrderByFirstRow(int64_t Top, int64_t Bottom);
+  // The chain's entry at row Y, one of its rows.
+  TActiveChain EnterChain(const TChain& Chain, int64_t Y) const;
   template <typename TPainter>
-  void FillByActiveEdges(TPainter& Painter, int64_t Top, int64_t Bottom, TFillRule Rule);
-  // Puts FActive back in the order of its keys when that takes few moves; false, leaving it
-  // in some order, when the order changed too much.
-  bool RestoreOrder();
-  // On to row Y + 1: drops the edges that end at row Y and moves the others on, keeping their
-  // order, or in any order, showing Visit each entry at row Y first.
-  void AdvanceInOrder(int64_t Y);
+  void FillByActiveChains(TPainter& Painter, int64_t Top, int64_t Bottom, TFillRule Rule);
+  // One entry on to row Y + 1, along its edge or on to the chain's next edge; false when the
+  // chain ends at row Y.
+  bool MoveOn(TActiveChain& Entry, int64_t Y) const;
+  // On to row Y + 1: moves each entry on and drops those whose chains end at row Y. In order:
+  // also puts the entries back in the order of their crossings when that takes few moves;
+  // false, leaving them in some order, when the order changed too much. In any order: shows
+  // Visit each entry at row Y first.
+  bool AdvanceInOrder(int64_t Y);
   template <typename TVisit>
   void AdvanceInAnyOrder(int64_t Y, TVisit Visit);
+  template <typename TPainter>
+  void PaintInOrder(TPainter& Painter, TFillRule Rule) const;
   // Paints one row from FColumnWindings.
   template <typename TPainter>
   void PaintColumns(TPainter& Painter, TFillRule Rule) const;
@@ -110,12 +127,13 @@ class TPolygonFill {
   void FillWith(TPainter& Painter, int64_t Top, int64_t Bottom, TFillRule Rule);
 
   size_t FMostHeldCrossings;
-  std::vector<TEdge> FEdges;
+  std::vector<TEdge> FEdges;  // in the order of their outlines, or by chains
+  std::vector<TChain> FChains;
   int64_t FFirstRow = 0, FEndRow = 0;       // of all the edges
   int64_t FLeftColumn = 0, FEndColumn = 0;  // of the clip's rectangles together
   uint64_t FCrossings = 0;                  // of the rows being filled
-  std::vector<uint32_t> FOrder;             // edges by the row they start at
-  std::vector<TActiveEdge> FActive;
+  std::vector<uint32_t> FOrder;             // chains by the row they start at
+  std::vector<TActiveChain> FActive;
   std::vector<int64_t> FKeys;            // crossings, each a column and a direction
   std::vector<uint32_t> FRowEnd;         // the end of each row's crossings in FKeys
   std::vector<int32_t> FColumnWindings;  // a row's directions of crossings, added per column

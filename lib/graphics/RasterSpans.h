@@ -23,7 +23,7 @@ class TSolidInRect {
         FRight(Clip.Right),
         FColor(Color) {}
   void Row(int64_t Y) { FRow = FData + Y * FStride; }
-  void Span(int64_t Left, int64_t Right) const {
+  [[gnu::always_inline]] void Span(int64_t Left, int64_t Right) const {
     Left = std::max(Left, FLeft);
     Right = std::min(Right, FRight);
     if (Left < Right) FillSpan(FRow + Left, size_t(Right - Left), FColor);

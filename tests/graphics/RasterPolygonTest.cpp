@@ -114,6 +114,44 @@ TEST(RasterPolygon, FillsATangledOutlineInTimeForItsCrossings) {
   EXPECT_LT(seconds, 10.0) << "two fills of 200000 tangled points";
 }
 
+// A comb of teeth a pixel wide and 2 pixels apart: all its edges start on the first row at
+// once, in no useful order.
+std::vector<TPointF> Comb(int Teeth) {
+  std::vector<TPointF> comb;
+  for (int i = 0; i < Teeth; ++i) {
+    const double x = 2.0 * i + 0.25;
+    comb.insert(comb.end(), {{x, 0.25}, {x + 0.5, 63.75}, {x + 1.5, 63.75}, {x + 1, 0.25}});
+  }
+  return comb;
+}
+
+// Row by row, each of the comb's edges must not be put in its place among all the others by
+// insertion: for 100,000 teeth that took 20 s here, sorting them a fraction of a second.
+TEST(RasterPolygon, FillsACombWhoseEdgesAllStartOnOneRowInTime) {
+  const std::vector<TPointF> small = Comb(2000), large = Comb(100000);
+  for (const std::vector<TPointF>* comb : {&small, &large}) {
+    const uint32_t count = uint32_t(comb->size());
+    const int width = int(count / 2);
+    TSurface rowByRow(width, 64, Back);
+    const std::vector<TRect> clip{rowByRow.BoundsRect()};
+    const Raster::TPaint red{Red, nullptr, 0, 0};
+    const auto start = std::chrono::steady_clock::now();
+    Raster::TPolygonFill(0).Fill(rowByRow, clip, *comb, std::span<const uint32_t>(&count, 1),
+                                 TFillRule::Alternate, red);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 5.0) << "a comb of " << count / 4 << " teeth row by row";
+    EXPECT_EQ(rowByRow.At(2 * 123 + 1, 32), Red);
+    EXPECT_EQ(rowByRow.At(2 * 123, 32), Back);
+    if (comb == &small) {
+      TSurface held(width, 64, Back);
+      Raster::TPolygonFill().Fill(held, clip, *comb, std::span<const uint32_t>(&count, 1),
+                                  TFillRule::Alternate, red);
+      EXPECT_TRUE(SurfacesEqual(held, rowByRow, "comb"));
+    }
+  }
+}
+
 TEST(RasterPolygon, TilesPatternsFromTheirOriginAndSkipsTransparentPixels) {
   TSurface tile(2, 1);
   tile.At(0, 0) = Blue;

@@ -226,4 +226,29 @@ TEST(RasterLineReference, PaintsTheRoundedStepsOfEveryRandomPolyline) {
   }
 }
 
+// A line whose ends are inside the surface, drawn without checks, as the player draws the
+// outline of a figure inside its clip: steep, shallow, level and upright, either way.
+TEST(RasterLineReference, PaintsTheSameStepsWithoutChecksInside) {
+  std::mt19937 random(17);
+  std::uniform_int_distribution<int64_t> x(0, Width - 1), y(0, Height - 1);
+  const std::vector<TRect> whole{Rect(0, 0, Width, Height)};
+  for (int round = 0; round < 800; ++round) {
+    std::vector<TPoint64> line;
+    const int points = 2 + int(random() % 6);
+    for (int i = 0; i < points; ++i) {
+      TPoint64 p{x(random), y(random)};
+      if (random() % 6 == 0 && !line.empty()) p.Y = line.back().Y;
+      if (random() % 6 == 0 && !line.empty()) p.X = line.back().X;
+      line.push_back(p);
+    }
+    TSurface expected(Width, Height, Back), actual(Width, Height, Back);
+    uint64_t position = 0;
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+      ReferenceSegment(expected, whole, line[i], line[i + 1], {}, position);
+      Raster::SolidSegmentInside(actual, Black, line[i].X, line[i].Y, line[i + 1].X, line[i + 1].Y);
+    }
+    ASSERT_TRUE(SurfacesEqual(expected, actual, "inside")) << "round " << round;
+  }
+}
+
 }  // namespace
