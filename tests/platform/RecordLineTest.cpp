@@ -73,12 +73,12 @@ TEST(RecordLineTest, EventNumbersOfEveryLengthAreWrittenWhole) {
     TPlatformEvent move;
     move.Kind = TEventKind::MouseMove;
     move.X = value;
-    move.Y = -value / 2;
+    move.Y = -(value / 2);
     char text[MaxEventLineBytes];
     const std::string line(text, FormatEventLine(text, move, value & 0xffff, int64_t(value) * 3));
     EXPECT_EQ(line, "{\"event\":\"mousemove\",\"ms\":" + std::to_string(int64_t(value) * 3) +
                         ",\"window\":" + std::to_string(value & 0xffff) + ",\"x\":" +
-                        std::to_string(value) + ",\"y\":" + std::to_string(-value / 2) + "}\n");
+                        std::to_string(value) + ",\"y\":" + std::to_string(-(value / 2)) + "}\n");
   }
   TPlatformEvent longest;
   longest.Kind = TEventKind::Deactivated;  // the longest name; then the kind with most numbers
