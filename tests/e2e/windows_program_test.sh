@@ -56,6 +56,15 @@ window_matches_at() {
   region_matches "$1" "$2" "$3" "$OUT/$6.expected.ppm"
 }
 
+# menu_bounds JSON: the open menu's bounds in a snapshot description, as WxH+X+Y.
+menu_bounds() {
+  python3 -c '
+import json, sys
+b = json.load(open(sys.argv[1]))["menu"]["bounds"]
+print("%dx%d+%d+%d" % (b["width"], b["height"], b["left"], b["top"]))
+' "$1"
+}
+
 # click_button LETTER: a click at the centre of the launcher's button "New Form<LETTER>".
 click_button() {
   local x y
@@ -90,6 +99,7 @@ if [ "$MANAGER" = openbox ]; then start_window_manager || exit 1; fi
 headless launcher
 headless four --open ABCD
 headless resized --open BCDA --resize A=400x350
+headless menu --open ABCD --menu D
 
 # --- the launcher at its place --------------------------------------------------------------
 wine "$TESSERA" --record "$OUT/session.jsonl" >"$OUT/program.log" 2>"$OUT/program.err" &
@@ -107,6 +117,27 @@ for KIND in A B C D; do wait_for_visible_windows "^TfrmFunc$KIND\$" 1; done
 settle_screen "$OUT/four.png"
 windows_match "$OUT/four.png" "$OUT/headless-four.png" "$OUT/headless-four.json" ||
   fail "the four windows differ from the headless picture"
+
+# --- D's window menu -----------------------------------------------------------------------
+# A press on the icon of D (active, opened last) opens its window menu, a popup that is never
+# activated: it must hold the headless menu's pixels, and the windows beneath stay as they
+# were. Escape closes it and leaves the screen as before; Alt+Space opens it again.
+read -r LEFT TOP _ _ < <(window_bounds "$OUT/headless-four.json" TfrmFuncD)
+MENU=$(menu_bounds "$OUT/headless-menu.json")
+click_and_settle $((LEFT + 4 + 10)) $((TOP + 4 + 9)) "$OUT/menu.png"
+windows_match "$OUT/menu.png" "$OUT/headless-menu.png" "$OUT/headless-menu.json" ||
+  fail "with D's menu open, the windows differ from the headless picture"
+region_equal "$OUT/menu.png" "$OUT/headless-menu.png" "$MENU" menu ||
+  fail "D's window menu differs from the headless one"
+keys_and_settle Escape
+settle_screen "$OUT/menu-closed.png"
+region_equal "$OUT/menu-closed.png" "$OUT/four.png" "1024x768+0+0" menu-closed ||
+  fail "Escape on D's menu did not leave the screen as it was"
+keys_and_settle alt+space
+settle_screen "$OUT/menu-keys.png"
+region_equal "$OUT/menu-keys.png" "$OUT/headless-menu.png" "$MENU" menu-keys ||
+  fail "D's window menu opened by Alt+Space differs from the headless one"
+keys_and_settle Escape
 
 # --- D moved by its caption -----------------------------------------------------------------
 # Pressed on the caption's empty middle and moved in steps by +100,+50: the system moves the
