@@ -7,7 +7,8 @@
 # FOLDER holds tessera.exe, tessera-snapshot.exe and BACK1.BMP, as the package does.
 # WINEPREFIX names the Wine prefix to use (scripts/test-windows.sh sets it); the server is
 # bare (the default) or runs openbox. In order: the program without a display; the launcher
-# where it belongs; the four buttons opening A to D; D moved by a drag of its caption; A sized
+# where it belongs; the four buttons opening A to D; D's window menu opened by its icon (and,
+# bare, by Alt+Space) and closed by Escape; D moved by a drag of its caption; A sized
 # by a drag of its corner, then (bare) maximised and restored by double clicks on its caption;
 # D closed by its close box where the drag left it; B maximised, restored and minimised by its
 # boxes; C closed by Alt+F4; the launcher's close box ending the program; then, at 144 pixels
@@ -19,6 +20,16 @@ set -u
 HERE=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=xvfb_helpers.sh
 . "$HERE/xvfb_helpers.sh"
+# The screen as the server holds it, in one read of the root window. Wine gives its windows a
+# colormap of its own, unlike the root's; xwd then builds its dump window by window and reads
+# a window that lies wholly inside another of the same visual through the lower one, where
+# it is hidden: a menu opened over its window dumps black though the screen shows it.
+screen_dump() {
+  [ -n "$SCREEN_DUMPS" ] || SCREEN_DUMPS=$(mktemp -d)
+  mkdir -p "$SCREEN_DUMPS"
+  import -silent -window root -screen "xwd:$SCREEN_DUMPS/$1.xwd" 2>/dev/null
+}
+screenshot() { import -silent -window root -screen "png:$1"; }
 [ $# -eq 2 ] || [ $# -eq 3 ] || { echo "usage: $0 FOLDER OUTPUT-DIR [bare|openbox]" >&2; exit 2; }
 MANAGER=${3:-bare}
 BUILD=$(cd "$1" && pwd) || exit 2
@@ -56,6 +67,26 @@ window_matches_at() {
   region_matches "$1" "$2" "$3" "$OUT/$6.expected.ppm"
 }
 
+# menu_bounds JSON [CAPTION]: the bounds of the open menu in a snapshot description, or of
+# its item CAPTION, as WxH+X+Y.
+menu_bounds() {
+  python3 -c '
+import json, sys
+menu = json.load(open(sys.argv[1]))["menu"]
+b = menu["bounds"]
+if len(sys.argv) > 2:
+    b = [i["bounds"] for i in menu["items"] if i["caption"] == sys.argv[2]][0]
+print("%dx%d+%d+%d" % (b["width"], b["height"], b["left"], b["top"]))
+' "$@"
+}
+
+# without_region PICTURE WxH+X+Y OUTPUT: PICTURE with that region painted over in one colour.
+without_region() {
+  local size=${2%%+*} at=${2#*+} w h x y
+  w=${size%x*} h=${size#*x} x=${at%+*} y=${at#*+}
+  convert "$1" -fill magenta -draw "rectangle $x,$y $((x + w - 1)),$((y + h - 1))" "$3"
+}
+
 # click_button LETTER: a click at the centre of the launcher's button "New Form<LETTER>".
 click_button() {
   local x y
@@ -90,6 +121,7 @@ if [ "$MANAGER" = openbox ]; then start_window_manager || exit 1; fi
 headless launcher
 headless four --open ABCD
 headless resized --open BCDA --resize A=400x350
+headless menu --open ABCD --menu D
 
 # --- the launcher at its place --------------------------------------------------------------
 wine "$TESSERA" --record "$OUT/session.jsonl" >"$OUT/program.log" 2>"$OUT/program.err" &
@@ -107,6 +139,37 @@ for KIND in A B C D; do wait_for_visible_windows "^TfrmFunc$KIND\$" 1; done
 settle_screen "$OUT/four.png"
 windows_match "$OUT/four.png" "$OUT/headless-four.png" "$OUT/headless-four.json" ||
   fail "the four windows differ from the headless picture"
+
+# --- D's window menu -----------------------------------------------------------------------
+# A press on the icon of D (active, opened last) opens its window menu, a popup that is never
+# activated: it must hold the headless menu's pixels, and the windows beneath stay as they
+# were. Escape closes it and leaves the screen as before; Alt+Space opens it again.
+read -r LEFT TOP _ _ < <(window_bounds "$OUT/headless-four.json" TfrmFuncD)
+MENU=$(menu_bounds "$OUT/headless-menu.json")
+click_and_settle $((LEFT + 4 + 10)) $((TOP + 4 + 9)) "$OUT/menu.png"
+windows_match "$OUT/menu.png" "$OUT/headless-menu.png" "$OUT/headless-menu.json" ||
+  fail "with D's menu open, the windows differ from the headless picture"
+region_equal "$OUT/menu.png" "$OUT/headless-menu.png" "$MENU" menu ||
+  fail "D's window menu differs from the headless one"
+keys_and_settle Escape
+settle_screen "$OUT/menu-closed.png"
+region_equal "$OUT/menu-closed.png" "$OUT/four.png" "1024x768+0+0" menu-closed ||
+  fail "Escape on D's menu did not leave the screen as it was"
+# Opened by the keyboard, the menu marks its first enabled item, Move; the rest is as before.
+# Under a window manager Alt+Space is the manager's own (openbox opens its menu of the window),
+# and the program never hears it.
+if [ "$MANAGER" = bare ]; then
+  keys_and_settle alt+space
+  settle_screen "$OUT/menu-keys.png"
+  MOVE_ITEM=$(menu_bounds "$OUT/headless-menu.json" Move)
+  region_equal "$OUT/menu-keys.png" "$OUT/headless-menu.png" "$MOVE_ITEM" menu-keys-move 2>/dev/null &&
+    fail "D's window menu opened by Alt+Space does not mark Move"
+  without_region "$OUT/menu-keys.png" "$MOVE_ITEM" "$OUT/menu-keys-masked.png"
+  without_region "$OUT/headless-menu.png" "$MOVE_ITEM" "$OUT/headless-menu-masked.png"
+  region_equal "$OUT/menu-keys-masked.png" "$OUT/headless-menu-masked.png" "$MENU" menu-keys ||
+    fail "D's window menu opened by Alt+Space differs from the headless one"
+  keys_and_settle Escape
+fi
 
 # --- D moved by its caption -----------------------------------------------------------------
 # Pressed on the caption's empty middle and moved in steps by +100,+50: the system moves the
