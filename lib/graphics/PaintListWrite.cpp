@@ -30,6 +30,9 @@ namespace Raster {
 
 namespace {
 
+// How many rows ahead PlanNested asks for an ellipse's parts.
+constexpr int32_t Prefetch = 8;
+
 // Grows the covered columns [Left, Right) by a span [L, R) a figure writes.
 inline void Cover(int32_t& Left, int32_t& Right, int32_t L, int32_t R) {
   if (L >= R) return;
@@ -149,6 +152,9 @@ bool TPaintList::PlanNested(TPixel* Row, const TPixel* Above, int32_t Y, uint32_
     }
     const TItem& item = FItems[index];
     const TParts parts = PartsAt(item, Y);
+    // The rows of ellipses are apart in memory, beyond what the processor fetches ahead.
+    if (item.Kind == TKind::Table && Y + Prefetch < item.Bottom)
+      __builtin_prefetch(&PartsAt(item, Y + Prefetch));
     record = TRowItem{parts, left, right};
     int32_t spanLeft, spanRight;
     if (item.Middle) {
