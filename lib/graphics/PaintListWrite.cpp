@@ -82,6 +82,15 @@ inline __attribute__((always_inline)) void FillRun(TPixel* At, size_t Count, TPi
     }
     return;
   }
+  if (Count <= 16) {
+    // The brush between two outlines where they slope gently: four overlapping stores.
+    const __m128i value = _mm_set1_epi32(int(Color));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(At), value);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(At + 4), value);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(At + Count - 8), value);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(At + Count - 4), value);
+    return;
+  }
   FillSpan(At, Count, Color);
 }
 }  // namespace
