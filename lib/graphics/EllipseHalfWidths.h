@@ -37,7 +37,14 @@ class TEllipseHalfWidths {
     const uint64_t w = FWidth, h = FHeight;
     const uint64_t inside = (h - A) * (h + A);
     const uint64_t limit = w * w * inside, heightSquared = h * h;
-    const uint64_t m = std::min(uint64_t(FRatio * __builtin_sqrt(double(inside))), w);
+    const double estimate = FRatio * __builtin_sqrt(double(inside));
+    // The estimate is W*sqrt(inside)/H within a relative 2^-51, so within 3e-11 of it below
+    // 2^16: one that far from a whole number has the same floor as the real root. Only
+    // rows whose root is (nearly) whole, a few per ellipse, take the exact test.
+    const uint64_t whole = uint64_t(estimate);
+    const double fraction = estimate - double(whole);
+    if (fraction > 1e-9 && fraction < 1 - 1e-9) return int64_t(std::min(whole, w));
+    const uint64_t m = std::min(whole, w);
     // Which way it goes depends on the rounding, so it is worked out without a branch.
     // (m+1)^2 H^2 stays within W^2 H^2 for m < W; m+1 fits takes m fits with it.
     const uint64_t next = std::min(m + 1, w);

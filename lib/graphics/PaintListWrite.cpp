@@ -30,6 +30,9 @@ namespace Raster {
 
 namespace {
 
+// How many rows ahead PlanNested asks for an ellipse's parts.
+constexpr int32_t Prefetch = 8;
+
 // Grows the covered columns [Left, Right) by a span [L, R) a figure writes.
 inline void Cover(int32_t& Left, int32_t& Right, int32_t L, int32_t R) {
   if (L >= R) return;
@@ -77,6 +80,15 @@ inline __attribute__((always_inline)) void FillRun(TPixel* At, size_t Count, TPi
       At[Count - 1] = Color;
       At[Count / 2] = Color;
     }
+    return;
+  }
+  if (Count <= 16) {
+    // The brush between two outlines where they slope gently: four overlapping stores.
+    const __m128i value = _mm_set1_epi32(int(Color));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(At), value);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(At + 4), value);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(At + Count - 8), value);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(At + Count - 4), value);
     return;
   }
   FillSpan(At, Count, Color);
@@ -149,6 +161,9 @@ bool TPaintList::PlanNested(TPixel* Row, const TPixel* Above, int32_t Y, uint32_
     }
     const TItem& item = FItems[index];
     const TParts parts = PartsAt(item, Y);
+    // The rows of ellipses are apart in memory, beyond what the processor fetches ahead.
+    if (item.Kind == TKind::Table && Y + Prefetch < item.Bottom)
+      __builtin_prefetch(&PartsAt(item, Y + Prefetch));
     record = TRowItem{parts, left, right};
     int32_t spanLeft, spanRight;
     if (item.Middle) {
