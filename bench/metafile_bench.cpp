@@ -400,6 +400,9 @@ struct TCairoPicture {
     Surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, Width, Height);
     Cairo = cairo_create(Surface);
     cairo_set_antialias(Cairo, CAIRO_ANTIALIAS_NONE);
+    // Curves flattened as closely as the player flattens its own (0.3 px), not cairo's finer
+    // default: the peer does no more work than it must.
+    cairo_set_tolerance(Cairo, 0.3);
     cairo_set_line_width(Cairo, 1);
     // Both files fill in the alternate mode a device context starts with.
     cairo_set_fill_rule(Cairo, CAIRO_FILL_RULE_EVEN_ODD);

@@ -80,6 +80,9 @@ struct TCairoImage {
       : Surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, Width, Height)),
         Context(cairo_create(Surface)) {
     cairo_set_antialias(Context, CAIRO_ANTIALIAS_NONE);
+    // Curves flattened as closely as tessera flattens its own (0.3 px), not cairo's finer
+    // default: the peer does no more work than it must.
+    cairo_set_tolerance(Context, 0.3);
   }
   ~TCairoImage() {
     cairo_destroy(Context);
