@@ -103,7 +103,9 @@ void PaintTessera(benchmark::State& State, const TPicture* Picture, int Width, i
   if (differing < 0) {
     State.SkipWithError("the window did not take the client size");
   } else if (differing > 0) {
-    State.SkipWithError("the painted window differs from the reference");
+    State.SkipWithError((std::to_string(differing) +
+                         " client pixels of the painted window differ from the reference")
+                            .c_str());
   } else {
     for (auto _ : State) {
       form->Invalidate();
