@@ -142,20 +142,75 @@ class TPixmanScaler {
   pixman_image_t* FSource;
 };
 
-// Client pixels of the presented window unlike the peer's picture of the same size.
-int64_t DifferingPixels(const TWindowD& Window, const TPixmanScaler& Peer) {
+// How the presented client area differs from what it must show. The library documents its
+// mapping: client pixel x takes picture column floor(x * pictureWidth / clientWidth), rows alike;
+// a plain loop of it over the decoded picture is the reference, and no pixel may differ from it.
+// Beside it, pixman's picture of the same size: its 16.16 scale now and then samples the picture
+// pixel next to the library's, so some pixels differ from it, each by the colour of a
+// neighbouring picture pixel. A pixel of pixman's that is no picture pixel within one of the
+// library's pick in either direction would mean the two do not do the same work. (Within one
+// pixel of the client area is not a fit measure here: scaled down about twice, neighbouring
+// client pixels sample picture pixels two apart, and in the speckled band the one between them
+// is found nowhere near.)
+struct TDifference {
+  int64_t FromMapping = 0;
+  int64_t FromPeer = 0;
+  int64_t PeerBeyondOnePixel = 0;
+};
+
+TDifference Compare(const TWindowD& Window, const TPixmanScaler& Peer) {
   const TRect client = Window.Client();
   const int width = client.Width(), height = client.Height();
   pixman_image_t* image = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, nullptr, 0);
   Peer.Scale(image, width, height);
   const uint32_t* peer = pixman_image_get_data(image);
   const int stride = pixman_image_get_stride(image) / 4;
-  int64_t differing = 0;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      differing += Window.Presented().At(client.Left + x, client.Top + y) != peer[y * stride + x];
+  const TSurface& picture = DecodedPicture();
+  const TSurface& presented = Window.Presented();
+  auto pickedNearby = [&](int SourceX, int SourceY, uint32_t Pixel) {
+    for (int y = std::max(0, SourceY - 1); y <= std::min(picture.Height() - 1, SourceY + 1); ++y)
+      for (int x = std::max(0, SourceX - 1); x <= std::min(picture.Width() - 1, SourceX + 1); ++x)
+        if (picture.At(x, y) == Pixel) return true;
+    return false;
+  };
+  TDifference difference;
+  for (int y = 0; y < height; ++y) {
+    const int sourceY = int(int64_t(y) * picture.Height() / height);
+    for (int x = 0; x < width; ++x) {
+      const int sourceX = int(int64_t(x) * picture.Width() / width);
+      const TPixel ours = presented.At(client.Left + x, client.Top + y);
+      const uint32_t theirs = peer[size_t(y) * stride + x];
+      difference.FromMapping += ours != picture.At(sourceX, sourceY);
+      if (ours == theirs) continue;
+      ++difference.FromPeer;
+      difference.PeerBeyondOnePixel += !pickedNearby(sourceX, sourceY, theirs);
+    }
+  }
   pixman_image_unref(image);
-  return differing;
+  return difference;
+}
+
+// Checks the presented window, reports the counts under the names given Prefix, and fails the
+// benchmark on any pixel unlike the mapping's, or any of pixman's beyond one picture pixel.
+bool Matches(benchmark::State& State, const TWindowD& Window, const std::string& Prefix) {
+  const TPixmanScaler peer(DecodedPicture());
+  const TDifference difference = Compare(Window, peer);
+  State.counters[Prefix + "differing_from_mapping"] = double(difference.FromMapping);
+  State.counters[Prefix + "differing_pixels"] = double(difference.FromPeer);
+  State.counters[Prefix + "pixman_beyond_1px"] = double(difference.PeerBeyondOnePixel);
+  if (difference.FromMapping > 0) {
+    State.SkipWithError((std::to_string(difference.FromMapping) +
+                         " client pixels differ from the nearest-neighbour mapping")
+                            .c_str());
+    return false;
+  }
+  if (difference.PeerBeyondOnePixel > 0) {
+    State.SkipWithError((std::to_string(difference.PeerBeyondOnePixel) +
+                         " of pixman's pixels are no picture pixel within one of the mapping's")
+                            .c_str());
+    return false;
+  }
+  return true;
 }
 
 // A window of the client size, checked, then painted once more so that what is timed is a
@@ -171,9 +226,7 @@ bool Prepare(benchmark::State& State, TWindowD& Window, TSize Client) {
   }
   Window.Form().Invalidate();
   Application->ProcessMessages();
-  const TPixmanScaler peer(DecodedPicture());
-  State.counters["differing_pixels"] = double(DifferingPixels(Window, peer));
-  return true;
+  return Matches(State, Window, "");
 }
 
 void PaintTessera(benchmark::State& State, TSize Client) {
@@ -219,6 +272,8 @@ void ResizeTessera(benchmark::State& State, TSize Start) {
     State.SkipWithError("the window did not follow the drag");
   else if (window.PresentCount() - presentsBefore != int(State.iterations() * sizes.size()))
     State.SkipWithError("a size was not painted");
+  else
+    Matches(State, window, "after_drag_");
 }
 
 void ResizePixman(benchmark::State& State, TSize Start) {
