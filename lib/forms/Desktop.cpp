@@ -92,14 +92,19 @@ void TDesktop::BringToFront(TForm* Form) {
 // raise also moves the keyboard focus; raising windows already in place would hand it to each
 // in turn, and each of those is an activation to answer, which would raise them all again.
 void TDesktop::RaiseNatively(const std::vector<TForm*>& Before) {
-  auto placeBefore = [&Before](TForm* Form) {
-    return std::find(Before.begin(), Before.end(), Form) - Before.begin();
-  };
+  // The windows kept in their order are found in one walk along Before, so that raising one
+  // window of thousands costs time in their number, not in its square. A window that is not
+  // after the walk's place either stood before it (the order broke there) or is new since
+  // Before (only new ones may follow it); there are few of those.
   size_t kept = 0;
-  for (std::ptrdiff_t last = -1; kept < FZOrder.size(); ++kept) {
-    const std::ptrdiff_t place = placeBefore(FZOrder[kept]);
-    if (place < last) break;
-    last = place;
+  for (auto next = Before.begin(); kept < FZOrder.size(); ++kept) {
+    const auto found = std::find(next, Before.end(), FZOrder[kept]);
+    if (found != Before.end()) {
+      next = found + 1;
+      continue;
+    }
+    if (std::find(Before.begin(), next, FZOrder[kept]) != next) break;
+    next = Before.end();
   }
   for (size_t i = std::min(kept, FZOrder.size() - 1); i < FZOrder.size(); ++i)
     if (FZOrder[i]->Handle()) Platform().RaiseWindow(FZOrder[i]->Handle());

@@ -78,7 +78,10 @@ void THeadlessPlatform::RaiseWindow(TNativeWindow Window) {
   if (it == FZOrder.end()) return;
   FZOrder.erase(it);
   FZOrder.push_back(Window);
-  if (TWindow* w = Find(Window)) w->Minimized = false;
+  if (TWindow* w = Find(Window)) {
+    w->Minimized = false;
+    ++w->RaiseCount;
+  }
 }
 
 // A window's pixels are a mapping of their own, so that closing it gives them back to the

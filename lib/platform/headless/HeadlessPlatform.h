@@ -21,6 +21,7 @@ class THeadlessPlatform : public IPlatform {
     TSurface Pixels;  // lent to the library: what it painted last
     TSurface Icon;
     int PresentCount = 0;
+    int RaiseCount = 0;  // raises asked for, whether or not they changed the order
     TRect LastPresented;  // the part the last present showed anew
     // The smallest size the user may give it, as the library last asked (0 by 0 until then).
     int MinimumWidth = 0;
