@@ -21,18 +21,12 @@ constexpr size_t MaxBytes = size_t(48) << 20;
 constexpr size_t AtOnceBytes = size_t(512) << 10;
 
 // The two kinds of source a stretch takes, read as rows, and stretched at once.
-class TSurfaceRows {
+class TSurfaceStretch : public TSurfaceRows {
  public:
-  explicit TSurfaceRows(const TSurface& Surface) : FSurface(Surface) {}
-  int Width() const { return FSurface.Width(); }
-  int Height() const { return FSurface.Height(); }
-  const TPixel* Row(int Y) const { return FSurface.Row(Y); }
-  void StretchAtOnce(TSurface& Surface, const TRect& Clip, const TRect& Dest) const {
-    Raster::StretchCopy(Surface, Clip, Dest, FSurface);
+  using TSurfaceRows::TSurfaceRows;
+  void StretchAtOnce(TSurface& Target, const TRect& Clip, const TRect& Dest) const {
+    Raster::StretchCopy(Target, Clip, Dest, Surface());
   }
-
- private:
-  const TSurface& FSurface;
 };
 
 class TSourceRows {
@@ -339,7 +333,7 @@ void TPaintList::Stretch(TSurface& Surface, const TRect& Clip, const TRect& Dest
 
 void TPaintList::StretchCopy(TSurface& Surface, const TRect& Clip, const TRect& Dest,
                              const TSurface& Source) {
-  TSurfaceRows rows(Source);
+  TSurfaceStretch rows(Source);
   Stretch(Surface, Clip, Dest, rows);
 }
 

@@ -114,18 +114,6 @@ void CopyRow(TPixel* Dest, const TPixel* Source, const std::vector<int32_t>& Col
   }
 }
 
-// A surface read as rows, as StretchRows reads its source.
-class TSurfaceRows {
- public:
-  explicit TSurfaceRows(const TSurface& Surface) : FSurface(Surface) {}
-  int Width() const { return FSurface.Width(); }
-  int Height() const { return FSurface.Height(); }
-  const TPixel* Row(int Y) const { return FSurface.Row(Y); }
-
- private:
-  const TSurface& FSurface;
-};
-
 // The row a stretch may fetch ahead while it copies another: a surface's rows stay where they
 // are, but a row source's row is valid only until the next call, so none is fetched ahead.
 const TPixel* RowAhead(const TSurfaceRows& Source, int32_t Y) { return Source.Row(Y); }

@@ -236,4 +236,17 @@ inline bool StretchMap(const TBox& Drawable, const TRect& Dest, const TRect& Sou
   return true;
 }
 
+// A surface read as rows, as a stretch reads its source.
+class TSurfaceRows {
+ public:
+  explicit TSurfaceRows(const TSurface& Surface) : FSurface(Surface) {}
+  int Width() const { return FSurface.Width(); }
+  int Height() const { return FSurface.Height(); }
+  const TPixel* Row(int Y) const { return FSurface.Row(Y); }
+  const TSurface& Surface() const { return FSurface; }
+
+ private:
+  const TSurface& FSurface;
+};
+
 }  // namespace Raster::Geometry

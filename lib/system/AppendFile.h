@@ -12,6 +12,7 @@
 // is written with the system's write call.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 class TAppendFile {
@@ -34,6 +35,8 @@ class TAppendFile {
 
  private:
   bool MapNextView();
+  // Cuts the file back to nothing, for writing it through from the start.
+  void EmptyForWritingThrough();
   bool WriteThrough(const char* Bytes, size_t Count);
 
   intptr_t FHandle = -1;  // the descriptor or the system's handle
@@ -44,3 +47,29 @@ class TAppendFile {
   bool FMapped = false;  // false: written through
   std::string FError;
 };
+
+// The same on every system: the bytes are copied into the views one after the other.
+inline bool TAppendFile::Append(const void* Bytes, size_t Count) {
+  if (FHandle == -1) return false;
+  const char* next = static_cast<const char*>(Bytes);
+  while (Count > 0) {
+    if (!FMapped) return WriteThrough(next, Count);
+    if (!FView || FSize == FViewStart + ViewBytes) {
+      if (!MapNextView()) {
+        // A file the system cannot map (some network and user-space file systems) is
+        // written through from the start; one that could be mapped once has a full disk.
+        if (FSize != 0) return false;
+        FMapped = false;
+        EmptyForWritingThrough();
+        continue;
+      }
+    }
+    const size_t room = size_t(FViewStart + ViewBytes - FSize);
+    const size_t count = Count < room ? Count : room;
+    std::memcpy(FView + (FSize - FViewStart), next, count);
+    FSize += count;
+    next += count;
+    Count -= count;
+  }
+  return true;
+}

@@ -31,30 +31,7 @@ TAppendFile::~TAppendFile() {
   close(int(FHandle));
 }
 
-bool TAppendFile::Append(const void* Bytes, size_t Count) {
-  if (FHandle == -1) return false;
-  const char* next = static_cast<const char*>(Bytes);
-  while (Count > 0) {
-    if (!FMapped) return WriteThrough(next, Count);
-    if (!FView || FSize == FViewStart + ViewBytes) {
-      if (!MapNextView()) {
-        // A file the system cannot map (some network and user-space file systems) is
-        // written through from the start; one that could be mapped once has a full disk.
-        if (FSize != 0) return false;
-        FMapped = false;
-        (void)ftruncate(int(FHandle), 0);
-        continue;
-      }
-    }
-    const size_t room = size_t(FViewStart + ViewBytes - FSize);
-    const size_t count = Count < room ? Count : room;
-    std::memcpy(FView + (FSize - FViewStart), next, count);
-    FSize += count;
-    next += count;
-    Count -= count;
-  }
-  return true;
-}
+void TAppendFile::EmptyForWritingThrough() { (void)ftruncate(int(FHandle), 0); }
 
 // The view's part of the file is first written with newlines, in a few large writes: that
 // puts its pages in the system's cache with their space on the disk taken (a full disk refuses

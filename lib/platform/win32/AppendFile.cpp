@@ -50,31 +50,10 @@ TAppendFile::~TAppendFile() {
   CloseHandle(handle);
 }
 
-bool TAppendFile::Append(const void* Bytes, size_t Count) {
-  if (FHandle == -1) return false;
-  const char* next = static_cast<const char*>(Bytes);
-  while (Count > 0) {
-    if (!FMapped) return WriteThrough(next, Count);
-    if (!FView || FSize == FViewStart + ViewBytes) {
-      if (!MapNextView()) {
-        // A file the system cannot map is written through from the start; one that could be
-        // mapped once has a full disk.
-        if (FSize != 0) return false;
-        FMapped = false;
-        LARGE_INTEGER start{};
-        if (SetFilePointerEx(HandleOf(FHandle), start, nullptr, FILE_BEGIN))
-          SetEndOfFile(HandleOf(FHandle));
-        continue;
-      }
-    }
-    const size_t room = size_t(FViewStart + ViewBytes - FSize);
-    const size_t count = Count < room ? Count : room;
-    std::memcpy(FView + (FSize - FViewStart), next, count);
-    FSize += count;
-    next += count;
-    Count -= count;
-  }
-  return true;
+void TAppendFile::EmptyForWritingThrough() {
+  LARGE_INTEGER start{};
+  if (SetFilePointerEx(HandleOf(FHandle), start, nullptr, FILE_BEGIN))
+    SetEndOfFile(HandleOf(FHandle));
 }
 
 // A mapping object as long as the file up to the end of the next view extends the file to
