@@ -43,10 +43,23 @@ TNativeId NativeWindowOf(SDL_Window* Window);
 // Waits until the window system has handled every request sent for Window so far.
 void SyncNative(SDL_Window* Window);
 
-// Moves and sizes the native window behind Window in one request and waits for the window
-// system; SDL learns the new bounds from the system's notice at its next look at the events.
-// False where the backend must leave it to SDL.
-bool MoveResizeNative(SDL_Window* Window, const TRect& Bounds);
+// Moves and sizes the native window behind Window, never shown yet, in one request. When
+// PlacedAsAsked (no window manager answers for the window: none runs, or it is a popup) the
+// window system puts it exactly there, and SDL is told so at once, without waiting;
+// otherwise this waits for the window system, and SDL learns the new bounds from the system's
+// notice. Either way SDL takes them in at its next look at the events. False where the
+// backend must leave it to SDL.
+bool MoveResizeNative(SDL_Window* Window, const TRect& Bounds, bool PlacedAsAsked);
+
+// Tells the window manager the least size Window may be given, without waiting (X11: its
+// WM_NORMAL_HINTS, with the place Bounds asks for; SDL's own way reads the hints back and
+// resizes the window to them, six waits for the server). False where the backend must leave
+// it to SDL.
+bool SetNativeMinimumSize(SDL_Window* Window, const TRect& Bounds, TPoint Minimum);
+
+// Gives the keyboard focus to Window, which SDL has just mapped, without waiting (SDL asks the
+// server first whether the window is mapped). False where the backend must leave it to SDL.
+bool FocusNativeWindow(SDL_Window* Window);
 
 // From now on an error about the native window behind Window (another client destroyed or
 // unmapped it under us) is ignored instead of ending the process.
@@ -132,8 +145,12 @@ bool HitTestsComeWithPresses();
 // and never changes.
 class TWindowManagerWatch {
  public:
-  // Starts watching on the connection behind Window; true when a window manager runs now.
+  // Looks on the connection behind Window; true when a window manager runs now.
   bool Start(SDL_Window* Window);
+  // From now on the window system reports a manager that comes or goes (Concerns); true when
+  // one runs now, which may have changed since Start. The backend listens once its first
+  // picture is up: that costs waits for the server the picture need not make.
+  bool Listen();
   // True when Event (a raw window-system event) may mean that the window manager came or went.
   bool Concerns(const SDL_Event& Event) const;
   // Looks again; true when a window manager runs.

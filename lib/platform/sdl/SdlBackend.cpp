@@ -131,6 +131,7 @@ TNativeWindow TSdlBackend::CreateWindow(const TRect& Bounds, const std::string& 
   FWindows[made.Handle()] = std::move(window);
   WatchWindowManager(made);  // on SDL's connection, it tells whether a window manager runs
   FWindowManagerKnown = true;
+  made.NoteWindowManager(FSettings.HasWindowManager);
   InstallHitTest(made);
   return made.Handle();
 }
@@ -198,9 +199,13 @@ TSurface& TSdlBackend::WindowPixels(TNativeWindow Window) {
 }
 
 void TSdlBackend::Present(TNativeWindow Window, const TRect& Changed) {
-  if (TSdlWindow* found = Find(Window)) found->Present(Changed);
+  TSdlWindow* found = Find(Window);
+  if (!found) return;
+  found->Present(Changed);
+  FPictureShown = FPictureShown || found->IsMapped();
 }
 
 void TSdlBackend::MapPaintedWindows() {
-  for (auto& [handle, window] : FWindows) window->MapIfPainted();
+  for (auto& [handle, window] : FWindows)
+    if (window->MapIfPainted()) FPictureShown = true;
 }

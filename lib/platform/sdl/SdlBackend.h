@@ -52,6 +52,7 @@ class TSdlBackend final : public IPlatform {
   void NoteRawButton(const TNativePointer& Pointer);
   bool ReportCaptionDoubleClick(const TNativePointer& Pointer, TPlatformEvent& To);
   void WatchWindowManager(TSdlWindow& First);
+  void ListenForWindowManager();
   void SetWindowManager(bool Runs);
   void InstallHitTest(TSdlWindow& Window);
 
@@ -97,6 +98,9 @@ class TSdlBackend final : public IPlatform {
   // SDL runs on the window system NativeDesktop.h speaks to (the only one it is asked for).
   bool FOnNative = false;
   bool FWatching = false;
+  // The watch has looked; it listens from the first NextEvent after a window was mapped.
+  bool FListenPending = false;
+  bool FPictureShown = false;
   TWindowManagerWatch FWatch;
   // The raw left-button press SDL handles now, as the event filter saw it go by.
   TNativePointer FLastPress;

@@ -20,6 +20,7 @@ int SDLCALL TSdlBackend::FilterEvent(void* Data, SDL_Event* Event) {
 }
 
 bool TSdlBackend::NextEvent(TPlatformEvent& Event, bool Block) {
+  ListenForWindowManager();
   SDL_Event raw;
   for (;;) {
     if (Block) {

@@ -81,6 +81,7 @@ TSdlWindow::TSdlWindow(const TRect& Bounds, const std::string& Title, bool Popup
   if (!FWindow)
     throw EPlatformError(std::string("tessera: cannot create a window (") + SDL_GetError() + ")");
   FHandle = SDL_GetWindowID(FWindow);
+  FPlacedAsAsked = Popup;
   DropCreationMoves(FHandle);
   FNativeId = NativeWindowOf(FWindow);
   ForgiveNativeErrorsAbout(FWindow);
@@ -116,16 +117,15 @@ void TSdlWindow::ApplyDeferredGeometry() {
   if (!FGeometryDeferred) return;
   FGeometryDeferred = false;
   if (FLost) return;
-  if (FMinimumDeferred)
-    SDL_SetWindowMinimumSize(FWindow, FDeferredMinimum.X, FDeferredMinimum.Y);
-  if (!FBoundsDeferred) return;
-  // The native window has never been shown, so nothing but the server places it: one
-  // request, and SDL reads the notice of it, instead of SDL's waits for a window manager
-  // after each of a move and a size. Should SDL see other bounds (a manager that places
-  // new windows itself, a size below SDL's minimum), its own way follows.
   int width = std::max(1, FDeferredBounds.Width()), height = std::max(1, FDeferredBounds.Height());
-  if (!IsMapped() && width >= FDeferredMinimum.X && height >= FDeferredMinimum.Y &&
-      MoveResizeNative(FWindow, FDeferredBounds)) {
+  if (FBoundsDeferred) KeepMinimumWithin(width, height);
+  if (FMinimumDeferred) ApplyMinimum();
+  if (!FBoundsDeferred) return;
+  // The native window has never been shown, so nothing but the server (or a window manager)
+  // places it: one request, instead of SDL's waits for a window manager after each of a move
+  // and a size. Should SDL see other bounds (a manager that places new windows itself), its
+  // own way follows.
+  if (!IsMapped() && MoveResizeNative(FWindow, FDeferredBounds, FPlacedAsAsked)) {
     SDL_PumpEvents();
     int x = 0, y = 0, shownWidth = 0, shownHeight = 0;
     SDL_GetWindowPosition(FWindow, &x, &y);
@@ -144,24 +144,32 @@ void TSdlWindow::MoveAndSize(const TRect& Bounds) {
   if (x != Bounds.Left || y != Bounds.Top) SDL_SetWindowPosition(FWindow, Bounds.Left, Bounds.Top);
   int newWidth = std::max(1, Bounds.Width()), newHeight = std::max(1, Bounds.Height());
   if (width == newWidth && height == newHeight) return;
-  // SDL would make a size below the minimum up to it; the library's own size is shown as it
-  // is, so the minimum comes down to it.
-  int minimumWidth = 0, minimumHeight = 0;
-  SDL_GetWindowMinimumSize(FWindow, &minimumWidth, &minimumHeight);
-  if (newWidth < minimumWidth || newHeight < minimumHeight)
-    SDL_SetWindowMinimumSize(FWindow, std::min(newWidth, minimumWidth),
-                             std::min(newHeight, minimumHeight));
+  if (KeepMinimumWithin(newWidth, newHeight)) ApplyMinimum();
   SDL_SetWindowSize(FWindow, newWidth, newHeight);
+}
+
+// SDL would make a size below the minimum up to it, and a window manager would keep the
+// window to it; the library's own size is shown as it is, so the minimum comes down to it.
+bool TSdlWindow::KeepMinimumWithin(int Width, int Height) {
+  if (FMinimum.X <= Width && FMinimum.Y <= Height) return false;
+  FMinimum = TPoint{std::min(FMinimum.X, Width), std::min(FMinimum.Y, Height)};
+  return true;
+}
+
+void TSdlWindow::ApplyMinimum() {
+  if (FMinimum.X <= 0 || FMinimum.Y <= 0) return;
+  if (FPopup || !SetNativeMinimumSize(FWindow, FTracker.Bounds(), FMinimum))
+    SDL_SetWindowMinimumSize(FWindow, FMinimum.X, FMinimum.Y);
 }
 
 void TSdlWindow::SetMinimumSize(int Width, int Height) {
   if (FLost) return;
+  FMinimum = TPoint{std::max(1, Width), std::max(1, Height)};
   if (FGeometryDeferred) {
-    FDeferredMinimum = TPoint{std::max(1, Width), std::max(1, Height)};
     FMinimumDeferred = true;
     return;
   }
-  SDL_SetWindowMinimumSize(FWindow, std::max(1, Width), std::max(1, Height));
+  ApplyMinimum();
 }
 
 void TSdlWindow::SetTitle(const std::string& Title) {
@@ -271,7 +279,7 @@ void TSdlWindow::Map() {
     // the window the focus too; the focus is asked for once more without waiting, for a
     // manager gone since. SDL hears of it with the server's next events.
     FRaisePending = FFocusPending = false;
-    SDL_SetWindowInputFocus(FWindow);
+    if (!FocusNativeWindow(FWindow)) SDL_SetWindowInputFocus(FWindow);
     return;
   }
   ApplyPendingRaise();

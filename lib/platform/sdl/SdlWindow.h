@@ -26,6 +26,8 @@ class TSdlWindow {
   SDL_Window* Native() const { return FWindow; }
   TNativeId NativeId() const { return FNativeId; }
   TBoundsTracker& Tracker() { return FTracker; }
+  // Whether a window manager runs, which may place the window otherwise than asked.
+  void NoteWindowManager(bool Runs) { FPlacedAsAsked = FPopup || !Runs; }
 
   void SetBounds(const TRect& Bounds);
   // The window manager's size hint; SDL keeps the window's own sizes to it as well.
@@ -63,6 +65,10 @@ class TSdlWindow {
   void Map();
   void MoveAndSize(const TRect& Bounds);
   void ApplyDeferredGeometry();
+  // Lowers the minimum to Width x Height where it is above; true when it changed.
+  bool KeepMinimumWithin(int Width, int Height);
+  // Hands the minimum to the window manager (through SDL where the backend cannot).
+  void ApplyMinimum();
   // Puts the pixels where SDL can show them, keeping what was painted unless the size changed.
   void Rehome();
   // Puts the Changed part of the pixels on the screen. SDL's surface goes stale when the
@@ -87,7 +93,10 @@ class TSdlWindow {
   bool FBoundsDeferred = false;
   bool FMinimumDeferred = false;
   TRect FDeferredBounds;
-  TPoint FDeferredMinimum;
+  // The minimum size the window manager keeps the window to; the library's own sizes lower it.
+  TPoint FMinimum;
+  // No window manager answers for the window's moves (none runs, or it is a popup).
+  bool FPlacedAsAsked = false;
   bool FPainted = false;  // a picture of the window's size was presented
   bool FShowPending = false;
   bool FRaisePending = false;

@@ -89,10 +89,19 @@ void TSdlBackend::InstallHitTest(TSdlWindow& Window) {
     SDL_SetWindowHitTest(Window.Native(), nullptr, nullptr);
 }
 
+// Whether a manager runs is known from the first window on; hearing of one that comes or
+// goes starts with the first look at the events, after the first picture.
 void TSdlBackend::WatchWindowManager(TSdlWindow& First) {
   if (FWatching || !FOnNative) return;
   FWatching = true;
+  FListenPending = true;
   SetWindowManager(FWatch.Start(First.Native()));
+}
+
+void TSdlBackend::ListenForWindowManager() {
+  if (!FListenPending || !FPictureShown) return;
+  FListenPending = false;
+  SetWindowManager(FWatch.Listen());
 }
 
 // A manager that arrives takes the moves over (every window answers its hit tests from now
@@ -102,5 +111,8 @@ void TSdlBackend::SetWindowManager(bool Runs) {
   if (Runs == FSettings.HasWindowManager) return;
   FSettings.HasWindowManager = Runs;
   FHandedOver = 0;
-  for (auto& [handle, window] : FWindows) InstallHitTest(*window);
+  for (auto& [handle, window] : FWindows) {
+    window->NoteWindowManager(Runs);
+    InstallHitTest(*window);
+  }
 }

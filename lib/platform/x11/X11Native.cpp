@@ -1,5 +1,6 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
+#include <X11/Xproto.h>
 #include <X11/Xutil.h>
 #include <unistd.h>
 
@@ -47,6 +48,8 @@ int FilterX11Error(Display* Connection, XErrorEvent* Error) {
   bool aboutWindow = Error->error_code == BadWindow || Error->error_code == BadDrawable ||
                      Error->error_code == BadMatch || Error->error_code == BadColor;
   if (aboutWindow && Forgiven(Error->resourceid)) return 0;
+  // The focus asked for a window that is not viewable (FocusNativeWindow): it stays where it is.
+  if (Error->request_code == X_SetInputFocus && Error->error_code == BadMatch) return 0;
   return PreviousHandler ? PreviousHandler(Connection, Error) : 0;
 }
 
@@ -87,12 +90,58 @@ void SyncNative(SDL_Window* Window) {
   if (WindowInfo(Window, info)) XSync(info.info.x11.display, False);
 }
 
-bool MoveResizeNative(SDL_Window* Window, const TRect& Bounds) {
+// Where no one redirects the request, the server configures the window as asked. SDL reads
+// a real notice of it with two more waits for the server (it asks where the parent is); a
+// notice put straight into SDL's queue, of the kind a window manager sends (synthetic, in
+// root coordinates), needs none. The server's own follows and changes nothing.
+bool MoveResizeNative(SDL_Window* Window, const TRect& Bounds, bool PlacedAsAsked) {
   SDL_SysWMinfo info;
   if (!WindowInfo(Window, info)) return false;
-  XMoveResizeWindow(info.info.x11.display, info.info.x11.window, Bounds.Left, Bounds.Top,
-                    unsigned(std::max(1, Bounds.Width())), unsigned(std::max(1, Bounds.Height())));
-  XSync(info.info.x11.display, False);
+  Display* display = info.info.x11.display;
+  const unsigned width = unsigned(std::max(1, Bounds.Width()));
+  const unsigned height = unsigned(std::max(1, Bounds.Height()));
+  XMoveResizeWindow(display, info.info.x11.window, Bounds.Left, Bounds.Top, width, height);
+  if (!PlacedAsAsked) {
+    XSync(display, False);
+    return true;
+  }
+  XFlush(display);
+  XEvent notice{};
+  notice.xconfigure.type = ConfigureNotify;
+  notice.xconfigure.send_event = True;
+  notice.xconfigure.display = display;
+  notice.xconfigure.event = info.info.x11.window;
+  notice.xconfigure.window = info.info.x11.window;
+  notice.xconfigure.x = Bounds.Left;
+  notice.xconfigure.y = Bounds.Top;
+  notice.xconfigure.width = int(width);
+  notice.xconfigure.height = int(height);
+  XPutBackEvent(display, &notice);
+  return true;
+}
+
+// The hints SDL gives a resizable window (the place is the program's own), and the minimum.
+bool SetNativeMinimumSize(SDL_Window* Window, const TRect& Bounds, TPoint Minimum) {
+  SDL_SysWMinfo info;
+  if (!WindowInfo(Window, info)) return false;
+  XSizeHints hints{};
+  hints.flags = USPosition | PMinSize;
+  hints.x = Bounds.Left;
+  hints.y = Bounds.Top;
+  hints.min_width = std::max(1, Minimum.X);
+  hints.min_height = std::max(1, Minimum.Y);
+  XSetWMNormalHints(info.info.x11.display, info.info.x11.window, &hints);
+  XFlush(info.info.x11.display);
+  return true;
+}
+
+// What SDL sends once it has seen the window mapped. A window manager that started since
+// may not have shown it yet: that focus request fails, and FilterX11Error lets it.
+bool FocusNativeWindow(SDL_Window* Window) {
+  SDL_SysWMinfo info;
+  if (!WindowInfo(Window, info)) return false;
+  XSetInputFocus(info.info.x11.display, info.info.x11.window, RevertToNone, CurrentTime);
+  XFlush(info.info.x11.display);
   return true;
 }
 

@@ -58,7 +58,14 @@ bool TWindowManagerWatch::Start(SDL_Window* Window) {
   FConnection = connection;
   FRoot = DefaultRootWindow(connection);
   FCheckAtom = XInternAtom(connection, "_NET_SUPPORTING_WM_CHECK", False);
-  ListenTo(connection, FRoot, PropertyChangeMask);
+  return X11WindowManagerRuns(connection);
+}
+
+// The root's property changes once this client listens; a manager that came meanwhile is
+// seen by the look after.
+bool TWindowManagerWatch::Listen() {
+  if (!FConnection) return false;
+  ListenTo(static_cast<Display*>(FConnection), FRoot, PropertyChangeMask);
   return Runs();
 }
 

@@ -53,8 +53,11 @@ TDesktopSettings ReadDesktopSettings() {
 
 int ReadDesktopPixelsPerInch() { return SystemPixelsPerInch(); }
 
-// Windows places a window in one call already; SDL's own move and size cost no waits here.
-bool MoveResizeNative(SDL_Window*, const TRect&) { return false; }
+// Windows places a window in one call already; SDL's own move and size cost no waits here,
+// nor its minimum size (kept to in the window's own messages) or its focus.
+bool MoveResizeNative(SDL_Window*, const TRect&, bool) { return false; }
+bool SetNativeMinimumSize(SDL_Window*, const TRect&, TPoint) { return false; }
+bool FocusNativeWindow(SDL_Window*) { return false; }
 
 // A hidden window of the system's own class, made and destroyed at once.
 bool DesktopMakesWindows() {
@@ -177,5 +180,6 @@ bool HitTestsComeWithPresses() { return false; }
 
 // The system's window manager runs from the start and never goes.
 bool TWindowManagerWatch::Start(SDL_Window*) { return true; }
+bool TWindowManagerWatch::Listen() { return true; }
 bool TWindowManagerWatch::Concerns(const SDL_Event&) const { return false; }
 bool TWindowManagerWatch::Runs() { return true; }
