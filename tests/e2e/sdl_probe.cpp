@@ -29,6 +29,7 @@ constexpr int CornerSize = 6;
 const TRect StartA = Bounds(10, 10, 200, 150);
 const TRect PlaceA = Bounds(100, 80, 200, 150);
 const TRect PlaceB = Bounds(400, 300, 160, 120);
+const TPoint MinimumA{120, 40};
 const TRect OverA = Bounds(150, 100, 160, 120);
 const TRect ElsewhereB = Bounds(600, 50, 160, 120);
 const TRect GrownA = Bounds(100, 80, 240, 180);
@@ -141,6 +142,7 @@ class TProbe : public IPlatformClient {
     FA = FPlatform.CreateWindow(StartA, "untitled");
     FPlatform.SetWindowTitle(FA, "probe A");
     FPlatform.SetWindowIcon(FA, IconPicture());
+    FPlatform.SetWindowMinimumSize(FA, MinimumA.X, MinimumA.Y);
     FPlatform.ShowWindow(FA, true);
     FPlatform.SetWindowBounds(FA, PlaceA);
     FBoundsA = PlaceA;
@@ -337,12 +339,15 @@ int main(int ArgCount, char** Args) {
     TProbe Probe(*Platform);
     Platform->SetClient(&Probe);
     TRect Screen = Platform->ScreenRect();
+    // Asked before any window exists, as the program's first form asks: the window the
+    // backend makes to read it on SDL's connection is the one A then gets.
+    int PixelsPerInch = Platform->PixelsPerInch();
     Probe.Open(DumpDir);
     double InMain = std::chrono::duration<double, std::milli>(Probe.FirstFrame() - Start).count();
     std::printf(
         "{\"event\":\"ready\",\"wm\":%s,\"ppi\":%d,\"screen\":[%d,%d,%d,%d],"
         "\"first_frame_ms_in_main\":%.1f,\"first_frame_ms_since_launch\":%.1f}\n",
-        Platform->WindowSystemMovesWindows() ? "true" : "false", Platform->PixelsPerInch(),
+        Platform->WindowSystemMovesWindows() ? "true" : "false", PixelsPerInch,
         Screen.Left, Screen.Top, Screen.Right, Screen.Bottom, InMain,
         MillisecondsSinceLaunch(Probe.FirstFrame()));
     std::fflush(stdout);

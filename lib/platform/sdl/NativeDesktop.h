@@ -25,9 +25,11 @@ struct TDesktopSettings {
 };
 // Read once SDL's video runs; the defaults when the window system does not answer.
 TDesktopSettings ReadDesktopSettings();
-// The pixels per inch alone, as cheaply as the window system tells it (X11: a short
-// connection of its own that asks for the resource database and nothing else).
-int ReadDesktopPixelsPerInch();
+// The pixels per inch alone, as cheaply as the window system tells it. On X11 they come from
+// the resource database Xlib read as it opened SDL's connection, which Window (any SDL window)
+// lends: no wait for the server. Windows needs no window (Window may be null there).
+bool DesktopPixelsPerInchNeedWindow();
+int ReadDesktopPixelsPerInch(SDL_Window* Window);
 
 // True when the window system makes windows. SDL's video may start where none can be made
 // (Wine without an X server starts SDL, then refuses every window); the backend asks once,

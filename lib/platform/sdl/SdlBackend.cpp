@@ -76,13 +76,10 @@ TSdlBackend::TSdlBackend() {
   BackendExists = true;
   const char* driver = SDL_GetCurrentVideoDriver();
   FOnNative = driver && std::string(driver) == NativeVideoDriver();
-  if (FOnNative) {
-    // The first form asks for the density before it has a window that could lend SDL's
-    // connection; whether a window manager runs waits for that window (HasWindowManager).
-    FSettings.PixelsPerInch = ReadDesktopPixelsPerInch();
-  } else {
+  if (!FOnNative) {
     FSettings.HasWindowManager = true;  // other window systems always have a compositor
     FWindowManagerKnown = true;
+    FDensityKnown = true;
   }
   SDL_StopTextInput();
   SDL_EventState(SDL_TEXTINPUT, SDL_IGNORE);
@@ -94,6 +91,7 @@ TSdlBackend::TSdlBackend() {
 TSdlBackend::~TSdlBackend() {
   if (FCapture) SDL_CaptureMouse(SDL_FALSE);
   FWindows.clear();
+  FSpare.reset();
   SDL_SetEventFilter(nullptr, nullptr);
   SDL_Quit();
   RemoveNativeErrorFilter();
@@ -104,6 +102,28 @@ TRect TSdlBackend::ScreenRect() {
   SDL_Rect screen{0, 0, 0, 0};
   if (SDL_GetDisplayBounds(0, &screen) != 0) return TRect{};
   return Bounds(screen.x, screen.y, screen.w, screen.h);
+}
+
+// The first form asks before it has a window (the program's icon is decoded at the density
+// first); the window made then to lend SDL's connection is that form's, made a little early.
+int TSdlBackend::PixelsPerInch() {
+  if (!FDensityKnown) {
+    FDensityKnown = true;
+    try {
+      FSettings.PixelsPerInch =
+          ReadDesktopPixelsPerInch(DesktopPixelsPerInchNeedWindow() ? WindowToAsk() : nullptr);
+    } catch (const EPlatformError&) {
+      // No window can be made: the density stays the default, and the first window the
+      // library asks for reports the error.
+    }
+  }
+  return FSettings.PixelsPerInch;
+}
+
+SDL_Window* TSdlBackend::WindowToAsk() {
+  if (!FWindows.empty()) return FWindows.begin()->second->Native();
+  if (!FSpare) FSpare = std::make_unique<TSdlWindow>(Bounds(0, 0, 1, 1), "");
+  return FSpare->Native();
 }
 
 bool TSdlBackend::HasWindowManager() {
@@ -126,7 +146,11 @@ TSdlWindow* TSdlBackend::FindByNativeId(TNativeId Id) const {
 }
 
 TNativeWindow TSdlBackend::CreateWindow(const TRect& Bounds, const std::string& Title) {
-  auto window = std::make_unique<TSdlWindow>(Bounds, Title);
+  std::unique_ptr<TSdlWindow> window = std::move(FSpare);
+  if (window)
+    window->TakeOver(Bounds, Title);
+  else
+    window = std::make_unique<TSdlWindow>(Bounds, Title);
   TSdlWindow& made = *window;
   FWindows[made.Handle()] = std::move(window);
   WatchWindowManager(made);  // on SDL's connection, it tells whether a window manager runs

@@ -22,7 +22,7 @@ class TSdlBackend final : public IPlatform {
 
   void SetClient(IPlatformClient* Client) override { FClient = Client; }
   TRect ScreenRect() override;
-  int PixelsPerInch() override { return FSettings.PixelsPerInch; }
+  int PixelsPerInch() override;
 
   TNativeWindow CreateWindow(const TRect& Bounds, const std::string& Title) override;
   TNativeWindow CreatePopupWindow(const TRect& Bounds) override;
@@ -56,6 +56,7 @@ class TSdlBackend final : public IPlatform {
   void SetWindowManager(bool Runs);
   void InstallHitTest(TSdlWindow& Window);
 
+  SDL_Window* WindowToAsk();
   TSdlWindow* Find(TNativeWindow Window) const;
   TSdlWindow* FindByNativeId(TNativeId Id) const;
   void MapPaintedWindows();
@@ -79,6 +80,11 @@ class TSdlBackend final : public IPlatform {
 
   IPlatformClient* FClient = nullptr;
   TDesktopSettings FSettings;
+  // The density is read when first asked for, from SDL's connection (NativeDesktop.h).
+  bool FDensityKnown = false;
+  // A window made to lend SDL's connection before the library had one; the next window the
+  // library asks for is this one (WindowToAsk).
+  std::unique_ptr<TSdlWindow> FSpare;
   // Whether a window manager runs is known from the watch on it, which starts with the
   // first window (or, asked before that, through a connection of the backend's own).
   bool FWindowManagerKnown = false;

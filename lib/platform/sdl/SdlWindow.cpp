@@ -96,6 +96,11 @@ TSdlWindow::~TSdlWindow() {
 
 bool TSdlWindow::IsMapped() const { return SDL_GetWindowFlags(FWindow) & SDL_WINDOW_SHOWN; }
 
+void TSdlWindow::TakeOver(const TRect& Bounds, const std::string& Title) {
+  SetBounds(Bounds);
+  if (!Title.empty()) SetTitle(Title);
+}
+
 void TSdlWindow::SetBounds(const TRect& Bounds) {
   FTracker.Request(Bounds);
   TPoint size{std::max(0, Bounds.Width()), std::max(0, Bounds.Height())};

@@ -29,6 +29,9 @@ class TSdlWindow {
   // Whether a window manager runs, which may place the window otherwise than asked.
   void NoteWindowManager(bool Runs) { FPlacedAsAsked = FPopup || !Runs; }
 
+  // A window made before the library asked for one (to lend SDL's connection) becomes the
+  // one it asks for. It was never shown or painted: it takes the bounds like any new window.
+  void TakeOver(const TRect& Bounds, const std::string& Title);
   void SetBounds(const TRect& Bounds);
   // The window manager's size hint; SDL keeps the window's own sizes to it as well.
   void SetMinimumSize(int Width, int Height);

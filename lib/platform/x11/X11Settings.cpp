@@ -1,8 +1,8 @@
 #include "platform/x11/X11Settings.h"
 
+#include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <xcb/xcb.h>
 
 #include <charconv>
 #include <cmath>
@@ -71,28 +71,29 @@ TDesktopSettings ReadDesktopSettings() {
   return settings;
 }
 
-int ReadDesktopPixelsPerInch() {
-  int screenNumber = 0;
-  xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
+bool DesktopPixelsPerInchNeedWindow() { return true; }
+
+// Xlib reads the first screen's database as it opens a display; another default screen's is
+// asked for.
+int ReadDesktopPixelsPerInch(SDL_Window* Window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!Window || !SDL_GetWindowWMInfo(Window, &info) || info.subsystem != SDL_SYSWM_X11)
+    return DefaultPixelsPerInch;
+  Display* display = info.info.x11.display;
+  if (DefaultScreen(display) == 0) {
+    const char* resources = XResourceManagerString(display);
+    return resources ? ParseXftDpi(resources) : DefaultPixelsPerInch;
+  }
+  Atom type = None;
+  int format = 0;
+  unsigned long length = 0, after = 0;
+  unsigned char* data = nullptr;
   int pixelsPerInch = DefaultPixelsPerInch;
-  xcb_screen_iterator_t screen{};
-  if (!xcb_connection_has_error(connection)) {
-    screen = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int n = 0; n < screenNumber && screen.rem > 0; ++n) xcb_screen_next(&screen);
-  }
-  if (screen.rem > 0) {
-    // The whole database; Xlib takes it all too. Its length is counted in 32-bit words.
-    xcb_get_property_cookie_t asked =
-        xcb_get_property(connection, 0, screen.data->root, XCB_ATOM_RESOURCE_MANAGER,
-                         XCB_ATOM_STRING, 0, 100000000);
-    if (xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, asked, nullptr)) {
-      const auto* text = static_cast<const char*>(xcb_get_property_value(reply));
-      int length = xcb_get_property_value_length(reply);
-      if (reply->format == 8 && length > 0)
-        pixelsPerInch = ParseXftDpi(std::string_view(text, size_t(length)));
-      std::free(reply);
-    }
-  }
-  xcb_disconnect(connection);
+  if (XGetWindowProperty(display, DefaultRootWindow(display), XA_RESOURCE_MANAGER, 0, 100000000,
+                         False, XA_STRING, &type, &format, &length, &after, &data) == Success &&
+      type == XA_STRING && format == 8 && data)
+    pixelsPerInch = ParseXftDpi(std::string_view(reinterpret_cast<char*>(data), length));
+  if (data) XFree(data);
   return pixelsPerInch;
 }

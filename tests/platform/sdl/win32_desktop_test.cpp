@@ -40,7 +40,8 @@ TEST(Win32Desktop, PixelsPerInchAreTheUsersSetting) {
   // aware of the pixels per inch (Windows tells an unaware process 96 whatever the setting).
   SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "system");
   ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-  EXPECT_EQ(ReadDesktopPixelsPerInch(), setting);
+  EXPECT_FALSE(DesktopPixelsPerInchNeedWindow());
+  EXPECT_EQ(ReadDesktopPixelsPerInch(nullptr), setting);
   const TDesktopSettings settings = ReadDesktopSettings();
   EXPECT_EQ(settings.PixelsPerInch, setting);
   // The system moves and sizes windows itself: there is always a window manager.

@@ -51,7 +51,8 @@ TDesktopSettings ReadDesktopSettings() {
   return settings;
 }
 
-int ReadDesktopPixelsPerInch() { return SystemPixelsPerInch(); }
+bool DesktopPixelsPerInchNeedWindow() { return false; }
+int ReadDesktopPixelsPerInch(SDL_Window*) { return SystemPixelsPerInch(); }
 
 // Windows places a window in one call already; SDL's own move and size cost no waits here,
 // nor its minimum size (kept to in the window's own messages) or its focus.
