@@ -76,7 +76,10 @@ TSdlWindow::TSdlWindow(const TRect& Bounds, const std::string& Title, bool Popup
   // Windows a tool window of a hidden owner, off the task bar.
   Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN |
                  (Popup ? SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR : SDL_WINDOW_RESIZABLE);
-  FWindow = SDL_CreateWindow(Title.c_str(), Bounds.Left, Bounds.Top, std::max(1, Bounds.Width()),
+  // An empty title is left out: forms are made untitled and titled after, and each title
+  // costs SDL a character set conversion. (A popup keeps its empty one.)
+  const char* title = Title.empty() && !Popup ? nullptr : Title.c_str();
+  FWindow = SDL_CreateWindow(title, Bounds.Left, Bounds.Top, std::max(1, Bounds.Width()),
                              std::max(1, Bounds.Height()), flags);
   if (!FWindow)
     throw EPlatformError(std::string("tessera: cannot create a window (") + SDL_GetError() + ")");
