@@ -71,9 +71,10 @@ WINDOW_A=$(xdotool search --name '^probe A$')
 [ -n "$WINDOW_A" ] || fail "no window is titled \"probe A\""
 ICON=$(xprop -id "$WINDOW_A" -f _NET_WM_ICON 32c _NET_WM_ICON | cut -d= -f2 | cut -d, -f1-3)
 [ "$ICON" = " 32, 32, $((0xFF102030))" ] || fail "A's icon starts with$ICON"
-# The window manager is told A's least size and the place the program gave it.
+# The window manager is told A's least size and the place the program gave it. The least
+# width asked for (240) is more than A's own (200), which it comes down to.
 HINTS=$(xprop -id "$WINDOW_A" WM_NORMAL_HINTS)
-grep -q "program specified minimum size: 120 by 40" <<<"$HINTS" || fail "A's size hints: $HINTS"
+grep -q "program specified minimum size: 200 by 40" <<<"$HINTS" || fail "A's size hints: $HINTS"
 grep -q "user specified location: 100, 80" <<<"$HINTS" || fail "A's size hints: $HINTS"
 
 # Keys reach the window with the focus: A, raised last.

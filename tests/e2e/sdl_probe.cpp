@@ -29,7 +29,8 @@ constexpr int CornerSize = 6;
 const TRect StartA = Bounds(10, 10, 200, 150);
 const TRect PlaceA = Bounds(100, 80, 200, 150);
 const TRect PlaceB = Bounds(400, 300, 160, 120);
-const TPoint MinimumA{120, 40};
+// Wider than A: the library's own size is shown as it is, and the minimum comes down to it.
+const TPoint MinimumA{240, 40};
 const TRect OverA = Bounds(150, 100, 160, 120);
 const TRect ElsewhereB = Bounds(600, 50, 160, 120);
 const TRect GrownA = Bounds(100, 80, 240, 180);
