@@ -79,6 +79,13 @@ std::vector<TKernelCase> KernelCases() {
          std::copy(palette.begin(), palette.end(), entries.begin());
          PairsSse2(s, n, IndexPairsOf(entries)->data(), t);
        }},
+      {"index pairs avx2", 1, HasAvx2() && HasBmi2(),
+       [](const uint8_t* s, size_t n, TPixel* t) { IndicesPortable(s, n, palette.data(), t); },
+       [](const uint8_t* s, size_t n, TPixel* t) {
+         TBmpPalette entries;
+         std::copy(palette.begin(), palette.end(), entries.begin());
+         PairsAvx2(s, n, IndexPairsOf(entries)->data(), t);
+       }},
       {"5-6-5 fields sse2", 2, true,
        [](const uint8_t* s, size_t n, TPixel* t) { FieldsPortable(s, n, f565, t); },
        [](const uint8_t* s, size_t n, TPixel* t) { FieldsSse2(s, n, f565, t); }},
