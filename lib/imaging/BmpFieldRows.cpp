@@ -179,9 +179,10 @@ __attribute__((target("avx2"))) void FieldsAvx2Loop(const uint8_t* Source, size_
   FieldsSse2(Source + 2 * x, Count - x, Fields, Target + x);
 }
 
-// The rounding form of every channel, sixteen pixels a loop. The values are loaded with
-// their 64-bit quarters in the order 0, 2, 1, 3, so that the in-lane interleaving of the two
-// results gives pixels 0 to 7 in the first register and 8 to 15 in the second.
+// The rounding form of every channel, sixteen pixels a loop. The in-lane interleaving of the
+// two results leaves each 128-bit half four pixels of its own, stored where they belong:
+// four 16-byte stores cost less than putting the lanes in order first, which takes a slot
+// of the vector units that the arithmetic fills.
 struct TRoundingLanes {
   __m128i Shift;
   __m256i Kept, Multiplier;
@@ -213,8 +214,7 @@ __attribute__((target("avx2"))) void RoundedFieldsAvx2(const uint8_t* Source, si
   const __m256i alpha = _mm256_set1_epi16(int16_t(Fields.Alpha >> 16));
   size_t x = 0;
   for (; x + 16 <= Count; x += 16) {
-    const __m256i values = _mm256_permute4x64_epi64(
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Source + 2 * x)), 0xD8);
+    const __m256i values = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Source + 2 * x));
     const __m256i blueGreen =
         _mm256_or_si256(RoundedLevel<blue>(values, lanes[0]),
                         _mm256_slli_epi16(RoundedLevel<green>(values, lanes[1]), 8));
@@ -222,10 +222,13 @@ __attribute__((target("avx2"))) void RoundedFieldsAvx2(const uint8_t* Source, si
     if constexpr (withAlpha)
       redAlpha = _mm256_or_si256(
           redAlpha, _mm256_slli_epi16(RoundedLevel<TFieldShift::Right>(values, lanes[3]), 8));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Target + x),
-                        _mm256_unpacklo_epi16(blueGreen, redAlpha));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Target + x + 8),
-                        _mm256_unpackhi_epi16(blueGreen, redAlpha));
+    const __m256i low = _mm256_unpacklo_epi16(blueGreen, redAlpha);   // pixels 0-3, 8-11
+    const __m256i high = _mm256_unpackhi_epi16(blueGreen, redAlpha);  // pixels 4-7, 12-15
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Target + x), _mm256_castsi256_si128(low));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Target + x + 4), _mm256_castsi256_si128(high));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Target + x + 8), _mm256_extracti128_si256(low, 1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Target + x + 12),
+                     _mm256_extracti128_si256(high, 1));
   }
   FieldsSse2(Source + 2 * x, Count - x, Fields, Target + x);
 }
