@@ -61,17 +61,15 @@ void PairsSse2(const uint8_t* Source, size_t Count, const uint64_t* Pairs, TPixe
 namespace {
 
 // Two pairs, four pixels, from the table into one register, as TwoPairs does.
-__attribute__((target("avx2,bmi,bmi2"))) inline __m128i TwoPairsAvx2(uint64_t First,
-                                                                     uint64_t Second,
-                                                                     const uint64_t* Pairs) {
+__attribute__((target("avx2,bmi"))) inline __m128i TwoPairsAvx2(uint64_t First, uint64_t Second,
+                                                                const uint64_t* Pairs) {
   const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(Pairs + First));
   return _mm_castpd_si128(
       _mm_loadh_pd(_mm_castsi128_pd(low), reinterpret_cast<const double*>(Pairs + Second)));
 }
 
-__attribute__((target("avx2,bmi,bmi2"))) inline void EightAvx2(const uint8_t* Source,
-                                                               const uint64_t* Pairs,
-                                                               TPixel* Target) {
+__attribute__((target("avx2,bmi"))) inline void EightAvx2(const uint8_t* Source,
+                                                          const uint64_t* Pairs, TPixel* Target) {
   uint64_t indices;
   std::memcpy(&indices, Source, 8);
   const __m128i low = TwoPairsAvx2(indices & 0xFFFF, _bextr_u64(indices, 16, 16), Pairs);
@@ -81,8 +79,8 @@ __attribute__((target("avx2,bmi,bmi2"))) inline void EightAvx2(const uint8_t* So
 
 }  // namespace
 
-__attribute__((target("avx2,bmi,bmi2"))) void PairsAvx2(const uint8_t* Source, size_t Count,
-                                                        const uint64_t* Pairs, TPixel* Target) {
+__attribute__((target("avx2,bmi"))) void PairsAvx2(const uint8_t* Source, size_t Count,
+                                                   const uint64_t* Pairs, TPixel* Target) {
   size_t x = 0;
   for (; x + 16 <= Count; x += 16) {
     EightAvx2(Source + x, Pairs, Target + x);
@@ -92,6 +90,6 @@ __attribute__((target("avx2,bmi,bmi2"))) void PairsAvx2(const uint8_t* Source, s
   PairsPortable(Source + x, Count - x, Pairs, Target + x);
 }
 
-TPairsRow BestPairs() { return HasAvx2() && HasBmi2() ? PairsAvx2 : PairsSse2; }
+TPairsRow BestPairs() { return HasAvx2() && HasBmi() ? PairsAvx2 : PairsSse2; }
 
 }  // namespace BmpRows

@@ -175,10 +175,10 @@ bool HasAvx2() {
   return has;
 }
 
-bool HasBmi2() {
+bool HasBmi() {
   static const bool has = [] {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("bmi") != 0 && __builtin_cpu_supports("bmi2") != 0;
+    return __builtin_cpu_supports("bmi") != 0;
   }();
   return has;
 }

@@ -48,7 +48,7 @@ TIndexRow BestIndices();
 
 bool HasSsse3();
 bool HasAvx2();
-// BMI1 and BMI2, the bit-field instructions (every processor with AVX2 has them).
-bool HasBmi2();
+// BMI1, whose bit-field extract takes a field out of a register in one instruction.
+bool HasBmi();
 
 }  // namespace BmpRows

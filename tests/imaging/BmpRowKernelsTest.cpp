@@ -81,7 +81,7 @@ std::vector<TKernelCase> KernelCases() {
          std::copy(palette.begin(), palette.end(), entries.begin());
          PairsSse2(s, n, IndexPairsOf(entries)->data(), t);
        }},
-      {"index pairs avx2", 1, HasAvx2() && HasBmi2(),
+      {"index pairs avx2", 1, HasAvx2() && HasBmi(),
        [](const uint8_t* s, size_t n, TPixel* t) { IndicesPortable(s, n, palette.data(), t); },
        [](const uint8_t* s, size_t n, TPixel* t) {
          TBmpPalette entries;
