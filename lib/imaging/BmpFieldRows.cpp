@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <iterator>
 #include <utility>
 
 #include "imaging/BmpRowKernels.h"
@@ -44,30 +43,25 @@ __attribute__((target("avx2"))) inline __m256i Level256(__m256i Values, __m256i 
   return _mm256_srl_epi16(_mm256_mulhi_epu16(n, L.Magic), L.MagicShift);
 }
 
-// The cheap form with the kept bits of the field moved to bit At: the multiplier near
-// the ideal one and the smallest offset below the field that make every level exact.
-bool FindCheapAt(TField& Field, uint32_t At) {
-  const uint32_t top = Field.Top;
-  const double ideal = 255.0 / top * double(1u << 16) / double(1u << At);
-  for (int64_t step = 0; step <= 64; ++step) {
-    for (int64_t sign : {1, -1}) {
-      const int64_t k = int64_t(ideal + 0.5) + sign * step;
-      if (k < 1 || k > 0xFFFF) continue;
-      // Each f asks for an offset R in [low, high] with L * 2^16 <= ((f << At) + R) * k <
-      // (L + 1) * 2^16; the offset must also stay below the field.
-      int64_t low = 0, high = (int64_t(1) << At) - 1;
-      for (uint32_t f = 0; f <= top && low <= high; ++f) {
-        const int64_t level = (f * 255 + top / 2) / top;
-        const int64_t base = int64_t(f) << At;
-        low = std::max(low, ((level << 16) + k - 1) / k - base);
-        high = std::min(high, (((level + 1) << 16) + k - 1) / k - 1 - base);
-      }
-      if (low <= high) {
-        Field.Cheap = true;
-        Field.ShiftsRight = At < Field.Shift;
-        Field.PreShift = uint16_t(Field.ShiftsRight ? Field.Shift - At : At - Field.Shift);
+// The rounding form with the field moved to bit At: the multiplier nearest the ideal one
+// that makes every level exact. The rounding multiply is signed, so x stays below 2^15.
+bool FindRoundingAt(TField& Field, int At) {
+  const int32_t top = Field.Top;
+  const double ideal = 255.0 / top * double(1 << 15) / double(1 << At);
+  for (int32_t step = 0; step <= 8; ++step) {
+    for (int32_t sign : {1, -1}) {
+      const int32_t k = int32_t(ideal + 0.5) + sign * step;
+      if (k < 1 || k > 0x7FFF) continue;
+      bool exact = true;
+      for (int32_t f = 0; f <= top && exact; ++f)
+        exact = (((f << At) * k + (1 << 14)) >> 15) == (f * 255 + top / 2) / top;
+      if (exact) {
+        Field.Rounds = true;
+        Field.Moved = At == Field.Shift  ? TFieldShift::None
+                      : At > Field.Shift ? TFieldShift::Left
+                                         : TFieldShift::Right;
+        Field.PreShift = uint16_t(At > Field.Shift ? At - Field.Shift : Field.Shift - At);
         Field.Kept = uint16_t(top << At);
-        Field.Offset = uint16_t(low);
         Field.Multiplier = uint16_t(k);
         return true;
       }
@@ -77,22 +71,21 @@ bool FindCheapAt(TField& Field, uint32_t At) {
   return false;
 }
 
-// The nearest place to the field's own that has a multiplier is taken: higher places have
-// room for a finer one, lower ones for a larger field.
-void FindCheap(TField& Field) {
+// The nearest place to the field's own that has a multiplier is taken: a field left where
+// it is costs no shift, higher places have room for a finer multiplier.
+void FindRounding(TField& Field) {
   const int width = std::popcount(uint32_t(Field.Top));
   for (int distance = 0; distance < 16; ++distance)
     for (int at : {Field.Shift + distance, Field.Shift - distance})
-      if (at >= 0 && at + width <= 16 && FindCheapAt(Field, uint32_t(at))) return;
+      if (at >= 0 && at + width <= 15 && FindRoundingAt(Field, at)) return;
 }
 
 }  // namespace
 
 bool MakeField(uint32_t Mask, TField& Field) {
   Field = TField{};
-  Field.Cheap = true;  // Multiplier 0 gives every level 0
-  if (Mask == 0) return true;  // every level is 0, as Magic 0 gives
-  Field.Cheap = false;
+  if (Mask == 0) return true;  // every level is 0, as Magic 0 and Multiplier 0 give
+  Field.Rounds = false;
   const int width = std::popcount(Mask);
   Field.Mask = uint16_t(Mask);
   Field.Shift = uint16_t(std::countr_zero(Mask) + std::max(width - 8, 0));
@@ -106,7 +99,7 @@ bool MakeField(uint32_t Mask, TField& Field) {
       Field.MagicShift = shift;
       Field.Bias = uint16_t(bias);
       if (Divides(Field)) {
-        FindCheap(Field);
+        FindRounding(Field);
         return true;
       }
     }
@@ -186,69 +179,77 @@ __attribute__((target("avx2"))) void FieldsAvx2Loop(const uint8_t* Source, size_
   FieldsSse2(Source + 2 * x, Count - x, Fields, Target + x);
 }
 
-// The cheap form of every channel, sixteen pixels a loop. The values are loaded with their
-// 64-bit quarters in the order 0, 2, 1, 3, so that the in-lane interleaving of the two
-// results gives pixels 0 to 7 in the first register and 8 to 15 in the second.
-struct TCheapLanes {
+// The rounding form of every channel, sixteen pixels a loop. The in-lane interleaving of the
+// two results leaves each 128-bit half four pixels of its own, stored where they belong:
+// four 16-byte stores cost less than putting the lanes in order first, which takes a slot
+// of the vector units that the arithmetic fills.
+struct TRoundingLanes {
   __m128i Shift;
-  __m256i Kept, Offset, Multiplier;
+  __m256i Kept, Multiplier;
 };
 
-template <bool ShiftsRight>
-__attribute__((target("avx2"))) inline __m256i CheapLevel(__m256i Values, const TCheapLanes& L) {
-  const __m256i moved =
-      ShiftsRight ? _mm256_srl_epi16(Values, L.Shift) : _mm256_sll_epi16(Values, L.Shift);
-  return _mm256_mulhi_epu16(_mm256_or_si256(_mm256_and_si256(moved, L.Kept), L.Offset),
-                            L.Multiplier);
+template <TFieldShift Moved>
+__attribute__((target("avx2"))) inline __m256i RoundedLevel(__m256i Values,
+                                                            const TRoundingLanes& L) {
+  __m256i moved = Values;
+  if constexpr (Moved == TFieldShift::Left) moved = _mm256_sll_epi16(Values, L.Shift);
+  if constexpr (Moved == TFieldShift::Right) moved = _mm256_srl_epi16(Values, L.Shift);
+  return _mm256_mulhrs_epi16(_mm256_and_si256(moved, L.Kept), L.Multiplier);
 }
 
-// Bit c of Right: channel c's field moves right.
-template <int Right>
-__attribute__((target("avx2"))) void CheapFieldsAvx2(const uint8_t* Source, size_t Count,
-                                                     const TFields& Fields, TPixel* Target) {
-  constexpr bool WithAlpha = Right & 16;
-  TCheapLanes lanes[4];
+// Kind is the blue, green and red fields' moves, in base 3, and 27 for an alpha field,
+// which moves right.
+template <int Kind>
+__attribute__((target("avx2"))) void RoundedFieldsAvx2(const uint8_t* Source, size_t Count,
+                                                       const TFields& Fields, TPixel* Target) {
+  constexpr auto blue = TFieldShift(Kind % 3), green = TFieldShift(Kind / 3 % 3),
+                 red = TFieldShift(Kind / 9 % 3);
+  constexpr bool withAlpha = Kind >= 27;
+  TRoundingLanes lanes[4];
   for (int c = 0; c < 4; ++c) {
     const TField& f = Fields.Channels[c];
     lanes[c] = {_mm_cvtsi32_si128(f.PreShift), _mm256_set1_epi16(int16_t(f.Kept)),
-                _mm256_set1_epi16(int16_t(f.Offset)), _mm256_set1_epi16(int16_t(f.Multiplier))};
+                _mm256_set1_epi16(int16_t(f.Multiplier))};
   }
   const __m256i alpha = _mm256_set1_epi16(int16_t(Fields.Alpha >> 16));
   size_t x = 0;
   for (; x + 16 <= Count; x += 16) {
-    const __m256i values = _mm256_permute4x64_epi64(
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Source + 2 * x)), 0xD8);
+    const __m256i values = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Source + 2 * x));
     const __m256i blueGreen =
-        _mm256_or_si256(CheapLevel<(Right & 1) != 0>(values, lanes[0]),
-                        _mm256_slli_epi16(CheapLevel<(Right & 2) != 0>(values, lanes[1]), 8));
-    __m256i redAlpha = _mm256_or_si256(CheapLevel<(Right & 4) != 0>(values, lanes[2]), alpha);
-    if constexpr (WithAlpha)
+        _mm256_or_si256(RoundedLevel<blue>(values, lanes[0]),
+                        _mm256_slli_epi16(RoundedLevel<green>(values, lanes[1]), 8));
+    __m256i redAlpha = _mm256_or_si256(RoundedLevel<red>(values, lanes[2]), alpha);
+    if constexpr (withAlpha)
       redAlpha = _mm256_or_si256(
-          redAlpha, _mm256_slli_epi16(CheapLevel<(Right & 8) != 0>(values, lanes[3]), 8));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Target + x),
-                        _mm256_unpacklo_epi16(blueGreen, redAlpha));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Target + x + 8),
-                        _mm256_unpackhi_epi16(blueGreen, redAlpha));
+          redAlpha, _mm256_slli_epi16(RoundedLevel<TFieldShift::Right>(values, lanes[3]), 8));
+    const __m256i low = _mm256_unpacklo_epi16(blueGreen, redAlpha);   // pixels 0-3, 8-11
+    const __m256i high = _mm256_unpackhi_epi16(blueGreen, redAlpha);  // pixels 4-7, 12-15
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Target + x), _mm256_castsi256_si128(low));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Target + x + 4), _mm256_castsi256_si128(high));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Target + x + 8), _mm256_extracti128_si256(low, 1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Target + x + 12),
+                     _mm256_extracti128_si256(high, 1));
   }
   FieldsSse2(Source + 2 * x, Count - x, Fields, Target + x);
 }
 
-// One loop for each choice of directions (bits 0 to 3) and of an alpha field (bit 4).
 template <int... Kinds>
-constexpr std::array<TFieldRow, sizeof...(Kinds)> CheapLoops(std::integer_sequence<int, Kinds...>) {
-  return {CheapFieldsAvx2<Kinds>...};
+constexpr std::array<TFieldRow, sizeof...(Kinds)> RoundedLoops(
+    std::integer_sequence<int, Kinds...>) {
+  return {RoundedFieldsAvx2<Kinds>...};
 }
-constexpr auto CheapFieldLoops = CheapLoops(std::make_integer_sequence<int, 32>());
+constexpr auto RoundedFieldLoops = RoundedLoops(std::make_integer_sequence<int, 54>());
 
 void FieldsAvx2(const uint8_t* Source, size_t Count, const TFields& Fields, TPixel* Target) {
-  const bool cheap = std::all_of(std::begin(Fields.Channels), std::end(Fields.Channels),
-                                 [](const TField& f) { return f.Cheap; });
-  if (cheap) {
-    int kind = Fields.Channels[3].Mask ? 16 : 0;
-    for (int c = 0; c < 4; ++c) kind |= Fields.Channels[c].ShiftsRight ? 1 << c : 0;
-    return CheapFieldLoops[size_t(kind)](Source, Count, Fields, Target);
+  const TField* channels = Fields.Channels;
+  const bool rounds = std::all_of(channels, channels + 4, [](const TField& f) { return f.Rounds; });
+  const bool alpha = channels[3].Mask != 0;
+  if (rounds && (!alpha || channels[3].Moved == TFieldShift::Right)) {
+    const int kind = int(channels[0].Moved) + 3 * int(channels[1].Moved) +
+                     9 * int(channels[2].Moved) + (alpha ? 27 : 0);
+    return RoundedFieldLoops[size_t(kind)](Source, Count, Fields, Target);
   }
-  if (Fields.Channels[3].Mask)
+  if (alpha)
     FieldsAvx2Loop<true>(Source, Count, Fields, Target);
   else
     FieldsAvx2Loop<false>(Source, Count, Fields, Target);

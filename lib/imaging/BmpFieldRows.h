@@ -9,8 +9,11 @@
 
 namespace BmpRows {
 
+// How the 256-bit loop moves a channel's field before masking it.
+enum class TFieldShift : uint8_t { None, Left, Right };
+
 // One channel of a 16-bit value: its field f = (Value & Mask) >> Shift is at most Top, and
-// becomes the 8-bit level (f * 255 + Top / 2) / Top. The vector loops divide as
+// becomes the 8-bit level (f * 255 + Top / 2) / Top. The 128-bit loops divide as
 // ((f * 255 + Bias) * Magic) >> (16 + MagicShift), which MakeField has checked against the
 // division for every f.
 struct TField {
@@ -20,15 +23,14 @@ struct TField {
   uint16_t Bias = 0;
   uint16_t Magic = 0;
   uint16_t MagicShift = 0;
-  // A cheaper form for the 256-bit loop, four operations a channel: the level is the high
-  // 16 bits of (((Value << PreShift) & Kept) | Offset) * Multiplier (>> PreShift when
-  // ShiftsRight), which MakeField has checked for every f. Cheap is false when no multiplier
-  // and offset were found.
-  bool Cheap = false;
-  bool ShiftsRight = false;
+  // A cheaper form for the 256-bit loop, three operations a channel or two: the level is
+  // (x * Multiplier + 2^14) >> 15, a rounding high multiply, of x = the value moved by
+  // PreShift bits, then & Kept, which MakeField has checked for every f. No field is
+  // Multiplier 0. Rounds is false when no multiplier was found.
+  bool Rounds = true;
+  TFieldShift Moved = TFieldShift::None;
   uint16_t PreShift = 0;
   uint16_t Kept = 0;
-  uint16_t Offset = 0;
   uint16_t Multiplier = 0;
 };
 

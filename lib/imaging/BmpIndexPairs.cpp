@@ -1,8 +1,10 @@
 #include "imaging/BmpIndexPairs.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <cstring>
+
+#include "imaging/BmpRowKernels.h"
 
 namespace BmpRows {
 
@@ -29,11 +31,9 @@ namespace {
 // Two pairs, four pixels, loaded from the table straight into one register; Indices holds
 // their four indices in its low 32 bits.
 inline __m128i TwoPairs(uint64_t Indices, const uint64_t* Pairs) {
-  const __m128i low =
-      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(Pairs + (Indices & 0xFFFF)));
-  return _mm_castpd_si128(
-      _mm_loadh_pd(_mm_castsi128_pd(low),
-                   reinterpret_cast<const double*>(Pairs + ((Indices >> 16) & 0xFFFF))));
+  const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(Pairs + (Indices & 0xFFFF)));
+  return _mm_castpd_si128(_mm_loadh_pd(
+      _mm_castsi128_pd(low), reinterpret_cast<const double*>(Pairs + ((Indices >> 16) & 0xFFFF))));
 }
 
 }  // namespace
@@ -57,5 +57,39 @@ void PairsSse2(const uint8_t* Source, size_t Count, const uint64_t* Pairs, TPixe
   for (; x + 8 <= Count; x += 8) eight(x);
   PairsPortable(Source + x, Count - x, Pairs, Target + x);
 }
+
+namespace {
+
+// Two pairs, four pixels, from the table into one register, as TwoPairs does.
+__attribute__((target("avx2,bmi"))) inline __m128i TwoPairsAvx2(uint64_t First, uint64_t Second,
+                                                                const uint64_t* Pairs) {
+  const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(Pairs + First));
+  return _mm_castpd_si128(
+      _mm_loadh_pd(_mm_castsi128_pd(low), reinterpret_cast<const double*>(Pairs + Second)));
+}
+
+__attribute__((target("avx2,bmi"))) inline void EightAvx2(const uint8_t* Source,
+                                                          const uint64_t* Pairs, TPixel* Target) {
+  uint64_t indices;
+  std::memcpy(&indices, Source, 8);
+  const __m128i low = TwoPairsAvx2(indices & 0xFFFF, _bextr_u64(indices, 16, 16), Pairs);
+  const __m128i high = TwoPairsAvx2(_bextr_u64(indices, 32, 16), indices >> 48, Pairs);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(Target), _mm256_set_m128i(high, low));
+}
+
+}  // namespace
+
+__attribute__((target("avx2,bmi"))) void PairsAvx2(const uint8_t* Source, size_t Count,
+                                                   const uint64_t* Pairs, TPixel* Target) {
+  size_t x = 0;
+  for (; x + 16 <= Count; x += 16) {
+    EightAvx2(Source + x, Pairs, Target + x);
+    EightAvx2(Source + x + 8, Pairs, Target + x + 8);
+  }
+  for (; x + 8 <= Count; x += 8) EightAvx2(Source + x, Pairs, Target + x);
+  PairsPortable(Source + x, Count - x, Pairs, Target + x);
+}
+
+TPairsRow BestPairs() { return HasAvx2() && HasBmi() ? PairsAvx2 : PairsSse2; }
 
 }  // namespace BmpRows

@@ -20,5 +20,11 @@ std::shared_ptr<const TIndexPairs> IndexPairsOf(const TBmpPalette& Palette);
 // Count 8-bit indices through Pairs; reads exactly Count bytes of Source.
 void PairsPortable(const uint8_t* Source, size_t Count, const uint64_t* Pairs, TPixel* Target);
 void PairsSse2(const uint8_t* Source, size_t Count, const uint64_t* Pairs, TPixel* Target);
+// As PairsSse2 with each pair's index taken out of the loaded indices by one bit-field
+// instruction and eight pixels per 32-byte store: fewer instructions, where the processor
+// has AVX2 and the bit-field instructions.
+void PairsAvx2(const uint8_t* Source, size_t Count, const uint64_t* Pairs, TPixel* Target);
+using TPairsRow = void (*)(const uint8_t*, size_t, const uint64_t*, TPixel*);
+TPairsRow BestPairs();
 
 }  // namespace BmpRows

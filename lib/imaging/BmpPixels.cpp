@@ -69,6 +69,7 @@ TBmpRowDecoder::TBmpRowDecoder(const TDibHeader& Header, const TBmpPalette& Pale
       if (uint64_t(Header.Width) * uint64_t(Header.Height) >= PairsFrom) {
         FKind = TKind::IndexPairs;
         FPairs = BmpRows::IndexPairsOf(Palette);
+        FPairsRow = BmpRows::BestPairs();
       }
       return;
     case 24:
@@ -150,7 +151,7 @@ void TBmpRowDecoder::Decode(const uint8_t* Source, TPixel* Target) const {
     case TKind::Index8:
       return FIndices(Source, FWidth, FPalette.data(), Target);
     case TKind::IndexPairs:
-      return BmpRows::PairsSse2(Source, FWidth, FPairs->data(), Target);
+      return FPairsRow(Source, FWidth, FPairs->data(), Target);
     case TKind::Triples:
       return FTriples(Source, FWidth, Target);
     case TKind::Quads:

@@ -64,6 +64,7 @@ class TBmpRowDecoder {
   BmpRows::TByteOrder FOrder{};
   TChannelScale FRed, FGreen, FBlue, FAlphaScale;
   std::shared_ptr<const BmpRows::TIndexPairs> FPairs;  // for large 8-bit pictures
+  BmpRows::TPairsRow FPairsRow = nullptr;
   BmpRows::TFieldRow FFieldRow = nullptr;
   BmpRows::TFields FFields;
 };

@@ -75,8 +75,8 @@ class TRlePen {
   // ZeroSkipped, up to the first other code or a code the data cuts off; returns the bytes
   // taken. The position lives in locals: the pixel stores may alias the pen's members.
   // A run of up to 32 pixels that starts 32 pixels or more before the row's end is four
-  // 32-byte stores that together cover it (and the pixels after a shorter one, which later
-  // codes write), instead of a loop whose length is the run's.
+  // 32-byte stores of 32 pixels (the pixels after a shorter one are written by later codes),
+  // instead of a loop whose length is the run's.
   __attribute__((target("avx2"))) size_t PutRuns8(std::span<const uint8_t> Data) {
     const uint8_t* p = Data.data();
     const uint8_t* const end = p + Data.size();
@@ -99,14 +99,14 @@ class TRlePen {
       const TPixel color = palette[p[1]];
       p += 2;
       if (count <= 32 && x + 32 <= width) {
+        // The pixels past a shorter run are written again by the codes after it, so the
+        // same four stores serve every length: no branch on it to mispredict.
         const __m256i eight = _mm256_set1_epi32(int(color));
-        // Offsets 0, 8, 16 and 24, each held back to end at the run's end at the latest.
-        const uint32_t last = count > 8 ? count - 8 : 0;
         TPixel* at = row + x;
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), eight);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + std::min(8u, last)), eight);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + std::min(16u, last)), eight);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + last), eight);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + 8), eight);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + 16), eight);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + 24), eight);
         x += count;
       } else {
         const uint64_t visible = std::min<uint64_t>(count, width - x);

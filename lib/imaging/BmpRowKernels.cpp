@@ -175,6 +175,14 @@ bool HasAvx2() {
   return has;
 }
 
+bool HasBmi() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("bmi") != 0;
+  }();
+  return has;
+}
+
 TTripleRow BestTriples() {
   if (HasAvx2()) return TriplesAvx2;
   if (HasSsse3()) return TriplesSsse3;

@@ -48,5 +48,7 @@ TIndexRow BestIndices();
 
 bool HasSsse3();
 bool HasAvx2();
+// BMI1, whose bit-field extract takes a field out of a register in one instruction.
+bool HasBmi();
 
 }  // namespace BmpRows

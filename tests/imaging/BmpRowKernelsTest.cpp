@@ -31,7 +31,8 @@ std::vector<TPixel> Palette() {
   return palette;
 }
 
-// 5-6-5 and 1-5-5-5 with alpha kept: fields of 1, 5 and 6 bits.
+// 5-6-5, 5-5-5 and 1-5-5-5 with alpha kept: fields of 1, 5 and 6 bits, left where they are
+// and moved both ways.
 BmpRows::TFields Fields(std::initializer_list<uint32_t> Masks, TPixel Alpha) {
   BmpRows::TFields fields;
   fields.Alpha = Alpha;
@@ -44,6 +45,7 @@ std::vector<TKernelCase> KernelCases() {
   using namespace BmpRows;
   static const std::vector<TPixel> palette = Palette();
   static const TFields f565 = Fields({0x001F, 0x07E0, 0xF800, 0}, 0xFF000000u);
+  static const TFields f555 = Fields({0x001F, 0x03E0, 0x7C00, 0}, 0xFF000000u);
   static const TFields f1555 = Fields({0x001F, 0x03E0, 0x7C00, 0x8000}, 0);
   const TByteOrder rgba{{2, 1, 0, 3}};
   const TByteOrder noGreenNoAlpha{{0, 0x80, 2, 0x80}};
@@ -79,12 +81,22 @@ std::vector<TKernelCase> KernelCases() {
          std::copy(palette.begin(), palette.end(), entries.begin());
          PairsSse2(s, n, IndexPairsOf(entries)->data(), t);
        }},
+      {"index pairs avx2", 1, HasAvx2() && HasBmi(),
+       [](const uint8_t* s, size_t n, TPixel* t) { IndicesPortable(s, n, palette.data(), t); },
+       [](const uint8_t* s, size_t n, TPixel* t) {
+         TBmpPalette entries;
+         std::copy(palette.begin(), palette.end(), entries.begin());
+         PairsAvx2(s, n, IndexPairsOf(entries)->data(), t);
+       }},
       {"5-6-5 fields sse2", 2, true,
        [](const uint8_t* s, size_t n, TPixel* t) { FieldsPortable(s, n, f565, t); },
        [](const uint8_t* s, size_t n, TPixel* t) { FieldsSse2(s, n, f565, t); }},
       {"5-6-5 fields avx2", 2, HasAvx2(),
        [](const uint8_t* s, size_t n, TPixel* t) { FieldsPortable(s, n, f565, t); },
        [](const uint8_t* s, size_t n, TPixel* t) { FieldsAvx2(s, n, f565, t); }},
+      {"5-5-5 fields avx2", 2, HasAvx2(),
+       [](const uint8_t* s, size_t n, TPixel* t) { FieldsPortable(s, n, f555, t); },
+       [](const uint8_t* s, size_t n, TPixel* t) { FieldsAvx2(s, n, f555, t); }},
       {"1-5-5-5 fields sse2", 2, true,
        [](const uint8_t* s, size_t n, TPixel* t) { FieldsPortable(s, n, f1555, t); },
        [](const uint8_t* s, size_t n, TPixel* t) { FieldsSse2(s, n, f1555, t); }},
@@ -142,7 +154,8 @@ TEST(BmpRowKernel, PortableShuffleTakesEachTargetByteFromItsSourceByte) {
 // The vector loops divide by multiplying: for a field of every width from 1 to 16 bits, at
 // every place in the value and in each of the four channels, every 16-bit value gives the
 // level of the definition, (f * 255 + top / 2) / top with a field wider than 8 bits cut to
-// its top 8. Every such field has the cheap form the 256-bit loop takes.
+// its top 8. Every such field has the rounding form the 256-bit loop takes (an alpha field
+// that does not move right goes through the general 256-bit loop instead).
 TEST(BmpRowKernel, FieldsOfEveryWidthWidenExactlyForEveryValue) {
   std::vector<uint8_t> values(2 * 65536);
   for (uint32_t v = 0; v < 65536; ++v) {
@@ -155,7 +168,7 @@ TEST(BmpRowKernel, FieldsOfEveryWidthWidenExactlyForEveryValue) {
       const uint32_t mask = ((1u << width) - 1) << shift;
       BmpRows::TFields fields;
       ASSERT_TRUE(BmpRows::MakeField(mask, fields.Channels[channel])) << "width " << width;
-      EXPECT_TRUE(fields.Channels[channel].Cheap) << "width " << width << ", shift " << shift;
+      EXPECT_TRUE(fields.Channels[channel].Rounds) << "width " << width << ", shift " << shift;
       std::vector<TPixel> sse2(65536), avx2(65536, 0);
       BmpRows::FieldsSse2(values.data(), 65536, fields, sse2.data());
       if (BmpRows::HasAvx2()) BmpRows::FieldsAvx2(values.data(), 65536, fields, avx2.data());
