@@ -21,6 +21,7 @@ class TFileRows : public TRowSource {
     FDecoded = Y;
     return FRow.data();
   }
+  void CopyRow(int Y, TPixel* Target) override { FFile.DecodeRow(Y, Target); }
 
  private:
   const TBmpFile& FFile;

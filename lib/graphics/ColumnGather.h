@@ -13,12 +13,14 @@
 // columns of that row meanwhile, one request per four pixels, so that row is mostly in the
 // cache when its turn comes.
 #include <emmintrin.h>
+#include <immintrin.h>
 #include <xmmintrin.h>
 
 #include <cstddef>
 #include <cstdint>
 
 #include "pixels/Pixel.h"
+#include "pixels/SpanFill.h"
 
 namespace Raster {
 
@@ -61,6 +63,38 @@ inline void GatherColumns(TPixel* Dest, const TPixel* Source, const int32_t* Col
     ColumnGatherDetail::GatherColumns<true>(Dest, Source, Columns, Count, Next);
   else
     ColumnGatherDetail::GatherColumns<false>(Dest, Source, Columns, Count, nullptr);
+}
+
+// An enlarged picture's row, Dest[i] = Source[Columns[i]] for i < Count, where Columns step
+// by 0 or 1: any eight destination pixels come from eight source pixels in a row at most, so
+// one load and one permute place them. Source must have room for seven pixels past the last
+// column. The scalar loop is the twin the vector one is checked against.
+inline void ExpandColumnsScalar(TPixel* Dest, const TPixel* Source, const int32_t* Columns,
+                                size_t Count) {
+  for (size_t i = 0; i < Count; ++i) Dest[i] = Source[Columns[i]];
+}
+
+__attribute__((target("avx2"))) inline void ExpandColumnsAvx2(TPixel* Dest, const TPixel* Source,
+                                                               const int32_t* Columns,
+                                                               size_t Count) {
+  size_t i = 0;
+  for (; i + 8 <= Count; i += 8) {
+    const int32_t base = Columns[i];
+    const __m256i columns = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Columns + i));
+    const __m256i index = _mm256_sub_epi32(columns, _mm256_set1_epi32(base));
+    const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Source + base));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Dest + i),
+                        _mm256_permutevar8x32_epi32(pixels, index));
+  }
+  ExpandColumnsScalar(Dest + i, Source, Columns + i, Count - i);
+}
+
+inline void ExpandColumns(TPixel* Dest, const TPixel* Source, const int32_t* Columns,
+                          size_t Count) {
+  if (SpanFillDetail::HasAvx2())
+    ExpandColumnsAvx2(Dest, Source, Columns, Count);
+  else
+    ExpandColumnsScalar(Dest, Source, Columns, Count);
 }
 
 }  // namespace Raster

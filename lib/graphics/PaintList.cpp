@@ -24,6 +24,9 @@ constexpr size_t AtOnceBytes = size_t(512) << 10;
 class TSurfaceStretch : public TSurfaceRows {
  public:
   using TSurfaceRows::TSurfaceRows;
+  void CopyRow(int Y, TPixel* Target) const {
+    std::memcpy(Target, Row(Y), size_t(Width()) * sizeof(TPixel));
+  }
   void StretchAtOnce(TSurface& Target, const TRect& Clip, const TRect& Dest) const {
     Raster::StretchCopy(Target, Clip, Dest, Surface());
   }
@@ -35,6 +38,7 @@ class TSourceRows {
   int Width() const { return FSource.Width(); }
   int Height() const { return FSource.Height(); }
   const TPixel* Row(int Y) const { return FSource.Row(Y); }
+  void CopyRow(int Y, TPixel* Target) const { FSource.CopyRow(Y, Target); }
   void StretchAtOnce(TSurface& Surface, const TRect& Clip, const TRect& Dest) const {
     Raster::StretchCopy(Surface, Clip, Dest, FSource);
   }
@@ -310,18 +314,25 @@ void TPaintList::Stretch(TSurface& Surface, const TRect& Clip, const TRect& Dest
                        picture.Expanded.size() * sizeof(TPixel) + (lastRow - firstRow) * 4;
   Admit(Surface, item, bytes);
 
-  picture.Pixels.resize(rowCount * picture.Stride);
+  // Not cleared first: every sampled row is written whole below.
+  picture.Pixels.reset(new TPixel[rowCount * picture.Stride]);
   const bool consecutive = sampled.back() - sampled.front() == int32_t(sampled.size()) - 1;
+  const bool wholeRows = consecutive && sampled.front() == 0 &&
+                         sampled.size() == size_t(Source.Width());
   picture.Rows.reserve(lastRow - firstRow);
   int32_t row = -1;
   for (size_t i = firstRow; i < lastRow; ++i) {
     if (i == firstRow || map.Rows[i] != map.Rows[i - 1]) {
-      TPixel* into = picture.Pixels.data() + size_t(++row) * picture.Stride;
-      const TPixel* from = Source.Row(map.Rows[i]);
-      if (consecutive)
-        std::memcpy(into, from + sampled.front(), sampled.size() * sizeof(TPixel));
-      else
-        GatherColumns(into, from, sampled.data(), sampled.size(), nullptr);
+      TPixel* into = picture.Pixels.get() + size_t(++row) * picture.Stride;
+      if (wholeRows) {
+        Source.CopyRow(map.Rows[i], into);
+      } else {
+        const TPixel* from = Source.Row(map.Rows[i]);
+        if (consecutive)
+          std::memcpy(into, from + sampled.front(), sampled.size() * sizeof(TPixel));
+        else
+          GatherColumns(into, from, sampled.data(), sampled.size(), nullptr);
+      }
       if (i > firstRow) FChanges[size_t(map.Area.Top + int64_t(i) - FArea.Top)].Pixels = true;
     }
     picture.Rows.push_back(row);

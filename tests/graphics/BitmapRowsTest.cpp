@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "graphics/Bitmap.h"
@@ -86,6 +87,48 @@ TEST_F(BitmapRows, DrawsWhatTheWholePictureDraws) {
       EXPECT_EQ(bitmap.Width(), whole.Width());
       EXPECT_EQ(bitmap.Height(), whole.Height());
       EXPECT_TRUE(SurfacesEqual(whole, bitmap.Pixels(), "bitmap-rows-pixels"));
+    }
+  }
+}
+
+// In a paint the canvas holds its figures, and a picture stretched over a large window is kept
+// in the list, its rows decoded straight into the list's storage where every column is
+// sampled: under frames it must draw what the whole decoded picture draws.
+TEST_F(BitmapRows, DrawsTheSameWhileTheCanvasHoldsItsFigures) {
+  const TBmpLayout layouts[] = {Picture(40, 30, 24), Picture(41, -7, 32), Picture(9, 6, 8)};
+  const TRect dests[] = {Rect(0, 0, 520, 400), Rect(515, 398, 3, 1), Rect(-9, 20, 700, 390),
+                         Rect(0, 0, 30, 400)};
+  for (const TBmpLayout& layout : layouts) {
+    const std::vector<uint8_t> bytes = MakeBmp(layout);
+    const AnsiString name = Write(bytes);
+    const TSurface whole = DecodeBmp(bytes).Pixels;
+    for (const TRect& dest : dests) {
+      SCOPED_TRACE(testing::Message()
+                   << layout.Width << "x" << layout.Height << "x" << layout.BitCount << " into "
+                   << dest.Left << "," << dest.Top << "," << dest.Right << "," << dest.Bottom);
+      auto paint = [&](bool Held, auto&& Stretch) {
+        TSurface surface(520, 400, Back);
+        TCanvas canvas;
+        canvas.SetTarget(&surface, TPoint{0, 0}, Rect(0, 0, 520, 400));
+        {
+          std::optional<TCanvasFills> fills;
+          if (Held) fills.emplace(canvas);
+          Stretch(canvas);
+          canvas.Brush()->SetColor(clBlack);
+          for (TRect r = Rect(0, 0, 520, 400); r.Width() > 0 && r.Height() > 0;
+               InflateRect(&r, -7, -7))
+            canvas.FrameRect(r);
+        }
+        canvas.SetTarget(nullptr, TPoint{0, 0}, TRect{});
+        return surface;
+      };
+      const TSurface expected =
+          paint(false, [&](TCanvas& c) { c.StretchSurface(dest, whole); });
+      TBitmap bitmap;
+      bitmap.LoadFromFile(name);
+      EXPECT_TRUE(SurfacesEqual(
+          expected, paint(true, [&](TCanvas& c) { c.StretchDraw(dest, &bitmap); }),
+          "bitmap-rows-held"));
     }
   }
 }
