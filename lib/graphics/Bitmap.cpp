@@ -4,16 +4,20 @@
 
 #include "graphics/Canvas.h"
 #include "imaging/BmpFile.h"
+#include "imaging/BmpReader.h"
 #include "imaging/FileBytes.h"
 
 TESSERA_PLAIN_CLASS(TBitmap)
 
 namespace {
 
-// The rows of a bitmap file as a stretch asks for them, each decoded into one scratch row.
+// The rows of a bitmap file as a stretch asks for them, each decoded into one scratch row, or
+// for 24-bit rows the sampled columns taken from the file's bytes at once (Triples: its
+// stored rows, empty for other files).
 class TFileRows : public TRowSource {
  public:
-  explicit TFileRows(const TBmpFile& File) : FFile(File), FRow(size_t(File.Width())) {}
+  TFileRows(const TBmpFile& File, const TBitmap::TTripleRows& Triples)
+      : FFile(File), FTriples(Triples), FRow(size_t(File.Width())) {}
   int Width() const override { return FFile.Width(); }
   int Height() const override { return FFile.Height(); }
   const TPixel* Row(int Y) override {
@@ -22,9 +26,26 @@ class TFileRows : public TRowSource {
     return FRow.data();
   }
   void CopyRow(int Y, TPixel* Target) override { FFile.DecodeRow(Y, Target); }
+  void GatherRow(int Y, int Next, const int32_t* Columns, size_t Count,
+                 TPixel* Target) override {
+    if (FTriples.Bytes.empty()) {
+      TRowSource::GatherRow(Y, Next, Columns, Count, Target);
+      return;
+    }
+    if (Next >= 0) Raster::PrefetchTriples(StoredRow(Next), Columns, Count);
+    const uint8_t* row = StoredRow(Y);
+    Raster::GatherTriples(Target, row, size_t(FTriples.Bytes.data() + FTriples.Bytes.size() - row),
+                          Columns, Count);
+  }
 
  private:
+  const uint8_t* StoredRow(int Y) const {
+    const int stored = FTriples.TopDown ? Y : Height() - 1 - Y;
+    return FTriples.Bytes.data() + size_t(stored) * FTriples.Stride;
+  }
+
   const TBmpFile& FFile;
+  const TBitmap::TTripleRows& FTriples;
   std::vector<TPixel> FRow;
   int FDecoded = -1;
 };
@@ -38,7 +59,17 @@ int TBitmap::Width() const { return FFile ? FFile->Width() : FPixels.Width(); }
 int TBitmap::Height() const { return FFile ? FFile->Height() : FPixels.Height(); }
 
 void TBitmap::LoadFromFile(const AnsiString& FileName) {
-  auto file = std::make_unique<TBmpFile>(ReadFileBytes(FileName.Str()));
+  TFileBytes bytes = ReadFileBytes(FileName.Str());
+  // The file keeps these bytes where they are: a vector moved keeps its storage.
+  const std::span<const uint8_t> stored(bytes.data(), bytes.size());
+  auto file = std::make_unique<TBmpFile>(std::move(bytes));
+  FTriples = TTripleRows{};
+  if (file->HasRows()) {
+    // Checked whole by the file just made; its uncompressed rows end where the bytes do.
+    const TDibParts parts = ReadBmpParts(stored);
+    if (parts.Header.BitCount == 24 && parts.Header.Compression == TBmpCompression::Rgb)
+      FTriples = TTripleRows{parts.Pixels, size_t(parts.Header.Stride()), parts.Header.TopDown};
+  }
   FPixels = TSurface();
   FHasTransparentPixels = false;
   FFile = std::move(file);
@@ -49,6 +80,7 @@ void TBitmap::LoadFromFile(const AnsiString& FileName) {
 void TBitmap::DecodeAll() const {
   TBmpImage image = FFile->DecodeAll();
   FFile.reset();
+  FTriples = TTripleRows{};
   FPixels = std::move(image.Pixels);
   FHasTransparentPixels = image.HasTransparentPixels;
 }
@@ -60,6 +92,7 @@ const TSurface& TBitmap::Pixels() const {
 
 void TBitmap::SetPixels(TSurface Pixels) {
   FFile.reset();
+  FTriples = TTripleRows{};
   FPixels = std::move(Pixels);
   FHasTransparentPixels = false;
 }
@@ -69,7 +102,7 @@ void TBitmap::Draw(TCanvas& Canvas, const TRect& Dest) const {
   if (FFile && FDrawnFromFile) DecodeAll();
   if (FFile) {
     FDrawnFromFile = true;
-    TFileRows rows(*FFile);
+    TFileRows rows(*FFile, FTriples);
     Canvas.StretchRows(Dest, rows);
   } else if (FHasTransparentPixels) {
     Canvas.StretchBlendSurface(Dest, FPixels);

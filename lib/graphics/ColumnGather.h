@@ -16,8 +16,10 @@
 #include <immintrin.h>
 #include <xmmintrin.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "pixels/Pixel.h"
 #include "pixels/SpanFill.h"
@@ -95,6 +97,43 @@ inline void ExpandColumns(TPixel* Dest, const TPixel* Source, const int32_t* Col
     ExpandColumnsAvx2(Dest, Source, Columns, Count);
   else
     ExpandColumnsScalar(Dest, Source, Columns, Count);
+}
+
+// A row of 24-bit pixels as a file stores them (blue, green, red), sampled through Columns
+// straight into opaque pixels, without decoding the columns no one shows. Each pixel is one
+// four-byte load when the row has a byte to spare after its last sampled pixel (Available:
+// the bytes from Row to the end of the buffer; only a file's last row may lack it), and three
+// one-byte loads when it does not.
+inline void GatherTriples(TPixel* Dest, const uint8_t* Row, size_t Available,
+                          const int32_t* Columns, size_t Count) {
+  if (Count == 0) return;
+  const size_t widest = size_t(std::max(Columns[0], Columns[Count - 1])) * 3;
+  if (widest + 4 > Available) {
+    for (size_t i = 0; i < Count; ++i) {
+      const uint8_t* triple = Row + size_t(Columns[i]) * 3;
+      Dest[i] = 0xFF000000u | uint32_t(triple[2]) << 16 | uint32_t(triple[1]) << 8 | triple[0];
+    }
+    return;
+  }
+  auto one = [&](size_t I) __attribute__((always_inline)) {
+    uint32_t value;
+    std::memcpy(&value, Row + size_t(Columns[I]) * 3, 4);
+    Dest[I] = value | 0xFF000000u;
+  };
+  size_t i = 0;
+  for (; i + 4 <= Count; i += 4) one(i), one(i + 1), one(i + 2), one(i + 3);
+  for (; i < Count; ++i) one(i);
+}
+
+// Asks for the cache lines of the triples Columns sample in Row. A file is larger than the
+// cache near the processor, and its rows are sampled a few apart, which the hardware does not
+// foresee: a stretch asks for the next row it samples while it gathers this one.
+inline void PrefetchTriples(const uint8_t* Row, const int32_t* Columns, size_t Count) {
+  if (Count == 0) return;
+  const size_t first = size_t(std::min(Columns[0], Columns[Count - 1])) * 3;
+  const size_t last = size_t(std::max(Columns[0], Columns[Count - 1])) * 3 + 2;
+  for (size_t at = first & ~size_t(63); at <= last; at += 64)
+    _mm_prefetch(reinterpret_cast<const char*>(Row + at), _MM_HINT_T0);
 }
 
 }  // namespace Raster

@@ -20,6 +20,14 @@ constexpr size_t MaxBytes = size_t(48) << 20;
 // A picture no larger than this (in destination bytes) is stretched at once.
 constexpr size_t AtOnceBytes = size_t(512) << 10;
 
+// The first source row after Rows[I] that is not Rows[I], -1 when there is none; the rows go
+// one way only, so it is one of the next few.
+int NextRow(const std::vector<int32_t>& Rows, size_t I) {
+  for (size_t j = I + 1; j < Rows.size(); ++j)
+    if (Rows[j] != Rows[I]) return Rows[j];
+  return -1;
+}
+
 // The two kinds of source a stretch takes, read as rows, and stretched at once.
 class TSurfaceStretch : public TSurfaceRows {
  public:
@@ -27,7 +35,11 @@ class TSurfaceStretch : public TSurfaceRows {
   void CopyRow(int Y, TPixel* Target) const {
     std::memcpy(Target, Row(Y), size_t(Width()) * sizeof(TPixel));
   }
-  void StretchAtOnce(TSurface& Target, const TRect& Clip, const TRect& Dest) const {
+  void GatherRow(int Y, int, const int32_t* Columns, size_t Count, TPixel* Target) const {
+    GatherColumns(Target, Row(Y), Columns, Count, nullptr);
+  }
+  void StretchAtOnce(TSurface& Target, const TRect& Clip, const TRect& Dest,
+                     const TStretchMap&) const {
     Raster::StretchCopy(Target, Clip, Dest, Surface());
   }
 };
@@ -39,8 +51,31 @@ class TSourceRows {
   int Height() const { return FSource.Height(); }
   const TPixel* Row(int Y) const { return FSource.Row(Y); }
   void CopyRow(int Y, TPixel* Target) const { FSource.CopyRow(Y, Target); }
-  void StretchAtOnce(TSurface& Surface, const TRect& Clip, const TRect& Dest) const {
-    Raster::StretchCopy(Surface, Clip, Dest, FSource);
+  void GatherRow(int Y, int Next, const int32_t* Columns, size_t Count, TPixel* Target) const {
+    FSource.GatherRow(Y, Next, Columns, Count, Target);
+  }
+  // What Raster::StretchCopy does with a row source, but each destination row is asked of
+  // the source through its sampled columns, which a file's rows give without decoding the
+  // others; a row that repeats the one above is copied from it.
+  void StretchAtOnce(TSurface& Surface, const TRect& Clip, const TRect& Dest,
+                     const TStretchMap& Map) const {
+    if (std::find(Map.Columns.begin(), Map.Columns.end(), -1) != Map.Columns.end()) {
+      Raster::StretchCopy(Surface, Clip, Dest, FSource);
+      return;
+    }
+    const size_t count = Map.Columns.size();
+    const TPixel* last = nullptr;
+    int32_t lastRow = -1;
+    for (size_t i = 0; i < Map.Rows.size(); ++i) {
+      if (Map.Rows[i] < 0) continue;
+      TPixel* row = Surface.Row(int(Map.Area.Top + int64_t(i))) + Map.Area.Left;
+      if (last && Map.Rows[i] == lastRow)
+        std::memcpy(row, last, count * sizeof(TPixel));
+      else
+        FSource.GatherRow(Map.Rows[i], NextRow(Map.Rows, i), Map.Columns.data(), count, row);
+      last = row;
+      lastRow = Map.Rows[i];
+    }
   }
 
  private:
@@ -288,7 +323,7 @@ void TPaintList::Stretch(TSurface& Surface, const TRect& Clip, const TRect& Dest
       Forget();
     else
       Write(Surface);
-    Source.StretchAtOnce(Surface, Clip, Dest);
+    Source.StretchAtOnce(Surface, Clip, Dest, map);
     return;
   }
 
@@ -326,12 +361,11 @@ void TPaintList::Stretch(TSurface& Surface, const TRect& Clip, const TRect& Dest
       TPixel* into = picture.Pixels.get() + size_t(++row) * picture.Stride;
       if (wholeRows) {
         Source.CopyRow(map.Rows[i], into);
+      } else if (consecutive) {
+        std::memcpy(into, Source.Row(map.Rows[i]) + sampled.front(),
+                    sampled.size() * sizeof(TPixel));
       } else {
-        const TPixel* from = Source.Row(map.Rows[i]);
-        if (consecutive)
-          std::memcpy(into, from + sampled.front(), sampled.size() * sizeof(TPixel));
-        else
-          GatherColumns(into, from, sampled.data(), sampled.size(), nullptr);
+        Source.GatherRow(map.Rows[i], NextRow(map.Rows, i), sampled.data(), sampled.size(), into);
       }
       if (i > firstRow) FChanges[size_t(map.Area.Top + int64_t(i) - FArea.Top)].Pixels = true;
     }

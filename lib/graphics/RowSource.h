@@ -3,6 +3,7 @@
 // decoded only when a drawing samples them.
 #include <cstring>
 
+#include "graphics/ColumnGather.h"
 #include "pixels/Surface.h"
 
 class TRowSource {
@@ -17,6 +18,14 @@ class TRowSource {
   // there, saving a copy when the whole row is kept.
   virtual void CopyRow(int Y, TPixel* Target) {
     std::memcpy(Target, Row(Y), size_t(Width()) * sizeof(TPixel));
+  }
+  // Target[i] = row Y's pixel Columns[i], every column inside the row: a source that decodes
+  // its rows may decode only those columns. Next is the row the stretch asks for after this
+  // one (through the same columns), -1 when none: a source may fetch it meanwhile.
+  virtual void GatherRow(int Y, int Next, const int32_t* Columns, size_t Count,
+                         TPixel* Target) {
+    (void)Next;
+    Raster::GatherColumns(Target, Row(Y), Columns, Count, nullptr);
   }
 
  protected:

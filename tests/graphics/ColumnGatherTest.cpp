@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "graphics/ColumnGather.h"
+#include "pixels/Pixel.h"
 
 namespace {
 
@@ -42,6 +43,37 @@ TEST(ExpandColumns, VectorAndScalarAgreeAtEveryStartAndLength) {
       TPixel one = 0;
       Raster::ExpandColumnsScalar(&one, source.data(), columns.data() + i, 1);
       ASSERT_EQ(one, source[size_t(columns[i])]);
+    }
+  }
+}
+
+// Stored triples sampled through columns, shrinking and mirrored: the four-byte loads give
+// what the three one-byte loads give, and a row that ends with the buffer is read within it.
+TEST(GatherTriples, TakesEachSampledPixelsThreeBytesAndNothingPastTheBuffer) {
+  const size_t width = 37;
+  std::vector<uint8_t> bytes(width * 3);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 37 + 11);
+  auto expected = [&](int32_t Column) {
+    const uint8_t* triple = bytes.data() + size_t(Column) * 3;
+    return PixelRGB(triple[2], triple[1], triple[0]);
+  };
+  const std::vector<int32_t> cases[] = {
+      {0, 2, 4, 7, 9, 11, 14, 16, 18, 21, 23, 25, 28, 30, 32, 35},  // shrunk, to the end
+      {36, 33, 31, 29, 26, 24, 22, 19, 17, 15, 12, 10, 8, 5, 3, 1},  // mirrored
+      {0, 1, 2, 3, 4, 5, 6},                                          // every column
+      {36},
+      {}};
+  for (const std::vector<int32_t>& columns : cases) {
+    for (size_t spare : {size_t(0), size_t(1), size_t(5)}) {
+      // The buffer ends right after the row, or has a byte or more after it.
+      std::vector<uint8_t> buffer(bytes);
+      buffer.resize(bytes.size() + spare, 0xEE);
+      std::vector<uint8_t> exact(buffer.begin(), buffer.end());
+      std::vector<TPixel> out(columns.size() + 1, 0x12345678u);
+      Raster::GatherTriples(out.data(), exact.data(), exact.size(), columns.data(), columns.size());
+      for (size_t i = 0; i < columns.size(); ++i)
+        ASSERT_EQ(out[i], expected(columns[i])) << "pixel " << i << ", spare " << spare;
+      EXPECT_EQ(out.back(), 0x12345678u);
     }
   }
 }
