@@ -26,13 +26,11 @@ class TFileRows : public TRowSource {
     return FRow.data();
   }
   void CopyRow(int Y, TPixel* Target) override { FFile.DecodeRow(Y, Target); }
-  void GatherRow(int Y, int Next, const int32_t* Columns, size_t Count,
-                 TPixel* Target) override {
+  void GatherRow(int Y, const int32_t* Columns, size_t Count, TPixel* Target) override {
     if (FTriples.Bytes.empty()) {
-      TRowSource::GatherRow(Y, Next, Columns, Count, Target);
+      TRowSource::GatherRow(Y, Columns, Count, Target);
       return;
     }
-    if (Next >= 0) Raster::PrefetchTriples(StoredRow(Next), Columns, Count);
     const uint8_t* row = StoredRow(Y);
     Raster::GatherTriples(Target, row, size_t(FTriples.Bytes.data() + FTriples.Bytes.size() - row),
                           Columns, Count);

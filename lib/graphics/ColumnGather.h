@@ -125,15 +125,4 @@ inline void GatherTriples(TPixel* Dest, const uint8_t* Row, size_t Available,
   for (; i < Count; ++i) one(i);
 }
 
-// Asks for the cache lines of the triples Columns sample in Row. A file is larger than the
-// cache near the processor, and its rows are sampled a few apart, which the hardware does not
-// foresee: a stretch asks for the next row it samples while it gathers this one.
-inline void PrefetchTriples(const uint8_t* Row, const int32_t* Columns, size_t Count) {
-  if (Count == 0) return;
-  const size_t first = size_t(std::min(Columns[0], Columns[Count - 1])) * 3;
-  const size_t last = size_t(std::max(Columns[0], Columns[Count - 1])) * 3 + 2;
-  for (size_t at = first & ~size_t(63); at <= last; at += 64)
-    _mm_prefetch(reinterpret_cast<const char*>(Row + at), _MM_HINT_T0);
-}
-
 }  // namespace Raster

@@ -20,14 +20,6 @@ constexpr size_t MaxBytes = size_t(48) << 20;
 // A picture no larger than this (in destination bytes) is stretched at once.
 constexpr size_t AtOnceBytes = size_t(512) << 10;
 
-// The first source row after Rows[I] that is not Rows[I], -1 when there is none; the rows go
-// one way only, so it is one of the next few.
-int NextRow(const std::vector<int32_t>& Rows, size_t I) {
-  for (size_t j = I + 1; j < Rows.size(); ++j)
-    if (Rows[j] != Rows[I]) return Rows[j];
-  return -1;
-}
-
 // The two kinds of source a stretch takes, read as rows, and stretched at once.
 class TSurfaceStretch : public TSurfaceRows {
  public:
@@ -35,7 +27,7 @@ class TSurfaceStretch : public TSurfaceRows {
   void CopyRow(int Y, TPixel* Target) const {
     std::memcpy(Target, Row(Y), size_t(Width()) * sizeof(TPixel));
   }
-  void GatherRow(int Y, int, const int32_t* Columns, size_t Count, TPixel* Target) const {
+  void GatherRow(int Y, const int32_t* Columns, size_t Count, TPixel* Target) const {
     GatherColumns(Target, Row(Y), Columns, Count, nullptr);
   }
   void StretchAtOnce(TSurface& Target, const TRect& Clip, const TRect& Dest,
@@ -51,8 +43,8 @@ class TSourceRows {
   int Height() const { return FSource.Height(); }
   const TPixel* Row(int Y) const { return FSource.Row(Y); }
   void CopyRow(int Y, TPixel* Target) const { FSource.CopyRow(Y, Target); }
-  void GatherRow(int Y, int Next, const int32_t* Columns, size_t Count, TPixel* Target) const {
-    FSource.GatherRow(Y, Next, Columns, Count, Target);
+  void GatherRow(int Y, const int32_t* Columns, size_t Count, TPixel* Target) const {
+    FSource.GatherRow(Y, Columns, Count, Target);
   }
   // What Raster::StretchCopy does with a row source, but each destination row is asked of
   // the source through its sampled columns, which a file's rows give without decoding the
@@ -72,7 +64,7 @@ class TSourceRows {
       if (last && Map.Rows[i] == lastRow)
         std::memcpy(row, last, count * sizeof(TPixel));
       else
-        FSource.GatherRow(Map.Rows[i], NextRow(Map.Rows, i), Map.Columns.data(), count, row);
+        FSource.GatherRow(Map.Rows[i], Map.Columns.data(), count, row);
       last = row;
       lastRow = Map.Rows[i];
     }
@@ -365,7 +357,7 @@ void TPaintList::Stretch(TSurface& Surface, const TRect& Clip, const TRect& Dest
         std::memcpy(into, Source.Row(map.Rows[i]) + sampled.front(),
                     sampled.size() * sizeof(TPixel));
       } else {
-        Source.GatherRow(map.Rows[i], NextRow(map.Rows, i), sampled.data(), sampled.size(), into);
+        Source.GatherRow(map.Rows[i], sampled.data(), sampled.size(), into);
       }
       if (i > firstRow) FChanges[size_t(map.Area.Top + int64_t(i) - FArea.Top)].Pixels = true;
     }

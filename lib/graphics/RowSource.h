@@ -20,11 +20,8 @@ class TRowSource {
     std::memcpy(Target, Row(Y), size_t(Width()) * sizeof(TPixel));
   }
   // Target[i] = row Y's pixel Columns[i], every column inside the row: a source that decodes
-  // its rows may decode only those columns. Next is the row the stretch asks for after this
-  // one (through the same columns), -1 when none: a source may fetch it meanwhile.
-  virtual void GatherRow(int Y, int Next, const int32_t* Columns, size_t Count,
-                         TPixel* Target) {
-    (void)Next;
+  // its rows may decode only those columns.
+  virtual void GatherRow(int Y, const int32_t* Columns, size_t Count, TPixel* Target) {
     Raster::GatherColumns(Target, Row(Y), Columns, Count, nullptr);
   }
 
