@@ -328,10 +328,13 @@ void TPaintList::Run(TPixel* Row, int32_t Y, const TPixel* Above) {
     return;
   }
   const TRun* const runs = FRuns.data();
+  int32_t low = INT32_MAX, high = INT32_MIN;
   const TItem* under = nullptr;
   for (size_t i = 0; i < FRunCount; ++i) {
     const TRun& run = runs[i];
     const size_t count = size_t(run.Right - run.Left);
+    low = std::min(low, run.Left);
+    high = std::max(high, run.Right);
     if (count == 1 && run.Item < 0) {
       Row[run.Left] = run.Color;  // the side of a frame or outline, the commonest run
     } else if (run.Item < 0) {
@@ -343,14 +346,7 @@ void TPaintList::Run(TPixel* Row, int32_t Y, const TPixel* Above) {
         under = &item;
     }
   }
-  FRunsExact = false;
-  if (!under) return;
-  int32_t low = INT32_MAX, high = INT32_MIN;
-  for (size_t i = 0; i < FRunCount; ++i) {
-    low = std::min(low, runs[i].Left);
-    high = std::max(high, runs[i].Right);
-  }
-  FRunsExact = low >= under->Sides.P1 && high <= under->Sides.P2;
+  FRunsExact = under && low >= under->Sides.P1 && high <= under->Sides.P2;
   FRunsLeft = low;
   FRunsRight = high;
 }
