@@ -61,13 +61,14 @@ void TBitmap::LoadFromFile(const AnsiString& FileName) {
   // The file keeps these bytes where they are: a vector moved keeps its storage.
   const std::span<const uint8_t> stored(bytes.data(), bytes.size());
   auto file = std::make_unique<TBmpFile>(std::move(bytes));
-  FTriples = TTripleRows{};
+  TTripleRows triples;
   if (file->HasRows()) {
     // Checked whole by the file just made; its uncompressed rows end where the bytes do.
     const TDibParts parts = ReadBmpParts(stored);
     if (parts.Header.BitCount == 24 && parts.Header.Compression == TBmpCompression::Rgb)
-      FTriples = TTripleRows{parts.Pixels, size_t(parts.Header.Stride()), parts.Header.TopDown};
+      triples = TTripleRows{parts.Pixels, size_t(parts.Header.Stride()), parts.Header.TopDown};
   }
+  FTriples = triples;
   FPixels = TSurface();
   FHasTransparentPixels = false;
   FFile = std::move(file);
