@@ -32,8 +32,18 @@ class TFileRows : public TRowSource {
       return;
     }
     const uint8_t* row = StoredRow(Y);
-    Raster::GatherTriples(Target, row, size_t(FTriples.Bytes.data() + FTriples.Bytes.size() - row),
-                          Columns, Count);
+    const size_t available = size_t(FTriples.Bytes.data() + FTriples.Bytes.size() - row);
+    if (Columns != FPairedColumns || Count != FPairedCount) {
+      // A stretch asks for every row through the same columns.
+      FPairs = Raster::SpanFillDetail::HasAvx2() ? Raster::PairTriples(Columns, Count)
+                                                 : Raster::TTriplePairs{};
+      FPairedColumns = Columns;
+      FPairedCount = Count;
+    }
+    if (FPairs.Usable && FPairs.Reach <= available)
+      Raster::GatherTriplePairs(Target, row, FPairs, Columns, Count);
+    else
+      Raster::GatherTriples(Target, row, available, Columns, Count);
   }
 
  private:
@@ -45,6 +55,9 @@ class TFileRows : public TRowSource {
   const TBmpFile& FFile;
   const TBitmap::TTripleRows& FTriples;
   std::vector<TPixel> FRow;
+  Raster::TTriplePairs FPairs;  // for the columns last asked through
+  const int32_t* FPairedColumns = nullptr;
+  size_t FPairedCount = 0;
   int FDecoded = -1;
 };
 

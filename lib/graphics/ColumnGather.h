@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "pixels/Pixel.h"
 #include "pixels/SpanFill.h"
@@ -123,6 +124,67 @@ inline void GatherTriples(TPixel* Dest, const uint8_t* Row, size_t Available,
   size_t i = 0;
   for (; i + 4 <= Count; i += 4) one(i), one(i + 1), one(i + 2), one(i + 3);
   for (; i < Count; ++i) one(i);
+}
+
+// A shrinking stretch samples a 24-bit row a few pixels apart, so two neighbouring samples
+// lie within one 16-byte load, and one byte shuffle spreads both into pixels: half the loads
+// and stores of taking them one by one. The plan is made once for a stretch's columns: per
+// pair of destination pixels the load's offset in the row and the shuffle's eight bytes.
+struct TTriplePairs {
+  std::vector<uint32_t> Offsets;
+  std::vector<uint64_t> Shuffles;
+  size_t Reach = 0;     // the bytes from the row's start the loads read
+  bool Usable = false;  // every pair lies within one load
+};
+
+inline TTriplePairs PairTriples(const int32_t* Columns, size_t Count) {
+  TTriplePairs pairs;
+  const size_t pairCount = Count / 2;
+  pairs.Offsets.resize(pairCount);
+  pairs.Shuffles.resize(pairCount);
+  for (size_t p = 0; p < pairCount; ++p) {
+    const size_t a = size_t(Columns[2 * p]) * 3, b = size_t(Columns[2 * p + 1]) * 3;
+    const size_t offset = std::min(a, b);
+    if (std::max(a, b) - offset + 3 > 16) return TTriplePairs{};
+    uint64_t shuffle = 0;
+    for (size_t k = 0; k < 3; ++k) {
+      shuffle |= uint64_t(a - offset + k) << (8 * k);
+      shuffle |= uint64_t(b - offset + k) << (8 * (4 + k));
+    }
+    shuffle |= uint64_t(0x80) << 24 | uint64_t(0x80) << 56;  // the alpha bytes, set after
+    pairs.Offsets[p] = uint32_t(offset);
+    pairs.Shuffles[p] = shuffle;
+    pairs.Reach = std::max(pairs.Reach, offset + 16);
+  }
+  pairs.Usable = pairCount > 0;
+  return pairs;
+}
+
+// GatherTriples through a usable plan for the same columns; the loads must lie within the
+// buffer (Pairs.Reach bytes from Row).
+__attribute__((target("avx2"))) inline void GatherTriplePairs(TPixel* Dest, const uint8_t* Row,
+                                                               const TTriplePairs& Pairs,
+                                                               const int32_t* Columns,
+                                                               size_t Count) {
+  const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+  const uint32_t* offsets = Pairs.Offsets.data();
+  const uint64_t* shuffles = Pairs.Shuffles.data();
+  const size_t pairCount = Pairs.Offsets.size();
+  size_t p = 0;
+  for (; p + 2 <= pairCount; p += 2) {
+    const __m128i first = _mm_shuffle_epi8(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(Row + offsets[p])),
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(shuffles + p)));
+    const __m128i second = _mm_shuffle_epi8(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(Row + offsets[p + 1])),
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(shuffles + p + 1)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Dest + 2 * p),
+                     _mm_or_si128(_mm_unpacklo_epi64(first, second), opaque));
+  }
+  for (size_t i = 2 * p; i < Count; ++i) {
+    const uint8_t* triple = Row + size_t(Columns[i]) * 3;
+    Dest[i] = 0xFF000000u | uint32_t(triple[2]) << 16 | uint32_t(triple[1]) << 8 | triple[0];
+  }
 }
 
 }  // namespace Raster

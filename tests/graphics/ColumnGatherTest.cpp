@@ -3,6 +3,7 @@
 // columns stepping by 0 or 1 as an enlargement makes them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -76,6 +77,40 @@ TEST(GatherTriples, TakesEachSampledPixelsThreeBytesAndNothingPastTheBuffer) {
       EXPECT_EQ(out.back(), 0x12345678u);
     }
   }
+}
+
+// Two samples to a load, as a shrinking stretch takes them, give what one by one gives; a
+// pair too far apart for one load leaves the plan unusable.
+TEST(GatherTriples, PairsToALoadGiveWhatOneByOneGives) {
+  if (!Raster::SpanFillDetail::HasAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
+  std::vector<uint8_t> bytes(200 * 3 + 16);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 53 + 5);
+  std::mt19937 random(3);
+  for (int round = 0; round < 200; ++round) {
+    // Steps of 0 to 4 pixels, now and then going backwards, as a mirrored stretch does.
+    const bool mirrored = round % 3 == 0;
+    const int most = 1 + round % 4;
+    std::vector<int32_t> columns;
+    int32_t column = mirrored ? 199 : 0;
+    const size_t count = size_t(round % 61);
+    for (size_t i = 0; i < count; ++i) {
+      columns.push_back(column);
+      const int step = std::uniform_int_distribution<int>(0, most)(random);
+      column = std::clamp(column + (mirrored ? -step : step), 0, 199);
+    }
+    const Raster::TTriplePairs pairs = Raster::PairTriples(columns.data(), columns.size());
+    ASSERT_EQ(pairs.Usable, count >= 2) << "round " << round;
+    if (!pairs.Usable) continue;
+    ASSERT_LE(pairs.Reach, bytes.size());
+    std::vector<TPixel> expected(count), paired(count + 1, 0x12345678u);
+    Raster::GatherTriples(expected.data(), bytes.data(), bytes.size(), columns.data(), count);
+    Raster::GatherTriplePairs(paired.data(), bytes.data(), pairs, columns.data(), count);
+    EXPECT_EQ(paired.back(), 0x12345678u);
+    paired.pop_back();
+    ASSERT_EQ(paired, expected) << "round " << round;
+  }
+  const int32_t apart[] = {0, 6, 7, 9};
+  EXPECT_FALSE(Raster::PairTriples(apart, 4).Usable);
 }
 
 }  // namespace
