@@ -1,7 +1,9 @@
 #pragma once
 // The bitmap: reads the BMP format and holds its pixels as a surface, or as the file until
 // they are needed.
+#include <cstdint>
 #include <memory>
+#include <span>
 
 #include "graphics/Graphic.h"
 
@@ -29,8 +31,19 @@ class TBitmap : public TGraphic {
   // Pixels set from outside are drawn as they are, alpha and all.
   void SetPixels(TSurface Pixels);
 
+  // The stored rows of a 24-bit file, within the file's bytes: a stretch takes the columns it
+  // samples from them as they are.
+  struct TTripleRows {
+    std::span<const uint8_t> Bytes;  // from the first stored row to the end of the file
+    size_t Stride = 0;
+    bool TopDown = false;
+  };
+
  private:
   void DecodeAll() const;
+
+  // FFile's rows, while it holds 24-bit ones.
+  mutable TTripleRows FTriples;
 
   // A file read by LoadFromFile whose rows are not decoded yet.
   mutable std::unique_ptr<TBmpFile> FFile;

@@ -13,12 +13,17 @@
 // columns of that row meanwhile, one request per four pixels, so that row is mostly in the
 // cache when its turn comes.
 #include <emmintrin.h>
+#include <immintrin.h>
 #include <xmmintrin.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "pixels/Pixel.h"
+#include "pixels/SpanFill.h"
 
 namespace Raster {
 
@@ -61,6 +66,125 @@ inline void GatherColumns(TPixel* Dest, const TPixel* Source, const int32_t* Col
     ColumnGatherDetail::GatherColumns<true>(Dest, Source, Columns, Count, Next);
   else
     ColumnGatherDetail::GatherColumns<false>(Dest, Source, Columns, Count, nullptr);
+}
+
+// An enlarged picture's row, Dest[i] = Source[Columns[i]] for i < Count, where Columns step
+// by 0 or 1: any eight destination pixels come from eight source pixels in a row at most, so
+// one load and one permute place them. Source must have room for seven pixels past the last
+// column. The scalar loop is the twin the vector one is checked against.
+inline void ExpandColumnsScalar(TPixel* Dest, const TPixel* Source, const int32_t* Columns,
+                                size_t Count) {
+  for (size_t i = 0; i < Count; ++i) Dest[i] = Source[Columns[i]];
+}
+
+__attribute__((target("avx2"))) inline void ExpandColumnsAvx2(TPixel* Dest, const TPixel* Source,
+                                                               const int32_t* Columns,
+                                                               size_t Count) {
+  size_t i = 0;
+  for (; i + 8 <= Count; i += 8) {
+    const int32_t base = Columns[i];
+    const __m256i columns = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Columns + i));
+    const __m256i index = _mm256_sub_epi32(columns, _mm256_set1_epi32(base));
+    const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Source + base));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Dest + i),
+                        _mm256_permutevar8x32_epi32(pixels, index));
+  }
+  ExpandColumnsScalar(Dest + i, Source, Columns + i, Count - i);
+}
+
+inline void ExpandColumns(TPixel* Dest, const TPixel* Source, const int32_t* Columns,
+                          size_t Count) {
+  if (SpanFillDetail::HasAvx2())
+    ExpandColumnsAvx2(Dest, Source, Columns, Count);
+  else
+    ExpandColumnsScalar(Dest, Source, Columns, Count);
+}
+
+// A row of 24-bit pixels as a file stores them (blue, green, red), sampled through Columns
+// straight into opaque pixels, without decoding the columns no one shows. Each pixel is one
+// four-byte load when the row has a byte to spare after its last sampled pixel (Available:
+// the bytes from Row to the end of the buffer; only a file's last row may lack it), and three
+// one-byte loads when it does not.
+inline void GatherTriples(TPixel* Dest, const uint8_t* Row, size_t Available,
+                          const int32_t* Columns, size_t Count) {
+  if (Count == 0) return;
+  const size_t widest = size_t(std::max(Columns[0], Columns[Count - 1])) * 3;
+  if (widest + 4 > Available) {
+    for (size_t i = 0; i < Count; ++i) {
+      const uint8_t* triple = Row + size_t(Columns[i]) * 3;
+      Dest[i] = 0xFF000000u | uint32_t(triple[2]) << 16 | uint32_t(triple[1]) << 8 | triple[0];
+    }
+    return;
+  }
+  auto one = [&](size_t I) __attribute__((always_inline)) {
+    uint32_t value;
+    std::memcpy(&value, Row + size_t(Columns[I]) * 3, 4);
+    Dest[I] = value | 0xFF000000u;
+  };
+  size_t i = 0;
+  for (; i + 4 <= Count; i += 4) one(i), one(i + 1), one(i + 2), one(i + 3);
+  for (; i < Count; ++i) one(i);
+}
+
+// A shrinking stretch samples a 24-bit row a few pixels apart, so two neighbouring samples
+// lie within one 16-byte load, and one byte shuffle spreads both into pixels: half the loads
+// and stores of taking them one by one. The plan is made once for a stretch's columns: per
+// pair of destination pixels the load's offset in the row and the shuffle's eight bytes.
+struct TTriplePairs {
+  std::vector<uint32_t> Offsets;
+  std::vector<uint64_t> Shuffles;
+  size_t Reach = 0;     // the bytes from the row's start the loads read
+  bool Usable = false;  // every pair lies within one load
+};
+
+inline TTriplePairs PairTriples(const int32_t* Columns, size_t Count) {
+  TTriplePairs pairs;
+  const size_t pairCount = Count / 2;
+  pairs.Offsets.resize(pairCount);
+  pairs.Shuffles.resize(pairCount);
+  for (size_t p = 0; p < pairCount; ++p) {
+    const size_t a = size_t(Columns[2 * p]) * 3, b = size_t(Columns[2 * p + 1]) * 3;
+    const size_t offset = std::min(a, b);
+    if (std::max(a, b) - offset + 3 > 16) return TTriplePairs{};
+    uint64_t shuffle = 0;
+    for (size_t k = 0; k < 3; ++k) {
+      shuffle |= uint64_t(a - offset + k) << (8 * k);
+      shuffle |= uint64_t(b - offset + k) << (8 * (4 + k));
+    }
+    shuffle |= uint64_t(0x80) << 24 | uint64_t(0x80) << 56;  // the alpha bytes, set after
+    pairs.Offsets[p] = uint32_t(offset);
+    pairs.Shuffles[p] = shuffle;
+    pairs.Reach = std::max(pairs.Reach, offset + 16);
+  }
+  pairs.Usable = pairCount > 0;
+  return pairs;
+}
+
+// GatherTriples through a usable plan for the same columns; the loads must lie within the
+// buffer (Pairs.Reach bytes from Row).
+__attribute__((target("avx2"))) inline void GatherTriplePairs(TPixel* Dest, const uint8_t* Row,
+                                                               const TTriplePairs& Pairs,
+                                                               const int32_t* Columns,
+                                                               size_t Count) {
+  const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+  const uint32_t* offsets = Pairs.Offsets.data();
+  const uint64_t* shuffles = Pairs.Shuffles.data();
+  const size_t pairCount = Pairs.Offsets.size();
+  size_t p = 0;
+  for (; p + 2 <= pairCount; p += 2) {
+    const __m128i first = _mm_shuffle_epi8(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(Row + offsets[p])),
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(shuffles + p)));
+    const __m128i second = _mm_shuffle_epi8(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(Row + offsets[p + 1])),
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(shuffles + p + 1)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Dest + 2 * p),
+                     _mm_or_si128(_mm_unpacklo_epi64(first, second), opaque));
+  }
+  for (size_t i = 2 * p; i < Count; ++i) {
+    const uint8_t* triple = Row + size_t(Columns[i]) * 3;
+    Dest[i] = 0xFF000000u | uint32_t(triple[2]) << 16 | uint32_t(triple[1]) << 8 | triple[0];
+  }
 }
 
 }  // namespace Raster

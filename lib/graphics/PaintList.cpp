@@ -24,7 +24,14 @@ constexpr size_t AtOnceBytes = size_t(512) << 10;
 class TSurfaceStretch : public TSurfaceRows {
  public:
   using TSurfaceRows::TSurfaceRows;
-  void StretchAtOnce(TSurface& Target, const TRect& Clip, const TRect& Dest) const {
+  void CopyRow(int Y, TPixel* Target) const {
+    std::memcpy(Target, Row(Y), size_t(Width()) * sizeof(TPixel));
+  }
+  void GatherRow(int Y, const int32_t* Columns, size_t Count, TPixel* Target) const {
+    GatherColumns(Target, Row(Y), Columns, Count, nullptr);
+  }
+  void StretchAtOnce(TSurface& Target, const TRect& Clip, const TRect& Dest,
+                     const TStretchMap&) const {
     Raster::StretchCopy(Target, Clip, Dest, Surface());
   }
 };
@@ -35,8 +42,32 @@ class TSourceRows {
   int Width() const { return FSource.Width(); }
   int Height() const { return FSource.Height(); }
   const TPixel* Row(int Y) const { return FSource.Row(Y); }
-  void StretchAtOnce(TSurface& Surface, const TRect& Clip, const TRect& Dest) const {
-    Raster::StretchCopy(Surface, Clip, Dest, FSource);
+  void CopyRow(int Y, TPixel* Target) const { FSource.CopyRow(Y, Target); }
+  void GatherRow(int Y, const int32_t* Columns, size_t Count, TPixel* Target) const {
+    FSource.GatherRow(Y, Columns, Count, Target);
+  }
+  // What Raster::StretchCopy does with a row source, but each destination row is asked of
+  // the source through its sampled columns, which a file's rows give without decoding the
+  // others; a row that repeats the one above is copied from it.
+  void StretchAtOnce(TSurface& Surface, const TRect& Clip, const TRect& Dest,
+                     const TStretchMap& Map) const {
+    if (std::find(Map.Columns.begin(), Map.Columns.end(), -1) != Map.Columns.end()) {
+      Raster::StretchCopy(Surface, Clip, Dest, FSource);
+      return;
+    }
+    const size_t count = Map.Columns.size();
+    const TPixel* last = nullptr;
+    int32_t lastRow = -1;
+    for (size_t i = 0; i < Map.Rows.size(); ++i) {
+      if (Map.Rows[i] < 0) continue;
+      TPixel* row = Surface.Row(int(Map.Area.Top + int64_t(i))) + Map.Area.Left;
+      if (last && Map.Rows[i] == lastRow)
+        std::memcpy(row, last, count * sizeof(TPixel));
+      else
+        FSource.GatherRow(Map.Rows[i], Map.Columns.data(), count, row);
+      last = row;
+      lastRow = Map.Rows[i];
+    }
   }
 
  private:
@@ -284,7 +315,7 @@ void TPaintList::Stretch(TSurface& Surface, const TRect& Clip, const TRect& Dest
       Forget();
     else
       Write(Surface);
-    Source.StretchAtOnce(Surface, Clip, Dest);
+    Source.StretchAtOnce(Surface, Clip, Dest, map);
     return;
   }
 
@@ -310,18 +341,24 @@ void TPaintList::Stretch(TSurface& Surface, const TRect& Clip, const TRect& Dest
                        picture.Expanded.size() * sizeof(TPixel) + (lastRow - firstRow) * 4;
   Admit(Surface, item, bytes);
 
-  picture.Pixels.resize(rowCount * picture.Stride);
+  // Not cleared first: every sampled row is written whole below.
+  picture.Pixels.reset(new TPixel[rowCount * picture.Stride]);
   const bool consecutive = sampled.back() - sampled.front() == int32_t(sampled.size()) - 1;
+  const bool wholeRows = consecutive && sampled.front() == 0 &&
+                         sampled.size() == size_t(Source.Width());
   picture.Rows.reserve(lastRow - firstRow);
   int32_t row = -1;
   for (size_t i = firstRow; i < lastRow; ++i) {
     if (i == firstRow || map.Rows[i] != map.Rows[i - 1]) {
-      TPixel* into = picture.Pixels.data() + size_t(++row) * picture.Stride;
-      const TPixel* from = Source.Row(map.Rows[i]);
-      if (consecutive)
-        std::memcpy(into, from + sampled.front(), sampled.size() * sizeof(TPixel));
-      else
-        GatherColumns(into, from, sampled.data(), sampled.size(), nullptr);
+      TPixel* into = picture.Pixels.get() + size_t(++row) * picture.Stride;
+      if (wholeRows) {
+        Source.CopyRow(map.Rows[i], into);
+      } else if (consecutive) {
+        std::memcpy(into, Source.Row(map.Rows[i]) + sampled.front(),
+                    sampled.size() * sizeof(TPixel));
+      } else {
+        Source.GatherRow(map.Rows[i], sampled.data(), sampled.size(), into);
+      }
       if (i > firstRow) FChanges[size_t(map.Area.Top + int64_t(i) - FArea.Top)].Pixels = true;
     }
     picture.Rows.push_back(row);

@@ -80,7 +80,7 @@ class TPaintList {
   // The source pixels a stretch samples, row after row, and which of them each destination
   // row and column takes.
   struct TPicture {
-    std::vector<TPixel> Pixels;  // the sampled rows, Stride apart, each padded for wide loads
+    std::unique_ptr<TPixel[]> Pixels;  // the sampled rows, Stride apart, padded for wide loads
     size_t Stride = 0;
     std::vector<int32_t> Rows;     // per row of the figure, the sampled row it takes
     std::vector<int32_t> Columns;  // per column of the middle, the sampled column; empty: all
@@ -129,8 +129,9 @@ class TPaintList {
   TCovered PlanRange(int32_t Y, size_t From, size_t To);
   void Plan(int32_t Y, uint32_t Lowest);
   bool PlanNested(TPixel* Row, const TPixel* Above, int32_t Y, uint32_t Lowest);
-  void Run(TPixel* Row, int32_t Y);
+  void Run(TPixel* Row, int32_t Y, const TPixel* Above);
   const TPixel* PictureRow(const TItem& Item, int32_t Y);
+  void PictureInto(TPixel* Dest, const TItem& Item, int32_t Y, int32_t Left, int32_t Right);
 
   Geometry::TBox FArea;  // surface coordinates, the same for every figure held
   int FSurfaceWidth = 0;
@@ -161,6 +162,10 @@ class TPaintList {
   uint32_t FBaseLimit = 0;
   size_t FBaseRunCount = 0;
   TCovered FBase;
+  // The plan Run last wrote writes exactly columns [FRunsLeft, FRunsRight).
+  bool FRunsExact = false;
+  int32_t FRunsLeft = 0;
+  int32_t FRunsRight = 0;
 };
 
 }  // namespace Raster

@@ -23,6 +23,7 @@
 #include <cstring>
 #include <numeric>
 
+#include "graphics/ColumnGather.h"
 #include "graphics/PaintList.h"
 #include "pixels/SpanFill.h"
 
@@ -43,29 +44,6 @@ inline void Cover(int32_t& Left, int32_t& Right, int32_t L, int32_t R) {
     Left = L;
     Right = R;
   }
-}
-
-// A sampled row laid out as the destination shows it, for an enlarged picture: Columns, in
-// groups of eight, step by 0 or 1, so eight destination pixels come from eight source pixels
-// in a row at most, and one permute places them. In has room for eight past its last column.
-__attribute__((target("avx2"))) void ExpandAvx2(TPixel* Out, const TPixel* In,
-                                                const int32_t* Columns, size_t Count) {
-  for (size_t i = 0; i < Count; i += 8) {
-    const int32_t base = Columns[i];
-    const __m256i columns = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Columns + i));
-    const __m256i index = _mm256_sub_epi32(columns, _mm256_set1_epi32(base));
-    const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(In + base));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Out + i),
-                        _mm256_permutevar8x32_epi32(pixels, index));
-  }
-}
-
-void Expand(TPixel* Out, const TPixel* In, const std::vector<int32_t>& Columns) {
-  if (SpanFillDetail::HasAvx2()) {
-    ExpandAvx2(Out, In, Columns.data(), Columns.size());
-    return;
-  }
-  for (size_t i = 0; i < Columns.size(); ++i) Out[i] = In[Columns[i]];
 }
 
 // Most runs of a plan are a pen's pixel or two and the brush between two outlines.
@@ -111,13 +89,27 @@ inline __attribute__((always_inline)) const TPaintList::TParts& TPaintList::Part
 const TPixel* TPaintList::PictureRow(const TItem& Item, int32_t Y) {
   TPicture& picture = FPictures[Item.Index];
   const int32_t row = picture.Rows[size_t(Y - Item.Top)];
-  const TPixel* sampled = picture.Pixels.data() + size_t(row) * picture.Stride;
+  const TPixel* sampled = picture.Pixels.get() + size_t(row) * picture.Stride;
   if (picture.Columns.empty()) return sampled;
   if (picture.ExpandedRow != row) {
-    Expand(picture.Expanded.data(), sampled, picture.Columns);
+    ExpandColumns(picture.Expanded.data(), sampled, picture.Columns.data(), picture.Columns.size());
     picture.ExpandedRow = row;
   }
   return picture.Expanded.data();
+}
+
+// Columns [Left, Right) of the picture's row Y, written from Dest on: an enlarged row is laid
+// out there from the sampled pixels, not in a scratch row first.
+void TPaintList::PictureInto(TPixel* Dest, const TItem& Item, int32_t Y, int32_t Left,
+                             int32_t Right) {
+  const TPicture& picture = FPictures[Item.Index];
+  const int32_t row = picture.Rows[size_t(Y - Item.Top)];
+  const TPixel* sampled = picture.Pixels.get() + size_t(row) * picture.Stride;
+  const size_t from = size_t(Left - Item.Sides.P1), count = size_t(Right - Left);
+  if (picture.Columns.empty())
+    std::memcpy(Dest, sampled + from, count * sizeof(TPixel));
+  else
+    ExpandColumns(Dest, sampled, picture.Columns.data() + from, count);
 }
 
 // The row of nested figures: every span a figure writes meets the columns the figures above
@@ -325,21 +317,38 @@ void TPaintList::Plan(int32_t Y, uint32_t Lowest) {
       baseEmpty ? upper.Right : upperEmpty ? base.Right : std::max(base.Right, upper.Right);
 }
 
-void TPaintList::Run(TPixel* Row, int32_t Y) {
+// A row over a picture whose plan writes exactly the middle of that picture (its pieces, and
+// what the figures above it write over the columns they cover, nothing beyond) is the same as
+// the row above when the plan and the picture's source row are (Above, null when they may not
+// be): it is copied from there, rather than laid out again and cut into pieces by the pens.
+void TPaintList::Run(TPixel* Row, int32_t Y, const TPixel* Above) {
+  if (Above && FRunsExact) {
+    std::memcpy(Row + FRunsLeft, Above + FRunsLeft,
+                size_t(FRunsRight - FRunsLeft) * sizeof(TPixel));
+    return;
+  }
   const TRun* const runs = FRuns.data();
+  int32_t low = INT32_MAX, high = INT32_MIN;
+  const TItem* under = nullptr;
   for (size_t i = 0; i < FRunCount; ++i) {
     const TRun& run = runs[i];
     const size_t count = size_t(run.Right - run.Left);
+    low = std::min(low, run.Left);
+    high = std::max(high, run.Right);
     if (count == 1 && run.Item < 0) {
       Row[run.Left] = run.Color;  // the side of a frame or outline, the commonest run
     } else if (run.Item < 0) {
       FillRun(Row + run.Left, count, run.Color);
     } else {
       const TItem& item = FItems[size_t(run.Item)];
-      const TPixel* from = PictureRow(item, Y) + (run.Left - item.Sides.P1);
-      std::memcpy(Row + run.Left, from, count * sizeof(TPixel));
+      PictureInto(Row + run.Left, item, Y, run.Left, run.Right);
+      if (!under || item.Sides.P2 - item.Sides.P1 > under->Sides.P2 - under->Sides.P1)
+        under = &item;
     }
   }
+  FRunsExact = under && low >= under->Sides.P1 && high <= under->Sides.P2;
+  FRunsLeft = low;
+  FRunsRight = high;
 }
 
 void TPaintList::Write(TSurface& Surface) {
@@ -378,7 +387,7 @@ void TPaintList::Write(TSurface& Surface) {
         continue;
       }
       if (!FNested) {
-        Run(row, y);
+        Run(row, y, change.Pixels ? nullptr : previous);
         previous = row;
         continue;
       }
@@ -397,7 +406,7 @@ void TPaintList::Write(TSurface& Surface) {
     const TPixel* above = planned && !change.Pixels ? previous : nullptr;
     if (!PlanNested(row, above, y, change.Lowest)) {
       Plan(y, change.Lowest);
-      Run(row, y);
+      Run(row, y, nullptr);
     }
     planned = true;
     previous = row;

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "graphics/Bitmap.h"
@@ -86,6 +87,55 @@ TEST_F(BitmapRows, DrawsWhatTheWholePictureDraws) {
       EXPECT_EQ(bitmap.Width(), whole.Width());
       EXPECT_EQ(bitmap.Height(), whole.Height());
       EXPECT_TRUE(SurfacesEqual(whole, bitmap.Pixels(), "bitmap-rows-pixels"));
+    }
+  }
+}
+
+// In a paint the canvas holds its figures. A picture stretched over a large window is kept in
+// the list, its rows decoded straight into the list's storage where every column is sampled;
+// over a small one it is drawn at once, a 24-bit file's sampled columns taken from its bytes.
+// Under frames either must draw what the whole decoded picture draws.
+TEST_F(BitmapRows, DrawsTheSameWhileTheCanvasHoldsItsFigures) {
+  const TBmpLayout layouts[] = {Picture(40, 30, 24), Picture(41, -7, 24), Picture(41, -7, 32),
+                                Picture(9, 6, 8)};
+  const TPoint sizes[] = {{520, 400}, {61, 47}};
+  for (const TBmpLayout& layout : layouts) {
+    const std::vector<uint8_t> bytes = MakeBmp(layout);
+    const AnsiString name = Write(bytes);
+    const TSurface whole = DecodeBmp(bytes).Pixels;
+    for (TPoint size : sizes) {
+      const TRect dests[] = {Rect(0, 0, size.X, size.Y), Rect(size.X - 5, size.Y - 2, 3, 1),
+                             Rect(-9, 20, size.X + 180, size.Y - 10), Rect(0, 0, 30, size.Y),
+                             Rect(1, 2, 17, 11)};
+      for (const TRect& dest : dests) {
+        SCOPED_TRACE(testing::Message()
+                     << layout.Width << "x" << layout.Height << "x" << layout.BitCount << " into "
+                     << dest.Left << "," << dest.Top << "," << dest.Right << "," << dest.Bottom
+                     << " on " << size.X << "x" << size.Y);
+        auto paint = [&](bool Held, auto&& Stretch) {
+          TSurface surface(size.X, size.Y, Back);
+          TCanvas canvas;
+          canvas.SetTarget(&surface, TPoint{0, 0}, Rect(0, 0, size.X, size.Y));
+          {
+            std::optional<TCanvasFills> fills;
+            if (Held) fills.emplace(canvas);
+            Stretch(canvas);
+            canvas.Brush()->SetColor(clBlack);
+            for (TRect r = Rect(0, 0, size.X, size.Y); r.Width() > 0 && r.Height() > 0;
+                 InflateRect(&r, -7, -7))
+              canvas.FrameRect(r);
+          }
+          canvas.SetTarget(nullptr, TPoint{0, 0}, TRect{});
+          return surface;
+        };
+        const TSurface expected =
+            paint(false, [&](TCanvas& c) { c.StretchSurface(dest, whole); });
+        TBitmap bitmap;
+        bitmap.LoadFromFile(name);
+        EXPECT_TRUE(SurfacesEqual(
+            expected, paint(true, [&](TCanvas& c) { c.StretchDraw(dest, &bitmap); }),
+            "bitmap-rows-held"));
+      }
     }
   }
 }

@@ -1,0 +1,116 @@
+// The column kernels of a stretch: the vector expansion of an enlarged row gives exactly what
+// its scalar twin gives, for every start within the column list and every length, with the
+// columns stepping by 0 or 1 as an enlargement makes them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include "graphics/ColumnGather.h"
+#include "pixels/Pixel.h"
+
+namespace {
+
+TEST(ExpandColumns, VectorAndScalarAgreeAtEveryStartAndLength) {
+  if (!Raster::SpanFillDetail::HasAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
+  std::mt19937 random(7);
+  for (int round = 0; round < 20; ++round) {
+    // Columns that step by 0 or 1, as an enlargement by anything from 1 to 4 gives.
+    const int repeat = 1 + round % 4;
+    std::vector<int32_t> columns;
+    int32_t column = 0;
+    for (int i = 0; i < 90; ++i) {
+      columns.push_back(column);
+      if (std::uniform_int_distribution<int>(0, repeat - 1)(random) == 0) ++column;
+    }
+    // Room for seven pixels past the last column, as the kernel reads.
+    std::vector<TPixel> source(size_t(column) + 8);
+    for (TPixel& pixel : source) pixel = TPixel(random());
+    for (size_t start = 0; start < 16; ++start) {
+      for (size_t count = 0; start + count <= columns.size(); ++count) {
+        std::vector<TPixel> scalar(count + 2, 0x12345678u), vector(count + 2, 0x12345678u);
+        Raster::ExpandColumnsScalar(scalar.data() + 1, source.data(), columns.data() + start,
+                                    count);
+        Raster::ExpandColumnsAvx2(vector.data() + 1, source.data(), columns.data() + start,
+                                  count);
+        ASSERT_EQ(scalar, vector) << "start " << start << ", count " << count;
+        // Only the pixels asked for are written.
+        EXPECT_EQ(vector.front(), 0x12345678u);
+        EXPECT_EQ(vector.back(), 0x12345678u);
+      }
+    }
+    for (size_t i = 0; i < columns.size(); ++i) {
+      TPixel one = 0;
+      Raster::ExpandColumnsScalar(&one, source.data(), columns.data() + i, 1);
+      ASSERT_EQ(one, source[size_t(columns[i])]);
+    }
+  }
+}
+
+// Stored triples sampled through columns, shrinking and mirrored: the four-byte loads give
+// what the three one-byte loads give, and a row that ends with the buffer is read within it.
+TEST(GatherTriples, TakesEachSampledPixelsThreeBytesAndNothingPastTheBuffer) {
+  const size_t width = 37;
+  std::vector<uint8_t> bytes(width * 3);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 37 + 11);
+  auto expected = [&](int32_t Column) {
+    const uint8_t* triple = bytes.data() + size_t(Column) * 3;
+    return PixelRGB(triple[2], triple[1], triple[0]);
+  };
+  const std::vector<int32_t> cases[] = {
+      {0, 2, 4, 7, 9, 11, 14, 16, 18, 21, 23, 25, 28, 30, 32, 35},  // shrunk, to the end
+      {36, 33, 31, 29, 26, 24, 22, 19, 17, 15, 12, 10, 8, 5, 3, 1},  // mirrored
+      {0, 1, 2, 3, 4, 5, 6},                                          // every column
+      {36},
+      {}};
+  for (const std::vector<int32_t>& columns : cases) {
+    for (size_t spare : {size_t(0), size_t(1), size_t(5)}) {
+      // The buffer ends right after the row, or has a byte or more after it.
+      std::vector<uint8_t> buffer(bytes);
+      buffer.resize(bytes.size() + spare, 0xEE);
+      std::vector<uint8_t> exact(buffer.begin(), buffer.end());
+      std::vector<TPixel> out(columns.size() + 1, 0x12345678u);
+      Raster::GatherTriples(out.data(), exact.data(), exact.size(), columns.data(), columns.size());
+      for (size_t i = 0; i < columns.size(); ++i)
+        ASSERT_EQ(out[i], expected(columns[i])) << "pixel " << i << ", spare " << spare;
+      EXPECT_EQ(out.back(), 0x12345678u);
+    }
+  }
+}
+
+// Two samples to a load, as a shrinking stretch takes them, give what one by one gives; a
+// pair too far apart for one load leaves the plan unusable.
+TEST(GatherTriples, PairsToALoadGiveWhatOneByOneGives) {
+  if (!Raster::SpanFillDetail::HasAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
+  std::vector<uint8_t> bytes(200 * 3 + 16);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 53 + 5);
+  std::mt19937 random(3);
+  for (int round = 0; round < 200; ++round) {
+    // Steps of 0 to 4 pixels, now and then going backwards, as a mirrored stretch does.
+    const bool mirrored = round % 3 == 0;
+    const int most = 1 + round % 4;
+    std::vector<int32_t> columns;
+    int32_t column = mirrored ? 199 : 0;
+    const size_t count = size_t(round % 61);
+    for (size_t i = 0; i < count; ++i) {
+      columns.push_back(column);
+      const int step = std::uniform_int_distribution<int>(0, most)(random);
+      column = std::clamp(column + (mirrored ? -step : step), 0, 199);
+    }
+    const Raster::TTriplePairs pairs = Raster::PairTriples(columns.data(), columns.size());
+    ASSERT_EQ(pairs.Usable, count >= 2) << "round " << round;
+    if (!pairs.Usable) continue;
+    ASSERT_LE(pairs.Reach, bytes.size());
+    std::vector<TPixel> expected(count), paired(count + 1, 0x12345678u);
+    Raster::GatherTriples(expected.data(), bytes.data(), bytes.size(), columns.data(), count);
+    Raster::GatherTriplePairs(paired.data(), bytes.data(), pairs, columns.data(), count);
+    EXPECT_EQ(paired.back(), 0x12345678u);
+    paired.pop_back();
+    ASSERT_EQ(paired, expected) << "round " << round;
+  }
+  const int32_t apart[] = {0, 6, 7, 9};
+  EXPECT_FALSE(Raster::PairTriples(apart, 4).Usable);
+}
+
+}  // namespace
