@@ -70,14 +70,11 @@ int TBitmap::Width() const { return FFile ? FFile->Width() : FPixels.Width(); }
 int TBitmap::Height() const { return FFile ? FFile->Height() : FPixels.Height(); }
 
 void TBitmap::LoadFromFile(const AnsiString& FileName) {
-  TFileBytes bytes = ReadFileBytes(FileName.Str());
-  // The file keeps these bytes where they are: a vector moved keeps its storage.
-  const std::span<const uint8_t> stored(bytes.data(), bytes.size());
-  auto file = std::make_unique<TBmpFile>(std::move(bytes));
+  auto file = std::make_unique<TBmpFile>(ReadFileBytes(FileName.Str()));
   TTripleRows triples;
   if (file->HasRows()) {
     // Checked whole by the file just made; its uncompressed rows end where the bytes do.
-    const TDibParts parts = ReadBmpParts(stored);
+    const TDibParts& parts = file->Parts();
     if (parts.Header.BitCount == 24 && parts.Header.Compression == TBmpCompression::Rgb)
       triples = TTripleRows{parts.Pixels, size_t(parts.Header.Stride()), parts.Header.TopDown};
   }

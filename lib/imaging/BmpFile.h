@@ -20,6 +20,8 @@ class TBmpFile {
   int Height() const { return FParts.Header.Height; }
   // False for run-length data and empty pictures, which Decode gives whole.
   bool HasRows() const { return FRows != nullptr; }
+  // The headers and the stored rows, checked, within the file's bytes.
+  const TDibParts& Parts() const { return FParts; }
   // Row Y, the top row first, as Width() pixels; only where HasRows().
   void DecodeRow(int Y, TPixel* Target) const;
   // The whole picture, as DecodeBmp gives it; a run-length picture is handed over, and
