@@ -129,6 +129,7 @@ class TPaintList {
   TCovered PlanRange(int32_t Y, size_t From, size_t To);
   void Plan(int32_t Y, uint32_t Lowest);
   bool PlanNested(TPixel* Row, const TPixel* Above, int32_t Y, uint32_t Lowest);
+  bool WriteSolidNested(TPixel* Row, int32_t Y);
   void Run(TPixel* Row, int32_t Y);
   const TPixel* PictureRow(const TItem& Item, int32_t Y);
 
@@ -147,6 +148,7 @@ class TPaintList {
   // Scratch of Write, kept for the next paint.
   std::vector<uint32_t> FActive;  // the figures crossing the row, bottom first
   std::vector<TRowItem> FRowItems;
+  std::vector<TRowItem> FSolidItems;  // the figures WriteSolidNested writes, with what lies above
   std::vector<TRun> FRuns;  // the plan of the row last planned: its first FRunCount
   size_t FRunCount = 0;
   int32_t FCoveredLeft = 0;

@@ -33,6 +33,10 @@ namespace {
 // How many rows ahead PlanNested asks for an ellipse's parts.
 constexpr int32_t Prefetch = 8;
 
+// Rows where no more than this many of the topmost figures change are left to the nested
+// plan when it can take up the row above.
+constexpr size_t FewChanging = 4;
+
 // Grows the covered columns [Left, Right) by a span [L, R) a figure writes.
 inline void Cover(int32_t& Left, int32_t& Right, int32_t L, int32_t R) {
   if (L >= R) return;
@@ -221,6 +225,70 @@ bool TPaintList::PlanNested(TPixel* Row, const TPixel* Above, int32_t Y, uint32_
   return true;
 }
 
+// The row of nested solid figures in one brush colour: each figure's span holds the spans of
+// those above it, and no picture is among them. The topmost figure holding a pixel gives it
+// its pen colour where the pixel is in that figure's pen, the brush colour elsewhere, so the
+// row is the brush over the lowest visible span, then each figure's pen less the span of the
+// figure just above it. False, with nothing written, when the row is not such a row.
+bool TPaintList::WriteSolidNested(TPixel* Row, int32_t Y) {
+  const size_t count = FActive.size();
+  if (count == 0) return false;
+  if (FSolidItems.size() < count) FSolidItems.resize(count);
+  const int32_t areaLeft = int32_t(FArea.Left), areaRight = int32_t(FArea.Right);
+  const TPixel brush = FItems[FActive[count - 1]].BrushColor;
+  int32_t left = INT32_MAX, right = INT32_MIN;  // the span of the last figure that writes
+  size_t lowest = count;
+  for (size_t k = count; k-- > 0;) {
+    const TItem& item = FItems[FActive[k]];
+    if (!item.Middle || item.Kind == TKind::Picture || item.BrushColor != brush) return false;
+    const TParts parts = PartsAt(item, Y);
+    if (item.Kind == TKind::Table && Y + Prefetch < item.Bottom)
+      __builtin_prefetch(&PartsAt(item, Y + Prefetch));
+    const int32_t spanLeft = item.Pen ? parts.P0 : parts.P1;
+    const int32_t spanRight = item.Pen ? parts.P3 : parts.P2;
+    TRowItem& record = FSolidItems[k];
+    record.Parts = parts;
+    if (spanLeft >= spanRight) {
+      // Writes nothing: its pen, if any, is empty too, and all of it is taken as covered.
+      record.CoveredLeft = INT32_MIN;
+      record.CoveredRight = INT32_MAX;
+      continue;
+    }
+    if (spanLeft > left || spanRight < right) return false;
+    // What the figure above covers, [left, right); above the topmost, nothing.
+    record.CoveredLeft = left;
+    record.CoveredRight = lowest == count ? INT32_MAX : right;
+    left = spanLeft;
+    right = spanRight;
+    lowest = k;
+    if (left <= areaLeft && right >= areaRight) break;  // the figures below are hidden
+  }
+  if (lowest == count) return false;
+  FillRun(Row + left, size_t(right - left), brush);
+  for (size_t k = lowest; k < count; ++k) {
+    const TItem& item = FItems[FActive[k]];
+    const TRowItem& record = FSolidItems[k];
+    if (!item.Pen) continue;
+    // Either side of the pen less the span above, on either side of it: mostly the outer piece
+    // alone, both where one side of the pen reaches across the span above.
+    const int32_t coverLeft = record.CoveredLeft, coverRight = record.CoveredRight;
+    auto pen = [&](int32_t L, int32_t R) __attribute__((always_inline)) {
+      const int32_t before = std::min(R, coverLeft), after = std::max(L, coverRight);
+      if (L < before) FillRun(Row + L, size_t(before - L), item.PenColor);
+      if (after < R) FillRun(Row + after, size_t(R - after), item.PenColor);
+    };
+    pen(record.Parts.P0, record.Parts.P1);
+    pen(record.Parts.P2, record.Parts.P3);
+  }
+  FCoveredLeft = left;
+  FCoveredRight = right;
+  FCopyable = true;
+  FNested = true;  // planned again, not replayed, where a picture hidden below moves on
+  FKeptFrom = SIZE_MAX;  // with no records for the next nested plan to take up
+  FRunCount = 0;
+  return true;
+}
+
 // The runs of the figures at positions [From, To) of the row, planned as if no figure lay
 // above them, go after the runs planned so far. What they write is returned as an interval
 // with Exact set when they write all of it and nothing else.
@@ -395,7 +463,13 @@ void TPaintList::Write(TSurface& Surface) {
       std::inplace_merge(FActive.begin(), FActive.begin() + ptrdiff_t(before), FActive.end());
     }
     const TPixel* above = planned && !change.Pixels ? previous : nullptr;
-    if (!PlanNested(row, above, y, change.Lowest)) {
+    // A nested plan that may take up the last one costs the figures down to the lowest that
+    // changes; the solid path costs every visible figure, cheaply. Frames one inside the
+    // other change a figure or two at the top; nested ellipses change nearly all of them.
+    const bool fewChange = above &&
+                           FActive.size() > FewChanging &&
+                           change.Lowest >= FActive[FActive.size() - 1 - FewChanging];
+    if ((fewChange || !WriteSolidNested(row, y)) && !PlanNested(row, above, y, change.Lowest)) {
       Plan(y, change.Lowest);
       Run(row, y);
     }
