@@ -24,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+#include "graphics/NestedPens.h"
 #include "graphics/Raster.h"
 #include "graphics/RasterGeometry.h"
 
@@ -148,7 +149,7 @@ class TPaintList {
   // Scratch of Write, kept for the next paint.
   std::vector<uint32_t> FActive;  // the figures crossing the row, bottom first
   std::vector<TRowItem> FRowItems;
-  std::vector<TRowItem> FSolidItems;  // the figures WriteSolidNested writes, with what lies above
+  std::vector<TNestedPen> FSolidPens;  // the figures WriteSolidNested writes
   std::vector<TRun> FRuns;  // the plan of the row last planned: its first FRunCount
   size_t FRunCount = 0;
   int32_t FCoveredLeft = 0;

@@ -229,15 +229,17 @@ bool TPaintList::PlanNested(TPixel* Row, const TPixel* Above, int32_t Y, uint32_
 // those above it, and no picture is among them. The topmost figure holding a pixel gives it
 // its pen colour where the pixel is in that figure's pen, the brush colour elsewhere, so the
 // row is the brush over the lowest visible span, then each figure's pen less the span of the
-// figure just above it. False, with nothing written, when the row is not such a row.
+// figure just above it (NestedPens.h). False, with nothing written, when the row is not such
+// a row, or a pen reaches across the span above it.
 bool TPaintList::WriteSolidNested(TPixel* Row, int32_t Y) {
   const size_t count = FActive.size();
   if (count == 0) return false;
-  if (FSolidItems.size() < count) FSolidItems.resize(count);
+  if (FSolidPens.size() < count) FSolidPens.resize(count);
+  TNestedPen* const pens = FSolidPens.data();
   const int32_t areaLeft = int32_t(FArea.Left), areaRight = int32_t(FArea.Right);
   const TPixel brush = FItems[FActive[count - 1]].BrushColor;
   int32_t left = INT32_MAX, right = INT32_MIN;  // the span of the last figure that writes
-  size_t lowest = count;
+  size_t first = count;  // pens[first, count): the figures that write, outermost first
   for (size_t k = count; k-- > 0;) {
     const TItem& item = FItems[FActive[k]];
     if (!item.Middle || item.Kind == TKind::Picture || item.BrushColor != brush) return false;
@@ -246,40 +248,29 @@ bool TPaintList::WriteSolidNested(TPixel* Row, int32_t Y) {
       __builtin_prefetch(&PartsAt(item, Y + Prefetch));
     const int32_t spanLeft = item.Pen ? parts.P0 : parts.P1;
     const int32_t spanRight = item.Pen ? parts.P3 : parts.P2;
-    TRowItem& record = FSolidItems[k];
-    record.Parts = parts;
-    if (spanLeft >= spanRight) {
-      // Writes nothing: its pen, if any, is empty too, and all of it is taken as covered.
-      record.CoveredLeft = INT32_MIN;
-      record.CoveredRight = INT32_MAX;
-      continue;
-    }
+    if (spanLeft >= spanRight) continue;  // writes nothing
     if (spanLeft > left || spanRight < right) return false;
-    // What the figure above covers, [left, right); above the topmost, nothing.
-    record.CoveredLeft = left;
-    record.CoveredRight = lowest == count ? INT32_MAX : right;
+    TNestedPen& pen = pens[--first];
+    pen.Left = spanLeft;
+    pen.Right = spanRight;
+    pen.Color = item.PenColor;
+    if (!item.Pen) {
+      pen.LeftCount = pen.RightCount = 0;
+    } else if (first + 1 == count) {
+      pen.LeftCount = parts.P1 - parts.P0;
+      pen.RightCount = parts.P3 - parts.P2;
+    } else {
+      if (parts.P1 > right || parts.P2 < left) return false;
+      pen.LeftCount = std::min(parts.P1, left) - parts.P0;
+      pen.RightCount = parts.P3 - std::max(parts.P2, right);
+    }
     left = spanLeft;
     right = spanRight;
-    lowest = k;
     if (left <= areaLeft && right >= areaRight) break;  // the figures below are hidden
   }
-  if (lowest == count) return false;
+  if (first == count) return false;
   FillRun(Row + left, size_t(right - left), brush);
-  for (size_t k = lowest; k < count; ++k) {
-    const TItem& item = FItems[FActive[k]];
-    const TRowItem& record = FSolidItems[k];
-    if (!item.Pen) continue;
-    // Either side of the pen less the span above, on either side of it: mostly the outer piece
-    // alone, both where one side of the pen reaches across the span above.
-    const int32_t coverLeft = record.CoveredLeft, coverRight = record.CoveredRight;
-    auto pen = [&](int32_t L, int32_t R) __attribute__((always_inline)) {
-      const int32_t before = std::min(R, coverLeft), after = std::max(L, coverRight);
-      if (L < before) FillRun(Row + L, size_t(before - L), item.PenColor);
-      if (after < R) FillRun(Row + after, size_t(R - after), item.PenColor);
-    };
-    pen(record.Parts.P0, record.Parts.P1);
-    pen(record.Parts.P2, record.Parts.P3);
-  }
+  WriteNestedPens(Row, pens + first, count - first, brush);
   FCoveredLeft = left;
   FCoveredRight = right;
   FCopyable = true;
