@@ -150,6 +150,22 @@ class TPaintList {
   std::vector<uint32_t> FActive;  // the figures crossing the row, bottom first
   std::vector<TRowItem> FRowItems;
   std::vector<TNestedPen> FSolidPens;  // the figures WriteSolidNested writes
+  // FActive as WriteSolidNested reads it, made again when FActive changes.
+  struct TSolidItem {
+    bool Solid;  // the middle is written, in BrushColor
+    bool Pen;
+    bool Table;
+    TPixel PenColor;
+    TPixel BrushColor;
+    int64_t Rows;  // a table's row y is FTable[Rows + min(y, Mirror - y)]
+    int64_t Mirror;
+    int32_t InnerTop;  // a box's rows [InnerTop, InnerBottom) are Sides, the others Ring
+    int32_t InnerBottom;
+    TParts Ring;
+    TParts Sides;
+  };
+  std::vector<TSolidItem> FSolidItems;
+  bool FSolidStale = true;
   std::vector<TRun> FRuns;  // the plan of the row last planned: its first FRunCount
   size_t FRunCount = 0;
   int32_t FCoveredLeft = 0;

@@ -237,15 +237,35 @@ bool TPaintList::WriteSolidNested(TPixel* Row, int32_t Y) {
   if (FSolidPens.size() < count) FSolidPens.resize(count);
   TNestedPen* const pens = FSolidPens.data();
   const int32_t areaLeft = int32_t(FArea.Left), areaRight = int32_t(FArea.Right);
-  const TPixel brush = FItems[FActive[count - 1]].BrushColor;
+  if (FSolidStale) {
+    FSolidItems.resize(count);
+    for (size_t k = 0; k < count; ++k) {
+      const TItem& item = FItems[FActive[k]];
+      TSolidItem& solid = FSolidItems[k];
+      solid.Solid = item.Middle && item.Kind != TKind::Picture;
+      solid.Pen = item.Pen;
+      solid.Table = item.Kind == TKind::Table;
+      solid.PenColor = item.PenColor;
+      solid.BrushColor = item.BrushColor;
+      solid.Rows = int64_t(item.Index) - item.First;
+      solid.Mirror = item.Mirror;
+      solid.InnerTop = item.InnerTop;
+      solid.InnerBottom = item.InnerBottom;
+      solid.Ring = item.Ring;
+      solid.Sides = item.Sides;
+    }
+    FSolidStale = false;
+  }
+  const TParts* const table = FTable.get();
+  const TPixel brush = FSolidItems[count - 1].BrushColor;
   int32_t left = INT32_MAX, right = INT32_MIN;  // the span of the last figure that writes
   size_t first = count;  // pens[first, count): the figures that write, outermost first
   for (size_t k = count; k-- > 0;) {
-    const TItem& item = FItems[FActive[k]];
-    if (!item.Middle || item.Kind == TKind::Picture || item.BrushColor != brush) return false;
-    const TParts parts = PartsAt(item, Y);
-    if (item.Kind == TKind::Table && Y + Prefetch < item.Bottom)
-      __builtin_prefetch(&PartsAt(item, Y + Prefetch));
+    const TSolidItem& item = FSolidItems[k];
+    if (!item.Solid || item.BrushColor != brush) return false;
+    const TParts parts = item.Table ? table[item.Rows + std::min<int64_t>(Y, item.Mirror - Y)]
+                         : Y >= item.InnerTop && Y < item.InnerBottom ? item.Sides
+                                                                       : item.Ring;
     const int32_t spanLeft = item.Pen ? parts.P0 : parts.P1;
     const int32_t spanRight = item.Pen ? parts.P3 : parts.P2;
     if (spanLeft >= spanRight) continue;  // writes nothing
@@ -418,8 +438,10 @@ void TPaintList::Write(TSurface& Surface) {
   std::stable_sort(starts.begin(), starts.end(),
                    [&](uint32_t A, uint32_t B) { return FItems[A].Top < FItems[B].Top; });
   FActive.clear();
+  FSolidStale = true;
   FBaseValid = false;
   size_t next = 0;
+  int32_t nextEnd = INT32_MAX;  // the first row past a figure crossing the row
   bool planned = false;
   const size_t stride = size_t(Surface.Width());
   TPixel* previous = nullptr;
@@ -445,13 +467,28 @@ void TPaintList::Write(TSurface& Surface) {
     if (parts) {
       if (change.Lowest < FBaseLimit) FBaseValid = false;
       // Every figure starts and ends on a row marked as a change.
-      FActive.erase(std::remove_if(FActive.begin(), FActive.end(),
-                                   [&](uint32_t I) { return FItems[I].Bottom <= y; }),
-                    FActive.end());
+      // Most of them change parts there, not the figures crossing the row.
+      bool changed = false;
+      if (y >= nextEnd) {
+        FActive.erase(std::remove_if(FActive.begin(), FActive.end(),
+                                     [&](uint32_t I) { return FItems[I].Bottom <= y; }),
+                      FActive.end());
+        changed = true;
+      }
       const size_t before = FActive.size();
       while (next < starts.size() && FItems[starts[next]].Top <= y)
         FActive.push_back(starts[next++]);
-      std::inplace_merge(FActive.begin(), FActive.begin() + ptrdiff_t(before), FActive.end());
+      if (FActive.size() != before) {
+        // Figures drawn later usually start lower: then they are in order already.
+        if (before > 0 && FActive[before] < FActive[before - 1])
+          std::inplace_merge(FActive.begin(), FActive.begin() + ptrdiff_t(before), FActive.end());
+        changed = true;
+      }
+      if (changed) {
+        FSolidStale = true;
+        nextEnd = INT32_MAX;
+        for (uint32_t i : FActive) nextEnd = std::min(nextEnd, FItems[i].Bottom);
+      }
     }
     const TPixel* above = planned && !change.Pixels ? previous : nullptr;
     // A nested plan that may take up the last one costs the figures down to the lowest that
