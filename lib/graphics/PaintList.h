@@ -165,6 +165,7 @@ class TPaintList {
     TParts Sides;
   };
   std::vector<TSolidItem> FSolidItems;
+  std::vector<TParts> FSolidParts;  // their parts on the row
   bool FSolidStale = true;
   std::vector<TRun> FRuns;  // the plan of the row last planned: its first FRunCount
   size_t FRunCount = 0;

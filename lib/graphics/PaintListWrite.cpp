@@ -260,12 +260,19 @@ bool TPaintList::WriteSolidNested(TPixel* Row, int32_t Y) {
   const TPixel brush = FSolidItems[count - 1].BrushColor;
   int32_t left = INT32_MAX, right = INT32_MIN;  // the span of the last figure that writes
   size_t first = count;  // pens[first, count): the figures that write, outermost first
+  // The parts of every figure first, in a loop whose steps do not wait on one another.
+  if (FSolidParts.size() < count) FSolidParts.resize(count);
+  TParts* const rowParts = FSolidParts.data();
+  for (size_t k = 0; k < count; ++k) {
+    const TSolidItem& item = FSolidItems[k];
+    rowParts[k] = item.Table ? table[item.Rows + std::min<int64_t>(Y, item.Mirror - Y)]
+                  : Y >= item.InnerTop && Y < item.InnerBottom ? item.Sides
+                                                                : item.Ring;
+  }
   for (size_t k = count; k-- > 0;) {
     const TSolidItem& item = FSolidItems[k];
     if (!item.Solid || item.BrushColor != brush) return false;
-    const TParts parts = item.Table ? table[item.Rows + std::min<int64_t>(Y, item.Mirror - Y)]
-                         : Y >= item.InnerTop && Y < item.InnerBottom ? item.Sides
-                                                                       : item.Ring;
+    const TParts parts = rowParts[k];
     const int32_t spanLeft = item.Pen ? parts.P0 : parts.P1;
     const int32_t spanRight = item.Pen ? parts.P3 : parts.P2;
     if (spanLeft >= spanRight) continue;  // writes nothing
