@@ -439,11 +439,20 @@ void TPaintList::Write(TSurface& Surface) {
     top = std::min(top, item.Top);
     bottom = std::max(bottom, item.Bottom);
   }
-  // The figures by their first row, in drawing order among those starting on the same row.
-  std::vector<uint32_t> starts(FItems.size());
-  std::iota(starts.begin(), starts.end(), 0u);
-  std::stable_sort(starts.begin(), starts.end(),
-                   [&](uint32_t A, uint32_t B) { return FItems[A].Top < FItems[B].Top; });
+  // The figures by their first row, in drawing order among those starting on the same row:
+  // nested figures are in that order already.
+  const size_t count = FItems.size();
+  const bool inOrder = std::is_sorted(FItems.begin(), FItems.end(), [](const TItem& A, const TItem& B) {
+    return A.Top < B.Top;
+  });
+  std::vector<uint32_t> starts;
+  if (!inOrder) {
+    starts.resize(count);
+    std::iota(starts.begin(), starts.end(), 0u);
+    std::stable_sort(starts.begin(), starts.end(),
+                     [&](uint32_t A, uint32_t B) { return FItems[A].Top < FItems[B].Top; });
+  }
+  auto start = [&](size_t N) { return inOrder ? uint32_t(N) : starts[N]; };
   FActive.clear();
   FSolidStale = true;
   FBaseValid = false;
@@ -482,20 +491,23 @@ void TPaintList::Write(TSurface& Surface) {
                       FActive.end());
         changed = true;
       }
+      if (changed) {
+        nextEnd = INT32_MAX;
+        for (uint32_t i : FActive) nextEnd = std::min(nextEnd, FItems[i].Bottom);
+      }
       const size_t before = FActive.size();
-      while (next < starts.size() && FItems[starts[next]].Top <= y)
-        FActive.push_back(starts[next++]);
+      while (next < count && FItems[start(next)].Top <= y) {
+        const uint32_t index = start(next++);
+        FActive.push_back(index);
+        nextEnd = std::min(nextEnd, FItems[index].Bottom);
+      }
       if (FActive.size() != before) {
         // Figures drawn later usually start lower: then they are in order already.
         if (before > 0 && FActive[before] < FActive[before - 1])
           std::inplace_merge(FActive.begin(), FActive.begin() + ptrdiff_t(before), FActive.end());
         changed = true;
       }
-      if (changed) {
-        FSolidStale = true;
-        nextEnd = INT32_MAX;
-        for (uint32_t i : FActive) nextEnd = std::min(nextEnd, FItems[i].Bottom);
-      }
+      if (changed) FSolidStale = true;
     }
     const TPixel* above = planned && !change.Pixels ? previous : nullptr;
     // A nested plan that may take up the last one costs the figures down to the lowest that
