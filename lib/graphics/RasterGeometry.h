@@ -129,7 +129,7 @@ template <bool Mirrored = true, typename TRow>
 void EllipseRows(const TFigure& Figure, int64_t Top, int64_t Bottom, TRow&& Row) {
   const int64_t sum = Figure.Outer.Top + Figure.Outer.Bottom;
   const TUpperRows rows = UpperRows(sum, Top, Bottom);
-  auto paint = [&](int64_t Y, const TSpan& Outer, const TSpan& Inner) {
+  auto paint = [&](int64_t Y, const TSpan& Outer, const TSpan& Inner) __attribute__((always_inline)) {
     if (!Mirrored) {
       Row(Y, Outer, Inner);
       return;
