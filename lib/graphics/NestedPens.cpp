@@ -19,7 +19,7 @@ inline void Run(TPixel* At, int32_t Count, TPixel Color) {
 // Right, the last Count pen; a longer pen is written whole. The innermost figure's pens are
 // written exactly, last: no figure writes after it to put right what brush it would leave.
 __attribute__((target("avx2"))) void WriteNestedPensAvx2(TPixel* Row, const TNestedPen* Pens,
-                                                          size_t Count, TPixel Brush) {
+                                                         size_t Count, TPixel Brush) {
   const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const __m256i brush = _mm256_set1_epi32(int(Brush));
   for (size_t k = 0; k + 1 < Count; ++k) {

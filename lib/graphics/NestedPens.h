@@ -20,9 +20,9 @@
 namespace Raster {
 
 struct TNestedPen {
-  int32_t Left;        // the span [Left, Right) of the figure
+  int32_t Left;  // the span [Left, Right) of the figure
   int32_t Right;
-  int32_t LeftCount;   // pen pixels from Left, and up to Right
+  int32_t LeftCount;  // pen pixels from Left, and up to Right
   int32_t RightCount;
   TPixel Color;
 };

@@ -442,9 +442,8 @@ void TPaintList::Write(TSurface& Surface) {
   // The figures by their first row, in drawing order among those starting on the same row:
   // nested figures are in that order already.
   const size_t count = FItems.size();
-  const bool inOrder = std::is_sorted(FItems.begin(), FItems.end(), [](const TItem& A, const TItem& B) {
-    return A.Top < B.Top;
-  });
+  const bool inOrder = std::is_sorted(
+      FItems.begin(), FItems.end(), [](const TItem& A, const TItem& B) { return A.Top < B.Top; });
   std::vector<uint32_t> starts;
   if (!inOrder) {
     starts.resize(count);
@@ -482,18 +481,16 @@ void TPaintList::Write(TSurface& Surface) {
     }
     if (parts) {
       if (change.Lowest < FBaseLimit) FBaseValid = false;
-      // Every figure starts and ends on a row marked as a change.
-      // Most of them change parts there, not the figures crossing the row.
+      // Every figure starts and ends on a row marked as a change; on most such rows figures
+      // only change their parts.
       bool changed = false;
       if (y >= nextEnd) {
         FActive.erase(std::remove_if(FActive.begin(), FActive.end(),
                                      [&](uint32_t I) { return FItems[I].Bottom <= y; }),
                       FActive.end());
-        changed = true;
-      }
-      if (changed) {
         nextEnd = INT32_MAX;
         for (uint32_t i : FActive) nextEnd = std::min(nextEnd, FItems[i].Bottom);
+        changed = true;
       }
       const size_t before = FActive.size();
       while (next < count && FItems[start(next)].Top <= y) {
@@ -513,8 +510,7 @@ void TPaintList::Write(TSurface& Surface) {
     // A nested plan that may take up the last one costs the figures down to the lowest that
     // changes; the solid path costs every visible figure, cheaply. Frames one inside the
     // other change a figure or two at the top; nested ellipses change nearly all of them.
-    const bool fewChange = above &&
-                           FActive.size() > FewChanging &&
+    const bool fewChange = above && FActive.size() > FewChanging &&
                            change.Lowest >= FActive[FActive.size() - 1 - FewChanging];
     if ((fewChange || !WriteSolidNested(row, y)) && !PlanNested(row, above, y, change.Lowest)) {
       Plan(y, change.Lowest);

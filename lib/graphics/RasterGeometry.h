@@ -129,7 +129,8 @@ template <bool Mirrored = true, typename TRow>
 void EllipseRows(const TFigure& Figure, int64_t Top, int64_t Bottom, TRow&& Row) {
   const int64_t sum = Figure.Outer.Top + Figure.Outer.Bottom;
   const TUpperRows rows = UpperRows(sum, Top, Bottom);
-  auto paint = [&](int64_t Y, const TSpan& Outer, const TSpan& Inner) __attribute__((always_inline)) {
+  auto paint = [&](int64_t Y, const TSpan& Outer, const TSpan& Inner)
+                   __attribute__((always_inline)) {
     if (!Mirrored) {
       Row(Y, Outer, Inner);
       return;
@@ -170,7 +171,8 @@ void EllipseRows(const TFigure& Figure, int64_t Top, int64_t Bottom, TRow&& Row)
     const uint64_t start = uint64_t(sum - 1 - 2 * y);
     inner.Descending(start, size_t(count), innerWidths);
     // The outer rows two offsets nearer the centre, for the rows at offset 2 or more.
-    const int64_t nearerCount = start >= 2 ? std::min<int64_t>(count, int64_t(start - 2) / 2 + 1) : 0;
+    const int64_t nearerCount =
+        start >= 2 ? std::min<int64_t>(count, int64_t(start - 2) / 2 + 1) : 0;
     if (nearerCount > 0) outer.Descending(start - 2, size_t(nearerCount), halfWidths);
     for (int64_t j = 0; j < count; ++j, ++y) {
       const uint64_t offset = start - 2 * uint64_t(j);

@@ -13,7 +13,9 @@ namespace {
 
 TEST(NestedPens, VectorWriterGivesTheRowOfExactRuns) {
   std::mt19937 random(7);
-  auto between = [&](int Low, int High) { return std::uniform_int_distribution<int>(Low, High)(random); };
+  auto between = [&](int Low, int High) {
+    return std::uniform_int_distribution<int>(Low, High)(random);
+  };
   const TPixel brush = 0xFFF0F0F0u;
   for (int trial = 0; trial < 20000; ++trial) {
     const int width = between(Raster::MinInnerSpan, 400);
