@@ -165,6 +165,7 @@ class TPaintList {
     TParts Sides;
   };
   std::vector<TSolidItem> FSolidItems;
+  size_t FSolidFrom = 0;  // FSolidItems from here up are solid in the topmost one's brush
   std::vector<TParts> FSolidParts;  // their parts on the row
   bool FSolidStale = true;
   std::vector<TRun> FRuns;  // the plan of the row last planned: its first FRunCount

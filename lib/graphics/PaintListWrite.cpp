@@ -254,8 +254,15 @@ bool TPaintList::WriteSolidNested(TPixel* Row, int32_t Y) {
       solid.Ring = item.Ring;
       solid.Sides = item.Sides;
     }
+    // The figures from FSolidFrom up are solid in the topmost one's brush.
+    const TPixel brush = FSolidItems[count - 1].BrushColor;
+    FSolidFrom = count;
+    while (FSolidFrom > 0 && FSolidItems[FSolidFrom - 1].Solid &&
+           FSolidItems[FSolidFrom - 1].BrushColor == brush)
+      --FSolidFrom;
     FSolidStale = false;
   }
+  if (FSolidFrom == count) return false;
   const TParts* const table = FTable.get();
   const TPixel brush = FSolidItems[count - 1].BrushColor;
   int32_t left = INT32_MAX, right = INT32_MIN;  // the span of the last figure that writes
@@ -263,15 +270,15 @@ bool TPaintList::WriteSolidNested(TPixel* Row, int32_t Y) {
   // The parts of every figure first, in a loop whose steps do not wait on one another.
   if (FSolidParts.size() < count) FSolidParts.resize(count);
   TParts* const rowParts = FSolidParts.data();
-  for (size_t k = 0; k < count; ++k) {
+  for (size_t k = FSolidFrom; k < count; ++k) {
     const TSolidItem& item = FSolidItems[k];
     rowParts[k] = item.Table ? table[item.Rows + std::min<int64_t>(Y, item.Mirror - Y)]
                   : Y >= item.InnerTop && Y < item.InnerBottom ? item.Sides
                                                                 : item.Ring;
   }
   for (size_t k = count; k-- > 0;) {
+    if (k < FSolidFrom) return false;  // a figure that is not solid, or in another brush, shows
     const TSolidItem& item = FSolidItems[k];
-    if (!item.Solid || item.BrushColor != brush) return false;
     const TParts parts = rowParts[k];
     const int32_t spanLeft = item.Pen ? parts.P0 : parts.P1;
     const int32_t spanRight = item.Pen ? parts.P3 : parts.P2;
