@@ -150,7 +150,7 @@ class TPaintList {
   std::vector<uint32_t> FActive;  // the figures crossing the row, bottom first
   std::vector<TRowItem> FRowItems;
   std::vector<TNestedPen> FSolidPens;  // the figures WriteSolidNested writes
-  // FActive as WriteSolidNested reads it, made again when FActive changes.
+  // FItems as WriteSolidNested reads them, made when the writing starts.
   struct TSolidItem {
     bool Solid;  // the middle is written, in BrushColor
     bool Pen;
@@ -165,9 +165,6 @@ class TPaintList {
     TParts Sides;
   };
   std::vector<TSolidItem> FSolidItems;
-  size_t FSolidFrom = 0;  // FSolidItems from here up are solid in the topmost one's brush
-  std::vector<TParts> FSolidParts;  // their parts on the row
-  bool FSolidStale = true;
   std::vector<TRun> FRuns;  // the plan of the row last planned: its first FRunCount
   size_t FRunCount = 0;
   int32_t FCoveredLeft = 0;

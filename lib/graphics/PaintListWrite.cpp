@@ -237,49 +237,16 @@ bool TPaintList::WriteSolidNested(TPixel* Row, int32_t Y) {
   if (FSolidPens.size() < count) FSolidPens.resize(count);
   TNestedPen* const pens = FSolidPens.data();
   const int32_t areaLeft = int32_t(FArea.Left), areaRight = int32_t(FArea.Right);
-  if (FSolidStale) {
-    FSolidItems.resize(count);
-    for (size_t k = 0; k < count; ++k) {
-      const TItem& item = FItems[FActive[k]];
-      TSolidItem& solid = FSolidItems[k];
-      solid.Solid = item.Middle && item.Kind != TKind::Picture;
-      solid.Pen = item.Pen;
-      solid.Table = item.Kind == TKind::Table;
-      solid.PenColor = item.PenColor;
-      solid.BrushColor = item.BrushColor;
-      solid.Rows = int64_t(item.Index) - item.First;
-      solid.Mirror = item.Mirror;
-      solid.InnerTop = item.InnerTop;
-      solid.InnerBottom = item.InnerBottom;
-      solid.Ring = item.Ring;
-      solid.Sides = item.Sides;
-    }
-    // The figures from FSolidFrom up are solid in the topmost one's brush.
-    const TPixel brush = FSolidItems[count - 1].BrushColor;
-    FSolidFrom = count;
-    while (FSolidFrom > 0 && FSolidItems[FSolidFrom - 1].Solid &&
-           FSolidItems[FSolidFrom - 1].BrushColor == brush)
-      --FSolidFrom;
-    FSolidStale = false;
-  }
-  if (FSolidFrom == count) return false;
   const TParts* const table = FTable.get();
-  const TPixel brush = FSolidItems[count - 1].BrushColor;
+  const TPixel brush = FSolidItems[FActive[count - 1]].BrushColor;
   int32_t left = INT32_MAX, right = INT32_MIN;  // the span of the last figure that writes
   size_t first = count;  // pens[first, count): the figures that write, outermost first
-  // The parts of every figure first, in a loop whose steps do not wait on one another.
-  if (FSolidParts.size() < count) FSolidParts.resize(count);
-  TParts* const rowParts = FSolidParts.data();
-  for (size_t k = FSolidFrom; k < count; ++k) {
-    const TSolidItem& item = FSolidItems[k];
-    rowParts[k] = item.Table ? table[item.Rows + std::min<int64_t>(Y, item.Mirror - Y)]
-                  : Y >= item.InnerTop && Y < item.InnerBottom ? item.Sides
-                                                                : item.Ring;
-  }
   for (size_t k = count; k-- > 0;) {
-    if (k < FSolidFrom) return false;  // a figure that is not solid, or in another brush, shows
-    const TSolidItem& item = FSolidItems[k];
-    const TParts parts = rowParts[k];
+    const TSolidItem& item = FSolidItems[FActive[k]];
+    if (!item.Solid || item.BrushColor != brush) return false;
+    const TParts parts = item.Table ? table[item.Rows + std::min<int64_t>(Y, item.Mirror - Y)]
+                         : Y >= item.InnerTop && Y < item.InnerBottom ? item.Sides
+                                                                       : item.Ring;
     const int32_t spanLeft = item.Pen ? parts.P0 : parts.P1;
     const int32_t spanRight = item.Pen ? parts.P3 : parts.P2;
     if (spanLeft >= spanRight) continue;  // writes nothing
@@ -460,7 +427,21 @@ void TPaintList::Write(TSurface& Surface) {
   }
   auto start = [&](size_t N) { return inOrder ? uint32_t(N) : starts[N]; };
   FActive.clear();
-  FSolidStale = true;
+  FSolidItems.resize(count);
+  for (size_t i = 0; i < count; ++i) {
+    const TItem& item = FItems[i];
+    FSolidItems[i] = TSolidItem{item.Middle && item.Kind != TKind::Picture,
+                                item.Pen,
+                                item.Kind == TKind::Table,
+                                item.PenColor,
+                                item.BrushColor,
+                                int64_t(item.Index) - item.First,
+                                item.Mirror,
+                                item.InnerTop,
+                                item.InnerBottom,
+                                item.Ring,
+                                item.Sides};
+  }
   FBaseValid = false;
   size_t next = 0;
   int32_t nextEnd = INT32_MAX;  // the first row past a figure crossing the row
@@ -490,14 +471,12 @@ void TPaintList::Write(TSurface& Surface) {
       if (change.Lowest < FBaseLimit) FBaseValid = false;
       // Every figure starts and ends on a row marked as a change; on most such rows figures
       // only change their parts.
-      bool changed = false;
       if (y >= nextEnd) {
         FActive.erase(std::remove_if(FActive.begin(), FActive.end(),
                                      [&](uint32_t I) { return FItems[I].Bottom <= y; }),
                       FActive.end());
         nextEnd = INT32_MAX;
         for (uint32_t i : FActive) nextEnd = std::min(nextEnd, FItems[i].Bottom);
-        changed = true;
       }
       const size_t before = FActive.size();
       while (next < count && FItems[start(next)].Top <= y) {
@@ -505,13 +484,9 @@ void TPaintList::Write(TSurface& Surface) {
         FActive.push_back(index);
         nextEnd = std::min(nextEnd, FItems[index].Bottom);
       }
-      if (FActive.size() != before) {
-        // Figures drawn later usually start lower: then they are in order already.
-        if (before > 0 && FActive[before] < FActive[before - 1])
-          std::inplace_merge(FActive.begin(), FActive.begin() + ptrdiff_t(before), FActive.end());
-        changed = true;
-      }
-      if (changed) FSolidStale = true;
+      // Figures drawn later usually start lower: then they are in order already.
+      if (FActive.size() != before && before > 0 && FActive[before] < FActive[before - 1])
+        std::inplace_merge(FActive.begin(), FActive.begin() + ptrdiff_t(before), FActive.end());
     }
     const TPixel* above = planned && !change.Pixels ? previous : nullptr;
     // A nested plan that may take up the last one costs the figures down to the lowest that
