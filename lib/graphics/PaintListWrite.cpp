@@ -1,6 +1,11 @@
 // Writing a paint list: every row composed once from the figures that cross it (see
 // PaintList.h).
 //
+// Rows of nested figures that all fill in one brush colour, a drawing window's rings of
+// ellipses or rectangles, are one fill of the brush and the pens put over it
+// (WriteSolidNested); only where a few figures at the top change is the nested plan below,
+// which takes up what the row above left, cheaper.
+//
 // Most rows are nested: every span a figure writes meets the columns the figures above it
 // cover. Those are written in one pass from the topmost figure down, straight into the row,
 // each figure writing what lies outside the covered interval (PlanNested); once a figure is
