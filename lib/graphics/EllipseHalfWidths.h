@@ -9,9 +9,15 @@
 // the real root, so one test either way settles it and every row costs the same, wherever it
 // lies (stepping m from row to row costs a branch the processor cannot foresee per step,
 // and hundreds of steps at the flat top of a wide ellipse). Larger boxes test in 128 bits.
+// A figure's rows are asked for a run at a time (Descending), four estimates at once.
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+
+#include "pixels/SpanFill.h"
 
 namespace Raster {
 
@@ -30,7 +36,47 @@ class TEllipseHalfWidths {
     return FSmall ? Rounded(A) : Estimate(A);
   }
 
+  // At(First), At(First - 2), ... At(First - 2 * (Count - 1)) into Out: the rows of one
+  // half, from a row towards the centre. First must be at least 2 * (Count - 1).
+  void Descending(uint64_t First, size_t Count, int64_t* Out) const {
+    size_t done = 0;
+    if (FSmall && Count >= 4 && SpanFillDetail::HasAvx2()) done = DescendingAvx2(First, Count, Out);
+    for (size_t i = done; i < Count; ++i) Out[i] = At(First - 2 * i);
+  }
+
  private:
+  // The estimates of Rounded four rows at a time, the same operations on the same values, so
+  // the same results; a row whose estimate is (nearly) whole, or that lies outside the box
+  // (its estimate is not a number), is left to At. Returns how many rows it wrote, in fours.
+  __attribute__((target("avx2"))) size_t DescendingAvx2(uint64_t First, size_t Count,
+                                                        int64_t* Out) const {
+    const __m256d height = _mm256_set1_pd(double(FHeight));
+    const __m256d ratio = _mm256_set1_pd(FRatio);
+    const __m256d low = _mm256_set1_pd(1e-9), high = _mm256_set1_pd(1 - 1e-9);
+    const __m256d step = _mm256_set1_pd(8);
+    const __m128i width = _mm_set1_epi32(int32_t(FWidth));  // below 2^16
+    const double a0 = double(First);
+    __m256d a = _mm256_setr_pd(a0, a0 - 2, a0 - 4, a0 - 6);
+    size_t i = 0;
+    for (; i + 4 <= Count; i += 4) {
+      const __m256d inside = _mm256_mul_pd(_mm256_sub_pd(height, a), _mm256_add_pd(height, a));
+      const __m256d estimate = _mm256_mul_pd(ratio, _mm256_sqrt_pd(inside));
+      const __m128i whole = _mm256_cvttpd_epi32(estimate);
+      const __m256d fraction = _mm256_sub_pd(estimate, _mm256_cvtepi32_pd(whole));
+      const __m256d clear = _mm256_and_pd(_mm256_cmp_pd(fraction, low, _CMP_GT_OQ),
+                                          _mm256_cmp_pd(fraction, high, _CMP_LT_OQ));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(Out + i),
+                          _mm256_cvtepi32_epi64(_mm_min_epi32(whole, width)));
+      const int settled = _mm256_movemask_pd(clear);
+      if (settled != 15) {
+        for (size_t j = 0; j < 4; ++j)
+          if (!(settled >> j & 1)) Out[i + j] = At(First - 2 * (i + j));
+      }
+      a = _mm256_sub_pd(a, step);
+    }
+    return i;
+  }
+
   // W*W*H*H fits in 64 bits. The estimate is a few ulps off the root of a value below 2^16,
   // so its floor is m or one off it.
   int64_t Rounded(uint64_t A) const {

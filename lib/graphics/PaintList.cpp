@@ -253,8 +253,10 @@ void TPaintList::Ellipse(TSurface& Surface, const TRect& Clip, TRect R, const TS
   Admit(Surface, item, rows * sizeof(TParts));
   item.Index = uint32_t(FTableSize);
   TParts* table = GrowTable(rows);
-  auto x = [&](int64_t X) { return int32_t(std::clamp(X, FArea.Left, FArea.Right)); };
-  EllipseRows<false>(figure, top, bottom, [&](int64_t Y, const TSpan& Outer, const TSpan& Inner) {
+  const int64_t areaLeft = FArea.Left, areaRight = FArea.Right;
+  auto x = [&](int64_t X) { return int32_t(std::clamp(X, areaLeft, areaRight)); };
+  EllipseRows<false>(figure, top, bottom, [&](int64_t Y, const TSpan& Outer, const TSpan& Inner)
+                                              __attribute__((always_inline)) {
     TParts& parts = table[Y - item.First];
     if (Inner.IsEmpty()) {
       // The whole row is outline; without a pen, Inner is Outer and nothing is written.

@@ -24,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+#include "graphics/NestedPens.h"
 #include "graphics/Raster.h"
 #include "graphics/RasterGeometry.h"
 
@@ -129,6 +130,7 @@ class TPaintList {
   TCovered PlanRange(int32_t Y, size_t From, size_t To);
   void Plan(int32_t Y, uint32_t Lowest);
   bool PlanNested(TPixel* Row, const TPixel* Above, int32_t Y, uint32_t Lowest);
+  bool WriteSolidNested(TPixel* Row, int32_t Y);
   void Run(TPixel* Row, int32_t Y, const TPixel* Above);
   const TPixel* PictureRow(const TItem& Item, int32_t Y);
   void PictureInto(TPixel* Dest, const TItem& Item, int32_t Y, int32_t Left, int32_t Right);
@@ -148,6 +150,22 @@ class TPaintList {
   // Scratch of Write, kept for the next paint.
   std::vector<uint32_t> FActive;  // the figures crossing the row, bottom first
   std::vector<TRowItem> FRowItems;
+  std::vector<TNestedPen> FSolidPens;  // the figures WriteSolidNested writes
+  // FItems as WriteSolidNested reads them, made when the writing starts.
+  struct TSolidItem {
+    bool Solid;  // the middle is written, in BrushColor
+    bool Pen;
+    bool Table;
+    TPixel PenColor;
+    TPixel BrushColor;
+    int64_t Rows;  // a table's row y is FTable[Rows + min(y, Mirror - y)]
+    int64_t Mirror;
+    int32_t InnerTop;  // a box's rows [InnerTop, InnerBottom) are Sides, the others Ring
+    int32_t InnerBottom;
+    TParts Ring;
+    TParts Sides;
+  };
+  std::vector<TSolidItem> FSolidItems;
   std::vector<TRun> FRuns;  // the plan of the row last planned: its first FRunCount
   size_t FRunCount = 0;
   int32_t FCoveredLeft = 0;

@@ -1,6 +1,11 @@
 // Writing a paint list: every row composed once from the figures that cross it (see
 // PaintList.h).
 //
+// Rows of nested figures that all fill in one brush colour, a drawing window's rings of
+// ellipses or rectangles, are one fill of the brush and the pens put over it
+// (WriteSolidNested); only where a few figures at the top change is the nested plan below,
+// which takes up what the row above left, cheaper.
+//
 // Most rows are nested: every span a figure writes meets the columns the figures above it
 // cover. Those are written in one pass from the topmost figure down, straight into the row,
 // each figure writing what lies outside the covered interval (PlanNested); once a figure is
@@ -33,6 +38,10 @@ namespace {
 
 // How many rows ahead PlanNested asks for an ellipse's parts.
 constexpr int32_t Prefetch = 8;
+
+// Rows where no more than this many of the topmost figures change are left to the nested
+// plan when it can take up the row above.
+constexpr size_t FewChanging = 4;
 
 // Grows the covered columns [Left, Right) by a span [L, R) a figure writes.
 inline void Cover(int32_t& Left, int32_t& Right, int32_t L, int32_t R) {
@@ -213,6 +222,62 @@ bool TPaintList::PlanNested(TPixel* Row, const TPixel* Above, int32_t Y, uint32_
   return true;
 }
 
+// The row of nested solid figures in one brush colour: each figure's span holds the spans of
+// those above it, and no picture is among them. The topmost figure holding a pixel gives it
+// its pen colour where the pixel is in that figure's pen, the brush colour elsewhere, so the
+// row is the brush over the lowest visible span, then each figure's pen less the span of the
+// figure just above it (NestedPens.h). False, with nothing written, when the row is not such
+// a row, or a pen reaches across the span above it.
+bool TPaintList::WriteSolidNested(TPixel* Row, int32_t Y) {
+  const size_t count = FActive.size();
+  if (count == 0) return false;
+  if (FSolidPens.size() < count) FSolidPens.resize(count);
+  TNestedPen* const pens = FSolidPens.data();
+  const int32_t areaLeft = int32_t(FArea.Left), areaRight = int32_t(FArea.Right);
+  const TParts* const table = FTable.get();
+  const TPixel brush = FSolidItems[FActive[count - 1]].BrushColor;
+  int32_t left = INT32_MAX, right = INT32_MIN;  // the span of the last figure that writes
+  size_t first = count;  // pens[first, count): the figures that write, outermost first
+  for (size_t k = count; k-- > 0;) {
+    const TSolidItem& item = FSolidItems[FActive[k]];
+    if (!item.Solid || item.BrushColor != brush) return false;
+    const TParts parts = item.Table ? table[item.Rows + std::min<int64_t>(Y, item.Mirror - Y)]
+                         : Y >= item.InnerTop && Y < item.InnerBottom ? item.Sides
+                                                                       : item.Ring;
+    const int32_t spanLeft = item.Pen ? parts.P0 : parts.P1;
+    const int32_t spanRight = item.Pen ? parts.P3 : parts.P2;
+    if (spanLeft >= spanRight) continue;  // writes nothing
+    if (spanLeft > left || spanRight < right) return false;
+    TNestedPen& pen = pens[--first];
+    pen.Left = spanLeft;
+    pen.Right = spanRight;
+    pen.Color = item.PenColor;
+    if (!item.Pen) {
+      pen.LeftCount = pen.RightCount = 0;
+    } else if (first + 1 == count) {
+      pen.LeftCount = parts.P1 - parts.P0;
+      pen.RightCount = parts.P3 - parts.P2;
+    } else {
+      if (parts.P1 > right || parts.P2 < left) return false;
+      pen.LeftCount = std::min(parts.P1, left) - parts.P0;
+      pen.RightCount = parts.P3 - std::max(parts.P2, right);
+    }
+    left = spanLeft;
+    right = spanRight;
+    if (left <= areaLeft && right >= areaRight) break;  // the figures below are hidden
+  }
+  if (first == count) return false;
+  FillRun(Row + left, size_t(right - left), brush);
+  WriteNestedPens(Row, pens + first, count - first, brush);
+  FCoveredLeft = left;
+  FCoveredRight = right;
+  FCopyable = true;
+  FNested = true;  // planned again, not replayed, where a picture hidden below moves on
+  FKeptFrom = SIZE_MAX;  // with no records for the next nested plan to take up
+  FRunCount = 0;
+  return true;
+}
+
 // The runs of the figures at positions [From, To) of the row, planned as if no figure lay
 // above them, go after the runs planned so far. What they write is returned as an interval
 // with Exact set when they write all of it and nothing else.
@@ -362,14 +427,38 @@ void TPaintList::Write(TSurface& Surface) {
     top = std::min(top, item.Top);
     bottom = std::max(bottom, item.Bottom);
   }
-  // The figures by their first row, in drawing order among those starting on the same row.
-  std::vector<uint32_t> starts(FItems.size());
-  std::iota(starts.begin(), starts.end(), 0u);
-  std::stable_sort(starts.begin(), starts.end(),
-                   [&](uint32_t A, uint32_t B) { return FItems[A].Top < FItems[B].Top; });
+  // The figures by their first row, in drawing order among those starting on the same row:
+  // nested figures are in that order already.
+  const size_t count = FItems.size();
+  const bool inOrder = std::is_sorted(
+      FItems.begin(), FItems.end(), [](const TItem& A, const TItem& B) { return A.Top < B.Top; });
+  std::vector<uint32_t> starts;
+  if (!inOrder) {
+    starts.resize(count);
+    std::iota(starts.begin(), starts.end(), 0u);
+    std::stable_sort(starts.begin(), starts.end(),
+                     [&](uint32_t A, uint32_t B) { return FItems[A].Top < FItems[B].Top; });
+  }
+  auto start = [&](size_t N) { return inOrder ? uint32_t(N) : starts[N]; };
   FActive.clear();
+  FSolidItems.resize(count);
+  for (size_t i = 0; i < count; ++i) {
+    const TItem& item = FItems[i];
+    FSolidItems[i] = TSolidItem{item.Middle && item.Kind != TKind::Picture,
+                                item.Pen,
+                                item.Kind == TKind::Table,
+                                item.PenColor,
+                                item.BrushColor,
+                                int64_t(item.Index) - item.First,
+                                item.Mirror,
+                                item.InnerTop,
+                                item.InnerBottom,
+                                item.Ring,
+                                item.Sides};
+  }
   FBaseValid = false;
   size_t next = 0;
+  int32_t nextEnd = INT32_MAX;  // the first row past a figure crossing the row
   bool planned = false;
   const size_t stride = size_t(Surface.Width());
   TPixel* previous = nullptr;
@@ -394,17 +483,32 @@ void TPaintList::Write(TSurface& Surface) {
     }
     if (parts) {
       if (change.Lowest < FBaseLimit) FBaseValid = false;
-      // Every figure starts and ends on a row marked as a change.
-      FActive.erase(std::remove_if(FActive.begin(), FActive.end(),
-                                   [&](uint32_t I) { return FItems[I].Bottom <= y; }),
-                    FActive.end());
+      // Every figure starts and ends on a row marked as a change; on most such rows figures
+      // only change their parts.
+      if (y >= nextEnd) {
+        FActive.erase(std::remove_if(FActive.begin(), FActive.end(),
+                                     [&](uint32_t I) { return FItems[I].Bottom <= y; }),
+                      FActive.end());
+        nextEnd = INT32_MAX;
+        for (uint32_t i : FActive) nextEnd = std::min(nextEnd, FItems[i].Bottom);
+      }
       const size_t before = FActive.size();
-      while (next < starts.size() && FItems[starts[next]].Top <= y)
-        FActive.push_back(starts[next++]);
-      std::inplace_merge(FActive.begin(), FActive.begin() + ptrdiff_t(before), FActive.end());
+      while (next < count && FItems[start(next)].Top <= y) {
+        const uint32_t index = start(next++);
+        FActive.push_back(index);
+        nextEnd = std::min(nextEnd, FItems[index].Bottom);
+      }
+      // Figures drawn later usually start lower: then they are in order already.
+      if (FActive.size() != before && before > 0 && FActive[before] < FActive[before - 1])
+        std::inplace_merge(FActive.begin(), FActive.begin() + ptrdiff_t(before), FActive.end());
     }
     const TPixel* above = planned && !change.Pixels ? previous : nullptr;
-    if (!PlanNested(row, above, y, change.Lowest)) {
+    // A nested plan that may take up the last one costs the figures down to the lowest that
+    // changes; the solid path costs every visible figure, cheaply. Frames one inside the
+    // other change a figure or two at the top; nested ellipses change nearly all of them.
+    const bool fewChange = above && FActive.size() > FewChanging &&
+                           change.Lowest >= FActive[FActive.size() - 1 - FewChanging];
+    if ((fewChange || !WriteSolidNested(row, y)) && !PlanNested(row, above, y, change.Lowest)) {
       Plan(y, change.Lowest);
       Run(row, y, nullptr);
     }

@@ -129,7 +129,8 @@ template <bool Mirrored = true, typename TRow>
 void EllipseRows(const TFigure& Figure, int64_t Top, int64_t Bottom, TRow&& Row) {
   const int64_t sum = Figure.Outer.Top + Figure.Outer.Bottom;
   const TUpperRows rows = UpperRows(sum, Top, Bottom);
-  auto paint = [&](int64_t Y, const TSpan& Outer, const TSpan& Inner) {
+  auto paint = [&](int64_t Y, const TSpan& Outer, const TSpan& Inner)
+                   __attribute__((always_inline)) {
     if (!Mirrored) {
       Row(Y, Outer, Inner);
       return;
@@ -143,10 +144,17 @@ void EllipseRows(const TFigure& Figure, int64_t Top, int64_t Bottom, TRow&& Row)
   const int64_t sumX = Figure.Outer.Left + Figure.Outer.Right;
   TEllipseHalfWidths outer(Figure.Outer.Right - Figure.Outer.Left,
                            Figure.Outer.Bottom - Figure.Outer.Top);
+  // The half widths are worked out a block of rows at a time (TEllipseHalfWidths::Descending).
+  constexpr int64_t Block = 64;
+  int64_t halfWidths[Block];
   if (!Figure.HasPen) {
-    for (int64_t y = rows.First; y <= rows.Last; ++y) {
-      const TSpan span = CentredSpan(sumX, outer.At(uint64_t(sum - 1 - 2 * y)));
-      paint(y, span, span);
+    for (int64_t y = rows.First; y <= rows.Last; y += Block) {
+      const int64_t count = std::min(Block, rows.Last - y + 1);
+      outer.Descending(uint64_t(sum - 1 - 2 * y), size_t(count), halfWidths);
+      for (int64_t j = 0; j < count; ++j) {
+        const TSpan span = CentredSpan(sumX, halfWidths[j]);
+        paint(y + j, span, span);
+      }
     }
     return;
   }
@@ -157,15 +165,25 @@ void EllipseRows(const TFigure& Figure, int64_t Top, int64_t Bottom, TRow&& Row)
   const uint64_t first = uint64_t(sum - 1 - 2 * rows.First);
   int64_t farther = outer.At(first + 2);
   int64_t here = outer.At(first);
-  for (int64_t y = rows.First; y <= rows.Last; ++y) {
-    const uint64_t offset = uint64_t(sum - 1 - 2 * y);
-    const int64_t nearer = offset >= 2 ? outer.At(offset - 2) : offset == 1 ? here : farther;
-    // An interior pixel lies in the inner ellipse, not at either end of its own row of the
-    // outer one, and within the outer rows above and below.
-    const int64_t interior = std::min({inner.At(offset), here - 2, farther, nearer});
-    paint(y, CentredSpan(sumX, here), CentredSpan(sumX, interior));
-    farther = here;
-    here = nearer;
+  int64_t innerWidths[Block];
+  for (int64_t y = rows.First; y <= rows.Last;) {
+    const int64_t count = std::min(Block, rows.Last - y + 1);
+    const uint64_t start = uint64_t(sum - 1 - 2 * y);
+    inner.Descending(start, size_t(count), innerWidths);
+    // The outer rows two offsets nearer the centre, for the rows at offset 2 or more.
+    const int64_t nearerCount =
+        start >= 2 ? std::min<int64_t>(count, int64_t(start - 2) / 2 + 1) : 0;
+    if (nearerCount > 0) outer.Descending(start - 2, size_t(nearerCount), halfWidths);
+    for (int64_t j = 0; j < count; ++j, ++y) {
+      const uint64_t offset = start - 2 * uint64_t(j);
+      const int64_t nearer = j < nearerCount ? halfWidths[j] : offset == 1 ? here : farther;
+      // An interior pixel lies in the inner ellipse, not at either end of its own row of the
+      // outer one, and within the outer rows above and below.
+      const int64_t interior = std::min({innerWidths[j], here - 2, farther, nearer});
+      paint(y, CentredSpan(sumX, here), CentredSpan(sumX, interior));
+      farther = here;
+      here = nearer;
+    }
   }
 }
 

@@ -44,6 +44,11 @@ TSurface Pattern(int W, int H, unsigned Seed) {
 class TFigures {
  public:
   TFigures(unsigned Seed, int Width, int Height) : FRandom(Seed), FWidth(Width), FHeight(Height) {}
+  // Every brush in one colour, or now and then another, as the drawing windows paint.
+  void ShareBrush(TPixel Brush) {
+    FShared = true;
+    FSharedBrush = Brush;
+  }
 
   int Between(int Low, int High) { return std::uniform_int_distribution<int>(Low, High)(FRandom); }
   TPixel Colour() { return 0xFF000000u | std::uniform_int_distribution<uint32_t>(0, 0xFFFFFF)(FRandom); }
@@ -70,6 +75,7 @@ class TFigures {
     style.Pen = Colour();
     style.BrushVisible = Between(0, 4) != 0;
     style.Brush = Colour();
+    if (FShared && Between(0, 19) != 0) style.Brush = FSharedBrush;
     return style;
   }
 
@@ -144,6 +150,8 @@ class TFigures {
   int FWidth;
   int FHeight;
   int FNested = 0;
+  bool FShared = false;
+  TPixel FSharedBrush = 0;
 };
 
 TEST(PaintList, RandomFiguresWrittenRowByRowLookAsDrawnAtOnce) {
@@ -165,6 +173,31 @@ TEST(PaintList, RandomFiguresWrittenRowByRowLookAsDrawnAtOnce) {
     for (int i = 0; i < calls; ++i) figures.Step(direct, listed, list, clip, picture);
     list.Write(listed);
     ASSERT_TRUE(SurfacesEqual(direct, listed, "paint-list-" + std::to_string(seed)))
+        << "seed " << seed << ", " << calls << " calls on " << width << "x" << height;
+  }
+}
+
+// Nested figures sharing a brush, as the drawing windows paint them, are written by a path of
+// their own: with pens of every width, figures off centre, pictures and other figures among
+// and beneath them, clipped or not.
+TEST(PaintList, NestedFiguresSharingABrushLookAsDrawnAtOnce) {
+  for (unsigned seed = 1; seed <= 300; ++seed) {
+    std::mt19937 sizes(seed);
+    const bool large = seed % 4 == 0;
+    const int width = large ? 380 + int(sizes() % 60) : 20 + int(sizes() % 140);
+    const int height = large ? 350 + int(sizes() % 40) : 10 + int(sizes() % 90);
+    const TSurface picture = Pattern(3 + int(sizes() % 60), 2 + int(sizes() % 50), seed);
+    TSurface direct = Pattern(width, height, seed + 1), listed = Pattern(width, height, seed + 1);
+    const TRect clip = seed % 3 == 0 ? TRect{int(seed % 7), int(seed % 5), width - int(seed % 11),
+                                              height - int(seed % 4)}
+                                     : TRect{-100, -100, 10000, 10000};
+    Raster::TPaintList list;
+    TFigures figures(seed, width, height);
+    figures.ShareBrush(0xFFF0F0F0u);
+    const int calls = large ? 1 + int(seed % 40) : 1 + int(seed % 150);
+    for (int i = 0; i < calls; ++i) figures.Step(direct, listed, list, clip, picture);
+    list.Write(listed);
+    ASSERT_TRUE(SurfacesEqual(direct, listed, "paint-list-shared-" + std::to_string(seed)))
         << "seed " << seed << ", " << calls << " calls on " << width << "x" << height;
   }
 }
