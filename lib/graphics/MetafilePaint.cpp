@@ -181,13 +181,7 @@ void TMetafilePlayer::StrokeLine(std::span<const TPointF> Points, bool Closed) {
       const TRect& clip = s.Clip->Rects()[0];
       if (left >= clip.Left && right < clip.Right && top >= clip.Top && bottom < clip.Bottom) {
         // Every segment's pixels lie between its ends, so all of them are inside the clip.
-        TSurface& surface = *FTarget.Surface;
-        for (size_t i = 0; i + 1 < Points.size(); ++i)
-          Raster::SolidSegmentInside(surface, color, rounded[i].X, rounded[i].Y, rounded[i + 1].X,
-                                     rounded[i + 1].Y);
-        if (Closed)
-          Raster::SolidSegmentInside(surface, color, rounded[Points.size() - 1].X,
-                                     rounded[Points.size() - 1].Y, rounded[0].X, rounded[0].Y);
+        Raster::SolidPolylineInside(*FTarget.Surface, color, FRoundedLine, Closed);
         return;
       }
     }
