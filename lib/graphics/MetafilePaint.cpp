@@ -138,20 +138,9 @@ void TMetafilePlayer::StrokeLine(std::span<const TPointF> Points, bool Closed) {
   const int width = PenWidthPixels();
   if (width <= 1) {
     Raster::TLineStyle style{color, Dashes(*s.Pen), s.BkMode == Gdi::Opaque, PixelOf(s.BkColor)};
-    Raster::TCosmeticLine line(*FTarget.Surface, {}, style);
     // A clip of one rectangle is the clip of every segment: the line keeps to it by itself,
     // and nothing needs looking up per segment.
     const bool oneRect = s.Clip->BandCount() == 1 && s.Clip->Rects().size() == 1;
-    if (oneRect) line.SetClip(s.Clip->Rects());
-    auto segment = [&](int64_t X0, int64_t Y0, int64_t X1, int64_t Y1) {
-      if (oneRect)
-        line.Segment(X0, Y0, X1, Y1);
-      else
-        Segment(line, X0, Y0, X1, Y1);
-    };
-    // Far-off ends are cut to a box around the clip first, so the arithmetic stays small.
-    TRect box = s.Clip->Bounds();
-    InflateRect(&box, 4, 4);
     // Each vertex rounded once, as the end of one segment and the start of the next, unless
     // the segment reaches that far.
     const double far = 1 << 24;
@@ -185,6 +174,19 @@ void TMetafilePlayer::StrokeLine(std::span<const TPointF> Points, bool Closed) {
         return;
       }
     }
+    // The line and the clip's box only now: a figure inside its clip, as most are, needs
+    // neither.
+    Raster::TCosmeticLine line(*FTarget.Surface, {}, style);
+    if (oneRect) line.SetClip(s.Clip->Rects());
+    auto segment = [&](int64_t X0, int64_t Y0, int64_t X1, int64_t Y1) {
+      if (oneRect)
+        line.Segment(X0, Y0, X1, Y1);
+      else
+        Segment(line, X0, Y0, X1, Y1);
+    };
+    // Far-off ends are cut to a box around the clip first, so the arithmetic stays small.
+    TRect box = s.Clip->Bounds();
+    InflateRect(&box, 4, 4);
     if (allNear) {
       for (size_t i = 0; i + 1 < Points.size(); ++i)
         segment(rounded[i].X, rounded[i].Y, rounded[i + 1].X, rounded[i + 1].Y);
