@@ -120,7 +120,12 @@ void TMetafilePlayer::FillFigures(std::span<const TPointF> Points,
   const Raster::TFillRule rule = FState->PolyFillMode == Gdi::Winding
                                      ? Raster::TFillRule::Winding
                                      : Raster::TFillRule::Alternate;
-  FFill.Fill(*FTarget.Surface, ClipMeeting(Points), Points, Counts, rule, paint);
+  // A clip of one rectangle is handed over whole: the fill keeps to it by itself, and finding
+  // whether the figure meets it would cost a pass over the points.
+  const TClipRegion& clip = *FState->Clip;
+  const bool oneRect = clip.BandCount() == 1 && clip.Rects().size() == 1;
+  FFill.Fill(*FTarget.Surface, oneRect ? clip.Rects() : ClipMeeting(Points), Points, Counts, rule,
+             paint);
 }
 
 // One segment of a cosmetic line, against the pieces of the clip it can reach.
