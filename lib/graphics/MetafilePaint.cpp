@@ -159,7 +159,8 @@ void TMetafilePlayer::StrokeLine(std::span<const TPointF> Points, bool Closed) {
     };
     // All the vertices rounded first, in a loop of their own (each rounding waits on its
     // conversions, which the loop overlaps), then the segments between them.
-    FRoundedLine.resize(Points.size());
+    // Only grown: shrinking and growing again would fill the new part with zeros each time.
+    if (FRoundedLine.size() < Points.size()) FRoundedLine.resize(Points.size());
     bool allNear = true;
     int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
     for (size_t i = 0; i < Points.size(); ++i) {
@@ -175,7 +176,8 @@ void TMetafilePlayer::StrokeLine(std::span<const TPointF> Points, bool Closed) {
       const TRect& clip = s.Clip->Rects()[0];
       if (left >= clip.Left && right < clip.Right && top >= clip.Top && bottom < clip.Bottom) {
         // Every segment's pixels lie between its ends, so all of them are inside the clip.
-        Raster::SolidPolylineInside(*FTarget.Surface, color, FRoundedLine, Closed);
+        Raster::SolidPolylineInside(*FTarget.Surface, color,
+                                    std::span(FRoundedLine.data(), Points.size()), Closed);
         return;
       }
     }

@@ -70,7 +70,7 @@ void WriteSteps(TPixel* Data, int64_t Address, TPixel Color, int64_t MajorStep, 
 // before each move to the next row: each row's pixels are written as one span. Error is
 // negative at the start of every row, and the steps a row takes are the fewest that bring it
 // to 0: after the first row either Whole = Denominator / Rise of them or one more.
-void WriteRuns(TPixel* Data, int64_t Address, TPixel Color, int64_t MajorStep, int64_t MinorStep,
+[[gnu::always_inline]] inline void WriteRuns(TPixel* Data, int64_t Address, TPixel Color, int64_t MajorStep, int64_t MinorStep,
                int64_t Count, int64_t Error, int64_t Rise, int64_t Denominator) {
   const int64_t whole = Denominator / Rise, wholeRise = whole * Rise;
   int64_t run = (Rise - 1 - Error) / Rise;
