@@ -115,7 +115,10 @@ class TMetafilePlayer {
   // The held fill for an opaque figure within Box drawn against Clip, or null (once the held
   // fill is written) when the figure takes more than one piece of it or is narrow.
   Raster::TPendingFill* HeldFor(std::span<const TRect> Clip, const TRect& Box);
-  void Flush();
+  // In line: nearly every record asks, and mostly nothing is held.
+  void Flush() {
+    if (!FPending.IsEmpty()) FPending.Flush(*FTarget.Surface);
+  }
 
   const TMetafileRecords& FRecords;
   TMetafileTarget FTarget;
