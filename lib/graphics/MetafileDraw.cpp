@@ -72,7 +72,7 @@ void TMetafilePlayer::Polyline(std::span<const TMetaPoint> Points, bool FromCurr
   FScratch.assign(1, start);
   auto flush = [&] {
     if (FInPath) {
-      for (size_t i = 1; i < FScratch.size(); ++i) FPath->LineTo(FScratch[i]);
+      FPath->LineTo(std::span<const TPointF>(FScratch).subspan(1));
     } else {
       StrokeLine(FScratch, false);
     }

@@ -7,8 +7,6 @@
 #include "graphics/MetafileState.h"
 #include "graphics/Raster.h"
 
-void TMetafilePlayer::Flush() { FPending.Flush(*FTarget.Surface); }
-
 namespace {
 
 // Holding a fill costs some bookkeeping per row, which a row this wide repays; a narrower

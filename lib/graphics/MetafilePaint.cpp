@@ -120,7 +120,12 @@ void TMetafilePlayer::FillFigures(std::span<const TPointF> Points,
   const Raster::TFillRule rule = FState->PolyFillMode == Gdi::Winding
                                      ? Raster::TFillRule::Winding
                                      : Raster::TFillRule::Alternate;
-  FFill.Fill(*FTarget.Surface, ClipMeeting(Points), Points, Counts, rule, paint);
+  // A clip of one rectangle is handed over whole: the fill keeps to it by itself, and finding
+  // whether the figure meets it would cost a pass over the points.
+  const TClipRegion& clip = *FState->Clip;
+  const bool oneRect = clip.BandCount() == 1 && clip.Rects().size() == 1;
+  FFill.Fill(*FTarget.Surface, oneRect ? clip.Rects() : ClipMeeting(Points), Points, Counts, rule,
+             paint);
 }
 
 // One segment of a cosmetic line, against the pieces of the clip it can reach.
@@ -138,20 +143,9 @@ void TMetafilePlayer::StrokeLine(std::span<const TPointF> Points, bool Closed) {
   const int width = PenWidthPixels();
   if (width <= 1) {
     Raster::TLineStyle style{color, Dashes(*s.Pen), s.BkMode == Gdi::Opaque, PixelOf(s.BkColor)};
-    Raster::TCosmeticLine line(*FTarget.Surface, {}, style);
     // A clip of one rectangle is the clip of every segment: the line keeps to it by itself,
     // and nothing needs looking up per segment.
     const bool oneRect = s.Clip->BandCount() == 1 && s.Clip->Rects().size() == 1;
-    if (oneRect) line.SetClip(s.Clip->Rects());
-    auto segment = [&](int64_t X0, int64_t Y0, int64_t X1, int64_t Y1) {
-      if (oneRect)
-        line.Segment(X0, Y0, X1, Y1);
-      else
-        Segment(line, X0, Y0, X1, Y1);
-    };
-    // Far-off ends are cut to a box around the clip first, so the arithmetic stays small.
-    TRect box = s.Clip->Bounds();
-    InflateRect(&box, 4, 4);
     // Each vertex rounded once, as the end of one segment and the start of the next, unless
     // the segment reaches that far.
     const double far = 1 << 24;
@@ -165,7 +159,8 @@ void TMetafilePlayer::StrokeLine(std::span<const TPointF> Points, bool Closed) {
     };
     // All the vertices rounded first, in a loop of their own (each rounding waits on its
     // conversions, which the loop overlaps), then the segments between them.
-    FRoundedLine.resize(Points.size());
+    // Only grown: shrinking and growing again would fill the new part with zeros each time.
+    if (FRoundedLine.size() < Points.size()) FRoundedLine.resize(Points.size());
     bool allNear = true;
     int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
     for (size_t i = 0; i < Points.size(); ++i) {
@@ -181,16 +176,24 @@ void TMetafilePlayer::StrokeLine(std::span<const TPointF> Points, bool Closed) {
       const TRect& clip = s.Clip->Rects()[0];
       if (left >= clip.Left && right < clip.Right && top >= clip.Top && bottom < clip.Bottom) {
         // Every segment's pixels lie between its ends, so all of them are inside the clip.
-        TSurface& surface = *FTarget.Surface;
-        for (size_t i = 0; i + 1 < Points.size(); ++i)
-          Raster::SolidSegmentInside(surface, color, rounded[i].X, rounded[i].Y, rounded[i + 1].X,
-                                     rounded[i + 1].Y);
-        if (Closed)
-          Raster::SolidSegmentInside(surface, color, rounded[Points.size() - 1].X,
-                                     rounded[Points.size() - 1].Y, rounded[0].X, rounded[0].Y);
+        Raster::SolidPolylineInside(*FTarget.Surface, color,
+                                    std::span(FRoundedLine.data(), Points.size()), Closed);
         return;
       }
     }
+    // The line and the clip's box only now: a figure inside its clip, as most are, needs
+    // neither.
+    Raster::TCosmeticLine line(*FTarget.Surface, {}, style);
+    if (oneRect) line.SetClip(s.Clip->Rects());
+    auto segment = [&](int64_t X0, int64_t Y0, int64_t X1, int64_t Y1) {
+      if (oneRect)
+        line.Segment(X0, Y0, X1, Y1);
+      else
+        Segment(line, X0, Y0, X1, Y1);
+    };
+    // Far-off ends are cut to a box around the clip first, so the arithmetic stays small.
+    TRect box = s.Clip->Bounds();
+    InflateRect(&box, 4, 4);
     if (allNear) {
       for (size_t i = 0; i + 1 < Points.size(); ++i)
         segment(rounded[i].X, rounded[i].Y, rounded[i + 1].X, rounded[i + 1].Y);

@@ -10,6 +10,7 @@
 #include "graphics/FontEngine.h"
 #include "graphics/Geometry.h"
 #include "graphics/PendingFill.h"
+#include "graphics/RasterLine.h"
 #include "graphics/RasterPolygon.h"
 #include "graphics/RasterStroke.h"
 #include "imaging/MetafileRecords.h"
@@ -33,10 +34,6 @@ struct TMetafileTarget {
 // Where a picture of these records lands when drawn into Dest (surface coordinates): the
 // mapping only; the caller gives the surface and the clip.
 TMetafileTarget MetafileTargetFor(const TMetafileRecords& Records, const TRect& Dest);
-
-namespace Raster {
-class TCosmeticLine;
-}
 
 class TMetafilePlayer {
  public:
@@ -118,7 +115,10 @@ class TMetafilePlayer {
   // The held fill for an opaque figure within Box drawn against Clip, or null (once the held
   // fill is written) when the figure takes more than one piece of it or is narrow.
   Raster::TPendingFill* HeldFor(std::span<const TRect> Clip, const TRect& Box);
-  void Flush();
+  // In line: nearly every record asks, and mostly nothing is held.
+  void Flush() {
+    if (!FPending.IsEmpty()) FPending.Flush(*FTarget.Surface);
+  }
 
   const TMetafileRecords& FRecords;
   TMetafileTarget FTarget;
@@ -131,9 +131,7 @@ class TMetafilePlayer {
 
   Raster::TPolygonFill FFill;
   std::vector<TPointF> FScratch;
-  struct TRoundedPoint {
-    int64_t X = 0, Y = 0;
-  };
+  using TRoundedPoint = Raster::TPixelPoint;
   std::vector<TRoundedPoint> FRoundedLine;  // a one-pixel line's vertices in whole pixels
   std::vector<TPointF> FOutline;
   std::vector<uint32_t> FOutlineCounts;

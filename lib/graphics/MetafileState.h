@@ -1,6 +1,8 @@
 #pragma once
 // The metafile player's device context state and path, shared by its source files.
+#include <algorithm>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "graphics/MetafilePlayer.h"
@@ -80,6 +82,13 @@ struct TMetafilePlayer::TPath {
     if (!FigureOpen || Points.size() >= MostPoints) return;
     Points.push_back(P);
     ++Counts.back();
+  }
+  // LineTo for each of Points in turn, in one step.
+  void LineTo(std::span<const TPointF> More) {
+    if (!FigureOpen) return;
+    const size_t taken = std::min(MostPoints - std::min(MostPoints, Points.size()), More.size());
+    Points.insert(Points.end(), More.begin(), More.begin() + std::ptrdiff_t(taken));
+    Counts.back() += uint32_t(taken);
   }
   void Close() {
     if (!FigureOpen) return;

@@ -70,7 +70,7 @@ void WriteSteps(TPixel* Data, int64_t Address, TPixel Color, int64_t MajorStep, 
 // before each move to the next row: each row's pixels are written as one span. Error is
 // negative at the start of every row, and the steps a row takes are the fewest that bring it
 // to 0: after the first row either Whole = Denominator / Rise of them or one more.
-void WriteRuns(TPixel* Data, int64_t Address, TPixel Color, int64_t MajorStep, int64_t MinorStep,
+[[gnu::always_inline]] inline void WriteRuns(TPixel* Data, int64_t Address, TPixel Color, int64_t MajorStep, int64_t MinorStep,
                int64_t Count, int64_t Error, int64_t Rise, int64_t Denominator) {
   const int64_t whole = Denominator / Rise, wholeRise = whole * Rise;
   int64_t run = (Rise - 1 - Error) / Rise;
@@ -87,7 +87,7 @@ void WriteRuns(TPixel* Data, int64_t Address, TPixel Color, int64_t MajorStep, i
 
 // The steps of a solid line from Data[Address]: as runs when it moves along its rows at least
 // twice per row, else pixel by pixel.
-void WriteLine(TPixel* Data, int64_t Address, TPixel Color, bool XMajor, int64_t MajorStep,
+[[gnu::always_inline]] inline void WriteLine(TPixel* Data, int64_t Address, TPixel Color, bool XMajor, int64_t MajorStep,
                int64_t MinorStep, int64_t Count, int64_t Error, int64_t Rise,
                int64_t Denominator) {
   if (XMajor && Rise > 0 && 2 * Rise <= Denominator)
@@ -183,6 +183,33 @@ void TCosmeticLine::Segment(int64_t X0, int64_t Y0, int64_t X1, int64_t Y1) {
     }
   }
   FPosition += uint64_t(count);
+}
+
+namespace {
+
+[[gnu::always_inline]] inline void SegmentInside(TPixel* Data, int64_t Stride, TPixel Color,
+                                                 int64_t X0, int64_t Y0, int64_t X1, int64_t Y1) {
+  const int64_t dx = X1 - X0, dy = Y1 - Y0;
+  const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+  const int64_t count = std::max(adx, ady);
+  if (count == 0) return;
+  const int64_t xStep = dx < 0 ? -1 : 1, yStep = dy < 0 ? -Stride : Stride;
+  const bool xMajor = adx >= ady;
+  WriteLine(Data, Y0 * Stride + X0, Color, xMajor, xMajor ? xStep : yStep, xMajor ? yStep : xStep,
+            count, -count - 1, 2 * std::min(adx, ady), 2 * count);
+}
+
+}  // namespace
+
+void SolidPolylineInside(TSurface& Surface, TPixel Color, std::span<const TPixelPoint> Points,
+                         bool Closed) {
+  if (Points.empty()) return;
+  TPixel* const data = Surface.Data();
+  const int64_t stride = Surface.Width();
+  for (size_t i = 0; i + 1 < Points.size(); ++i)
+    SegmentInside(data, stride, Color, Points[i].X, Points[i].Y, Points[i + 1].X, Points[i + 1].Y);
+  if (Closed)
+    SegmentInside(data, stride, Color, Points.back().X, Points.back().Y, Points[0].X, Points[0].Y);
 }
 
 void SolidSegmentInside(TSurface& Surface, TPixel Color, int64_t X0, int64_t Y0, int64_t X1,

@@ -60,4 +60,12 @@ class TCosmeticLine {
 void SolidSegmentInside(TSurface& Surface, TPixel Color, int64_t X0, int64_t Y0, int64_t X1,
                         int64_t Y1);
 
+struct TPixelPoint {
+  int64_t X = 0, Y = 0;
+};
+// SolidSegmentInside from each of Points to the next, and back to the first when Closed: in
+// one call, as a flattened curve's many short segments are drawn.
+void SolidPolylineInside(TSurface& Surface, TPixel Color, std::span<const TPixelPoint> Points,
+                         bool Closed);
+
 }  // namespace Raster

@@ -28,11 +28,6 @@ int64_t ToFixed(double V) {
 // The first row whose centre lies at or below Y (sixteenths).
 int64_t RowAtOrBelow(int64_t Y) { return (Y + Steps - 1) >> 4; }
 
-void FloorDivMod(int64_t N, int64_t D, int64_t& Q, int64_t& R) {
-  Q = N / D;
-  R = N % D;
-  if (R < 0) R += D, Q -= 1;
-}
 
 void PaintTile(TPixel* Row, int Y, int64_t Left, int64_t Right, const TPaint& Paint) {
   const TSurface& tile = *Paint.Tile;
@@ -106,17 +101,6 @@ void PaintSpan(TSurface& Surface, std::span<const TRect> Clip, int Y, int64_t Le
   }
 }
 
-void TPolygonFill::TCrossing::Start(const TEdge& Edge, int64_t Row, bool Steps) {
-  const int64_t dy = Edge.Y1 - Edge.Y0, dx = Edge.X1 - Edge.X0;
-  D = Raster::Steps * dy;
-  int64_t q = 0, r = 0;
-  FloorDivMod(Edge.X0 * dy + (Raster::Steps * Row - Edge.Y0) * dx, D, q, r);
-  X = q + (r > 0);
-  Short = r > 0 ? D - r : 0;
-  // An edge of a single row, as most pieces of a flattened curve are, never steps.
-  StepQ = StepR = 0;
-  if (Steps) FloorDivMod(Raster::Steps * dx, D, StepQ, StepR);
-}
 
 // In line: it is called for every edge, and is small next to the call's cost.
 [[gnu::always_inline]] inline void TPolygonFill::AddEdge(int64_t X0, int64_t Y0, int64_t X1,

@@ -1,7 +1,7 @@
 #pragma once
 // What the polygon fill's two ways of finding a row's crossings share (RasterPolygon.cpp holds
 // them all at once, RasterActiveEdges.cpp row by row): the painters of a row's spans and the
-// painting of a row from its crossings in order.
+// painting of a row from its crossings in order, and the start of an edge's crossings.
 #include <algorithm>
 #include <cstdint>
 #include <span>
@@ -52,6 +52,31 @@ class TAnyPaint {
   const TPaint& FPaint;
   int FY = 0;
 };
+
+// Q = floor(N / D) and R = N - Q D, in [0, D), for D > 0.
+inline void FloorDivMod(int64_t N, int64_t D, int64_t& Q, int64_t& R) {
+  Q = N / D;
+  R = N % D;
+  if (R < 0) R += D, Q -= 1;
+}
+
+}  // namespace Raster::Spans
+
+// Here, in line, rather than out of line in one of the two: it starts every edge, and a call
+// costs about as much as the rest of a short edge. 16: the sixteenths of a pixel.
+inline void Raster::TPolygonFill::TCrossing::Start(const TEdge& Edge, int64_t Row, bool Steps) {
+  const int64_t dy = Edge.Y1 - Edge.Y0, dx = Edge.X1 - Edge.X0;
+  D = 16 * dy;
+  int64_t q = 0, r = 0;
+  Spans::FloorDivMod(Edge.X0 * dy + (16 * Row - Edge.Y0) * dx, D, q, r);
+  X = q + (r > 0);
+  Short = r > 0 ? D - r : 0;
+  // An edge of a single row, as most pieces of a flattened curve are, never steps.
+  StepQ = StepR = 0;
+  if (Steps) Spans::FloorDivMod(16 * dx, D, StepQ, StepR);
+}
+
+namespace Raster::Spans {
 
 // A crossing as one sortable number: its pixel column, doubled, plus 1 when the outline runs
 // down through it.

@@ -235,6 +235,19 @@ TEST(MetafileClip, ClipsToRectanglesAndRegionsAndRestoresThem) {
       MetafileCase("intersect",
                    fill(RedFill6x4().Record(EmfIntersectClip, TEmfWriter::Ints({1, 1, 4, 3}))),
                    {"......", ".RRR..", ".RRR..", "......"}),
+      // The fill is handed a clip of one rectangle whole, whether the figure meets it or not.
+      MetafileCase("a figure wholly outside the rectangle",
+                   RedFill6x4()
+                       .Record(EmfIntersectClip, TEmfWriter::Ints({0, 0, 3, 4}))
+                       .Poly(EmfPolygon, {4, 0, 6, 0, 6, 4, 4, 4})
+                       .Bytes(),
+                   {"......", "......", "......", "......"}),
+      MetafileCase("a figure across the rectangle's edge",
+                   RedFill6x4()
+                       .Record(EmfIntersectClip, TEmfWriter::Ints({0, 0, 3, 4}))
+                       .Poly(EmfPolygon, {2, 1, 6, 1, 6, 3, 2, 3})
+                       .Bytes(),
+                   {"......", "..R...", "..R...", "......"}),
       MetafileCase("exclude",
                    fill(RedFill6x4().Record(EmfExcludeClip, TEmfWriter::Ints({1, 1, 5, 3}))),
                    {"RRRRRR", "R....R", "R....R", "RRRRRR"}),

@@ -248,6 +248,15 @@ TEST(RasterLineReference, PaintsTheSameStepsWithoutChecksInside) {
       Raster::SolidSegmentInside(actual, Black, line[i].X, line[i].Y, line[i + 1].X, line[i + 1].Y);
     }
     ASSERT_TRUE(SurfacesEqual(expected, actual, "inside")) << "round " << round;
+    // The whole line in one call, open and then closed back to its first point.
+    std::vector<Raster::TPixelPoint> pixels;
+    for (const TPoint64& p : line) pixels.push_back({p.X, p.Y});
+    TSurface polyline(Width, Height, Back);
+    Raster::SolidPolylineInside(polyline, Black, pixels, false);
+    ASSERT_TRUE(SurfacesEqual(expected, polyline, "polyline inside")) << "round " << round;
+    ReferenceSegment(expected, whole, line.back(), line.front(), {}, position);
+    Raster::SolidPolylineInside(polyline, Black, pixels, true);
+    ASSERT_TRUE(SurfacesEqual(expected, polyline, "closed polyline inside")) << "round " << round;
   }
 }
 
