@@ -66,11 +66,12 @@ class TPolygonFill {
     // Steps: whether Advance will be called.
     void Start(const TEdge& Edge, int64_t Row, bool Steps);
     void Advance() {
-      Short -= StepR;
-      // Without a branch: whether it wraps is as good as random.
-      const int64_t wraps = Short >> 63;  // all ones when it does
-      Short += D & wraps;
-      X += StepQ - wraps;
+      // Both outcomes from Short at once and one picked without a branch (whether it wraps is
+      // as good as random), so a step waits on two operations rather than four.
+      const int64_t stepped = Short - StepR, wrapped = Short + (D - StepR);
+      const int64_t wraps = stepped < 0;
+      Short = wraps ? wrapped : stepped;
+      X += StepQ + wraps;
     }
   };
   // A run of edges one below the other, as an outline's edges between its turns up or down
