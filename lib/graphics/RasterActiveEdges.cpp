@@ -13,7 +13,7 @@ using namespace Spans;
 // edge lies above the one before, and such a chain is turned round.
 void TPolygonFill::FindChains() {
   FChains.clear();
-  for (uint32_t i = 0; i < FEdges.size(); ++i) {
+  for (uint32_t i = 0; i < FEdgeCount; ++i) {
     const TEdge& edge = FEdges[i];
     if (!FChains.empty()) {
       TChain& chain = FChains.back();

@@ -102,9 +102,14 @@ void PaintSpan(TSurface& Surface, std::span<const TRect> Clip, int Y, int64_t Le
 }
 
 
-// In line: it is called for every edge, and is small next to the call's cost.
-[[gnu::always_inline]] inline void TPolygonFill::AddEdge(int64_t X0, int64_t Y0, int64_t X1,
-                                                         int64_t Y1, int64_t Top, int64_t Bottom) {
+// The edge from (X0, Y0) to (X1, Y1) written at Edges[Count] when it crosses a row's centre,
+// its rows taken into First and End, and its crossings in [Top, Bottom) into Crossings. In
+// line, with everything it changes in locals: a member written after an edge would have to be
+// written again for every edge, as the edge's store might reach it.
+[[gnu::always_inline]] inline void TPolygonFill::AddEdge(TEdge* Edges, size_t& Count,
+                                                         TEdgeTotals& Totals, int64_t X0,
+                                                         int64_t Y0, int64_t X1, int64_t Y1,
+                                                         int64_t Top, int64_t Bottom) {
   if (Y0 == Y1) return;
   const int64_t down = Y0 < Y1;
   if (!down) {
@@ -113,32 +118,39 @@ void PaintSpan(TSurface& Surface, std::span<const TRect> Clip, int Y, int64_t Le
   }
   const int64_t first = RowAtOrBelow(Y0), end = RowAtOrBelow(Y1);
   if (first >= end) return;
-  FEdges.push_back(TEdge{X0, Y0, X1, Y1, first, end, down});
-  FFirstRow = std::min(FFirstRow, first);
-  FEndRow = std::max(FEndRow, end);
-  FCrossings += uint64_t(std::max<int64_t>(0, std::min(end, Bottom) - std::max(first, Top)));
+  Edges[Count++] = TEdge{X0, Y0, X1, Y1, first, end, down};
+  Totals.FirstRow = std::min(Totals.FirstRow, first);
+  Totals.EndRow = std::max(Totals.EndRow, end);
+  Totals.Crossings += uint64_t(std::max<int64_t>(0, std::min(end, Bottom) - std::max(first, Top)));
 }
 
 void TPolygonFill::AddEdges(std::span<const TPointF> Points, std::span<const uint32_t> Counts,
                             int64_t Top, int64_t Bottom) {
-  FEdges.clear();
-  FFirstRow = INT64_MAX, FEndRow = INT64_MIN;
-  FCrossings = 0;
+  // At most one edge per point; the lists are only grown, so a small figure after a larger
+  // one writes into room already there, with nothing zeroed.
+  if (FEdges.size() < Points.size()) FEdges.resize(Points.size());
+  if (FFixed.size() < Points.size()) FFixed.resize(Points.size());
+  // Each vertex rounded once, as the end of one edge and the start of the next, all of them
+  // first in a loop of their own, which overlaps their conversions.
+  TFixedPoint* const fixed = FFixed.data();
+  for (size_t i = 0; i < Points.size(); ++i)
+    fixed[i] = TFixedPoint{ToFixed(Points[i].X), ToFixed(Points[i].Y)};
+  TEdge* const edges = FEdges.data();
+  size_t count = 0;
+  TEdgeTotals totals{INT64_MAX, INT64_MIN, 0};
   size_t start = 0;
-  for (uint32_t count : Counts) {
-    if (count > Points.size() - start) count = uint32_t(Points.size() - start);
-    if (count == 0) continue;
-    // Each vertex rounded once, as the end of one edge and the start of the next.
-    const int64_t firstX = ToFixed(Points[start].X), firstY = ToFixed(Points[start].Y);
-    int64_t x = firstX, y = firstY;
-    for (uint32_t i = 1; i < count; ++i) {
-      const int64_t nextX = ToFixed(Points[start + i].X), nextY = ToFixed(Points[start + i].Y);
-      AddEdge(x, y, nextX, nextY, Top, Bottom);
-      x = nextX, y = nextY;
-    }
-    AddEdge(x, y, firstX, firstY, Top, Bottom);
-    start += count;
+  for (uint32_t figure : Counts) {
+    if (figure > Points.size() - start) figure = uint32_t(Points.size() - start);
+    if (figure == 0) continue;
+    const TFixedPoint* p = fixed + start;
+    for (uint32_t i = 1; i < figure; ++i)
+      AddEdge(edges, count, totals, p[i - 1].X, p[i - 1].Y, p[i].X, p[i].Y, Top, Bottom);
+    AddEdge(edges, count, totals, p[figure - 1].X, p[figure - 1].Y, p[0].X, p[0].Y, Top, Bottom);
+    start += figure;
   }
+  FEdgeCount = count;
+  FFirstRow = totals.FirstRow, FEndRow = totals.EndRow;
+  FCrossings = totals.Crossings;
 }
 
 // Every edge writes its crossings straight into its rows' slots of one array, laid out by a
@@ -148,7 +160,7 @@ void TPolygonFill::CrossingsByRows(int64_t Top, int64_t Bottom) {
   // Counts per row from differences; then each row's start, which moves on to the row's end
   // as its crossings are written.
   FRowEnd.assign(rows + 1, 0);
-  for (const TEdge& edge : FEdges) {
+  for (const TEdge& edge : Edges()) {
     const int64_t first = std::max(edge.FirstRow, Top), end = std::min(edge.EndRow, Bottom);
     if (first >= end) continue;
     ++FRowEnd[size_t(first - Top)];
@@ -162,7 +174,7 @@ void TPolygonFill::CrossingsByRows(int64_t Top, int64_t Bottom) {
   }
   FKeys.resize(FCrossings);
   int64_t* const keys = FKeys.data();
-  for (const TEdge& edge : FEdges) {
+  for (const TEdge& edge : Edges()) {
     const int64_t first = std::max(edge.FirstRow, Top), end = std::min(edge.EndRow, Bottom);
     if (first >= end) continue;
     TCrossing crossing;
@@ -224,7 +236,7 @@ void TPolygonFill::Fill(TSurface& Surface, std::span<const TRect> Clip,
     FEndColumn = std::max<int64_t>(FEndColumn, clip.Right);
   }
   AddEdges(Points, Counts, top, bottom);
-  if (FEdges.empty()) return;
+  if (FEdgeCount == 0) return;
   top = std::max(top, FFirstRow);
   bottom = std::min(bottom, FEndRow);
   if (top >= bottom) return;

@@ -95,7 +95,13 @@ class TPolygonFill {
   // Also finds the rows the edges cross and how many crossings fall in [Top, Bottom).
   void AddEdges(std::span<const TPointF> Points, std::span<const uint32_t> Counts, int64_t Top,
                 int64_t Bottom);
-  void AddEdge(int64_t X0, int64_t Y0, int64_t X1, int64_t Y1, int64_t Top, int64_t Bottom);
+  struct TEdgeTotals {
+    int64_t FirstRow, EndRow;
+    uint64_t Crossings;
+  };
+  static void AddEdge(TEdge* Edges, size_t& Count, TEdgeTotals& Totals, int64_t X0, int64_t Y0,
+                      int64_t X1, int64_t Y1, int64_t Top, int64_t Bottom);
+  std::span<TEdge> Edges() { return std::span(FEdges.data(), FEdgeCount); }
   // Every crossing of rows [Top, Bottom), grouped by row: row r's are FKeys[FRowEnd[r - 1]]
   // up to FKeys[FRowEnd[r]].
   void CrossingsByRows(int64_t Top, int64_t Bottom);
@@ -128,7 +134,13 @@ class TPolygonFill {
   void FillWith(TPainter& Painter, int64_t Top, int64_t Bottom, TFillRule Rule);
 
   size_t FMostHeldCrossings;
-  std::vector<TEdge> FEdges;  // in the order of their outlines, or by chains
+  // A vertex rounded to sixteenths of a pixel.
+  struct TFixedPoint {
+    int64_t X, Y;
+  };
+  std::vector<TFixedPoint> FFixed;  // the vertices being filled, rounded
+  std::vector<TEdge> FEdges;  // the first FEdgeCount: in the order of their outlines, or by chains
+  size_t FEdgeCount = 0;
   std::vector<TChain> FChains;
   int64_t FFirstRow = 0, FEndRow = 0;       // of all the edges
   int64_t FLeftColumn = 0, FEndColumn = 0;  // of the clip's rectangles together
