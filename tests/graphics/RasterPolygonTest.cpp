@@ -94,6 +94,31 @@ TEST(RasterPolygon, FillsAlikeWhetherItsCrossingsAreHeldOrFoundRowByRow) {
   }
 }
 
+// One fill kept for figures of falling and rising sizes, as the metafile player keeps it,
+// paints each as a fill of its own does: what a larger figure left in its lists counts for
+// nothing in a smaller one, whether its crossings are held or found row by row.
+TEST(RasterPolygon, AFillKeptBetweenFiguresPaintsEachAsAFreshOne) {
+  std::mt19937 random(9);
+  std::uniform_real_distribution<double> coordinate(-3, 43);
+  for (size_t most : {Raster::TPolygonFill::DefaultMostHeldCrossings, size_t(0)}) {
+    Raster::TPolygonFill kept(most);
+    for (int points : {40, 5, 17, 3, 60, 8}) {
+      std::vector<TPointF> figure;
+      for (int i = 0; i < points; ++i)
+        figure.push_back(TPointF{coordinate(random), coordinate(random)});
+      const uint32_t count = uint32_t(figure.size());
+      const std::vector<TRect> clip{Rect(0, 0, 40, 40)};
+      TSurface reused(40, 40, Back), fresh(40, 40, Back);
+      const Raster::TPaint red{Red, nullptr, 0, 0};
+      kept.Fill(reused, clip, figure, std::span<const uint32_t>(&count, 1), TFillRule::Winding,
+                red);
+      Raster::TPolygonFill(most).Fill(fresh, clip, figure, std::span<const uint32_t>(&count, 1),
+                                      TFillRule::Winding, red);
+      ASSERT_TRUE(SurfacesEqual(reused, fresh, "kept or fresh")) << points << " " << most;
+    }
+  }
+}
+
 // Random vertices reorder the edges on every row, tens of thousands of them in each: sorting
 // them by insertion took half a minute here, in order of their crossings it takes a fraction of
 // a second, even under the sanitizers.
