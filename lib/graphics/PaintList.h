@@ -167,7 +167,8 @@ class TPaintList {
   };
   std::vector<TSolidItem> FSolidItems;
   // The figures crossing the row, bottom first, as WriteSolidTables reads them: kept while
-  // they are all solid of one brush (FAllTables), made again when FActive changes.
+  // they are all solid of one brush (FAllTables), made again after FActive changes, when
+  // they are next asked for.
   struct TSolidTable {
     int64_t Rows;  // row y is FTable[Rows + min(y, Mirror - y)]
     int64_t Mirror;
@@ -178,6 +179,7 @@ class TPaintList {
   };
   std::vector<TSolidTable> FSolidTables;
   bool FAllTables = false;
+  bool FSolidTablesStale = true;
   void GatherSolidTables();
   bool WriteSolidTables(TPixel* Row, int32_t Y);
   bool FinishSolidNested(TPixel* Row, size_t First, size_t Count, int32_t Left, int32_t Right,

@@ -236,6 +236,7 @@ inline const auto& BoxPartsAt(const TSolid& Item, int32_t Y) {
 }  // namespace
 
 void TPaintList::GatherSolidTables() {
+  FSolidTablesStale = false;
   FSolidTables.clear();
   FAllTables = false;
   if (FActive.empty()) return;
@@ -292,6 +293,7 @@ bool TPaintList::WriteSolidTables(TPixel* Row, int32_t Y) {
 bool TPaintList::WriteSolidNested(TPixel* Row, int32_t Y) {
   const size_t count = FActive.size();
   if (count == 0) return false;
+  if (FSolidTablesStale) GatherSolidTables();
   if (FAllTables) return WriteSolidTables(Row, Y);
   if (FSolidPens.size() < count) FSolidPens.resize(count);
   TNestedPen* const pens = FSolidPens.data();
@@ -527,7 +529,7 @@ void TPaintList::Write(TSurface& Surface) {
                                 item.Sides};
   }
   FBaseValid = false;
-  FAllTables = false;
+  FSolidTablesStale = true;
   size_t next = 0;
   int32_t nextEnd = INT32_MAX;  // the first row past a figure crossing the row
   bool planned = false;
@@ -574,7 +576,7 @@ void TPaintList::Write(TSurface& Surface) {
       // Figures drawn later usually start lower: then they are in order already.
       if (FActive.size() != before && before > 0 && FActive[before] < FActive[before - 1])
         std::inplace_merge(FActive.begin(), FActive.begin() + ptrdiff_t(before), FActive.end());
-      if (ended || FActive.size() != before) GatherSolidTables();
+      if (ended || FActive.size() != before) FSolidTablesStale = true;
     }
     const TPixel* above = planned && !change.Pixels ? previous : nullptr;
     // A nested plan that may take up the last one costs the figures down to the lowest that
