@@ -166,6 +166,24 @@ class TPaintList {
     TParts Sides;
   };
   std::vector<TSolidItem> FSolidItems;
+  // The figures crossing the row, bottom first, as WriteSolidTables reads them: kept while
+  // they are all solid of one brush (FAllTables), made again after FActive changes, when
+  // they are next asked for.
+  struct TSolidTable {
+    int64_t Rows;  // row y is FTable[Rows + min(y, Mirror - y)]
+    int64_t Mirror;
+    TPixel PenColor;
+    bool Pen;
+    bool Table;     // else a box, FSolidItems[Item]
+    uint32_t Item;
+  };
+  std::vector<TSolidTable> FSolidTables;
+  bool FAllTables = false;
+  bool FSolidTablesStale = true;
+  void GatherSolidTables();
+  bool WriteSolidTables(TPixel* Row, int32_t Y);
+  bool FinishSolidNested(TPixel* Row, size_t First, size_t Count, int32_t Left, int32_t Right,
+                         TPixel Brush);
   std::vector<TRun> FRuns;  // the plan of the row last planned: its first FRunCount
   size_t FRunCount = 0;
   int32_t FCoveredLeft = 0;

@@ -228,9 +228,73 @@ bool TPaintList::PlanNested(TPixel* Row, const TPixel* Above, int32_t Y, uint32_
 // row is the brush over the lowest visible span, then each figure's pen less the span of the
 // figure just above it (NestedPens.h). False, with nothing written, when the row is not such
 // a row, or a pen reaches across the span above it.
+namespace {
+template <typename TSolid>
+inline const auto& BoxPartsAt(const TSolid& Item, int32_t Y) {
+  return Y >= Item.InnerTop && Y < Item.InnerBottom ? Item.Sides : Item.Ring;
+}
+}  // namespace
+
+void TPaintList::GatherSolidTables() {
+  FSolidTablesStale = false;
+  FSolidTables.clear();
+  FAllTables = false;
+  if (FActive.empty()) return;
+  const TPixel brush = FSolidItems[FActive.back()].BrushColor;
+  for (uint32_t i : FActive) {
+    const TSolidItem& item = FSolidItems[i];
+    if (!item.Solid || item.BrushColor != brush) return;
+    FSolidTables.push_back(TSolidTable{item.Rows, item.Mirror, item.PenColor, item.Pen, item.Table, i});
+  }
+  FAllTables = true;
+}
+
+// WriteSolidNested where every figure crossing the row is solid in the same brush: the same
+// steps, reading each ellipse's row straight from its table.
+bool TPaintList::WriteSolidTables(TPixel* Row, int32_t Y) {
+  const size_t count = FSolidTables.size();
+  if (FSolidPens.size() < count) FSolidPens.resize(count);
+  TNestedPen* const pens = FSolidPens.data();
+  const int32_t areaLeft = int32_t(FArea.Left), areaRight = int32_t(FArea.Right);
+  const TParts* const table = FTable.get();
+  const TSolidTable* const tables = FSolidTables.data();
+  int32_t left = INT32_MAX, right = INT32_MIN;
+  size_t first = count;
+  for (size_t k = count; k-- > 0;) {
+    const TSolidTable& item = tables[k];
+    const TParts parts = item.Table ? table[item.Rows + std::min<int64_t>(Y, item.Mirror - Y)]
+                                    : BoxPartsAt(FSolidItems[item.Item], Y);
+    const int32_t spanLeft = item.Pen ? parts.P0 : parts.P1;
+    const int32_t spanRight = item.Pen ? parts.P3 : parts.P2;
+    if (spanLeft >= spanRight) continue;
+    if (spanLeft > left || spanRight < right) return false;
+    TNestedPen& pen = pens[--first];
+    pen.Left = spanLeft;
+    pen.Right = spanRight;
+    pen.Color = item.PenColor;
+    if (!item.Pen) {
+      pen.LeftCount = pen.RightCount = 0;
+    } else if (first + 1 == count) {
+      pen.LeftCount = parts.P1 - parts.P0;
+      pen.RightCount = parts.P3 - parts.P2;
+    } else {
+      if (parts.P1 > right || parts.P2 < left) return false;
+      pen.LeftCount = std::min(parts.P1, left) - parts.P0;
+      pen.RightCount = parts.P3 - std::max(parts.P2, right);
+    }
+    left = spanLeft;
+    right = spanRight;
+    if (left <= areaLeft && right >= areaRight) break;
+  }
+  return FinishSolidNested(Row, first, count, left, right,
+                           FSolidItems[FActive.back()].BrushColor);
+}
+
 bool TPaintList::WriteSolidNested(TPixel* Row, int32_t Y) {
   const size_t count = FActive.size();
   if (count == 0) return false;
+  if (FSolidTablesStale) GatherSolidTables();
+  if (FAllTables) return WriteSolidTables(Row, Y);
   if (FSolidPens.size() < count) FSolidPens.resize(count);
   TNestedPen* const pens = FSolidPens.data();
   const int32_t areaLeft = int32_t(FArea.Left), areaRight = int32_t(FArea.Right);
@@ -266,9 +330,17 @@ bool TPaintList::WriteSolidNested(TPixel* Row, int32_t Y) {
     right = spanRight;
     if (left <= areaLeft && right >= areaRight) break;  // the figures below are hidden
   }
-  if (first == count) return false;
-  FillRun(Row + left, size_t(right - left), brush);
-  WriteNestedPens(Row, pens + first, count - first, brush);
+  return FinishSolidNested(Row, first, count, left, right, brush);
+}
+
+// The brush and then the pens of FSolidPens[First, Count), the figures that write, whose
+// outermost span is [Left, Right).
+bool TPaintList::FinishSolidNested(TPixel* Row, size_t First, size_t Count, int32_t Left,
+                                   int32_t Right, TPixel Brush) {
+  if (First == Count) return false;
+  const int32_t left = Left, right = Right;
+  FillRun(Row + left, size_t(right - left), Brush);
+  WriteNestedPens(Row, FSolidPens.data() + First, Count - First, Brush);
   FCoveredLeft = left;
   FCoveredRight = right;
   FCopyable = true;
@@ -457,6 +529,7 @@ void TPaintList::Write(TSurface& Surface) {
                                 item.Sides};
   }
   FBaseValid = false;
+  FSolidTablesStale = true;
   size_t next = 0;
   int32_t nextEnd = INT32_MAX;  // the first row past a figure crossing the row
   bool planned = false;
@@ -485,6 +558,7 @@ void TPaintList::Write(TSurface& Surface) {
       if (change.Lowest < FBaseLimit) FBaseValid = false;
       // Every figure starts and ends on a row marked as a change; on most such rows figures
       // only change their parts.
+      const size_t active = FActive.size();  // figures crossing the row above
       if (y >= nextEnd) {
         FActive.erase(std::remove_if(FActive.begin(), FActive.end(),
                                      [&](uint32_t I) { return FItems[I].Bottom <= y; }),
@@ -493,6 +567,7 @@ void TPaintList::Write(TSurface& Surface) {
         for (uint32_t i : FActive) nextEnd = std::min(nextEnd, FItems[i].Bottom);
       }
       const size_t before = FActive.size();
+      const bool ended = before != active;
       while (next < count && FItems[start(next)].Top <= y) {
         const uint32_t index = start(next++);
         FActive.push_back(index);
@@ -501,6 +576,7 @@ void TPaintList::Write(TSurface& Surface) {
       // Figures drawn later usually start lower: then they are in order already.
       if (FActive.size() != before && before > 0 && FActive[before] < FActive[before - 1])
         std::inplace_merge(FActive.begin(), FActive.begin() + ptrdiff_t(before), FActive.end());
+      if (ended || FActive.size() != before) FSolidTablesStale = true;
     }
     const TPixel* above = planned && !change.Pixels ? previous : nullptr;
     // A nested plan that may take up the last one costs the figures down to the lowest that
