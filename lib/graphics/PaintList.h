@@ -184,6 +184,10 @@ class TPaintList {
   bool FRunsExact = false;
   int32_t FRunsLeft = 0;
   int32_t FRunsRight = 0;
+  // The same of the plan last made, found when it is made rather than on every row it writes.
+  bool FPlanExact = false;
+  int32_t FPlanLeft = 0;
+  int32_t FPlanRight = 0;
 };
 
 }  // namespace Raster
