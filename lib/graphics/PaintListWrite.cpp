@@ -369,6 +369,7 @@ void TPaintList::Plan(int32_t Y, uint32_t Lowest) {
     FRunCount = 0;
     FBase = PlanRange(Y, 0, split);
     FBaseRunCount = FRunCount;
+    FBaseExtent = Measure(0, FRunCount, TExtent{});
     FBaseValid = true;
   }
   FRunCount = FBaseRunCount;
@@ -381,21 +382,32 @@ void TPaintList::Plan(int32_t Y, uint32_t Lowest) {
   FCoveredRight =
       baseEmpty ? upper.Right : upperEmpty ? base.Right : std::max(base.Right, upper.Right);
 
-  // What the plan writes, for Run to copy from the row above when only that is the same.
-  int32_t low = INT32_MAX, high = INT32_MIN;
-  const TItem* under = nullptr;
-  for (size_t i = 0; i < FRunCount; ++i) {
+  // What the plan writes, for Run to copy from the row above when only that is the same;
+  // that of the lower figures is kept with their runs.
+  const TExtent extent = Measure(FBaseRunCount, FRunCount, FBaseExtent);
+  const TItem* under = extent.Under < 0 ? nullptr : &FItems[size_t(extent.Under)];
+  FPlanExact = under && extent.Left >= under->Sides.P1 && extent.Right <= under->Sides.P2;
+  FPlanLeft = extent.Left;
+  FPlanRight = extent.Right;
+}
+
+// The columns runs [From, To) of the plan write, joined to Extent, and the widest picture
+// among them.
+TPaintList::TExtent TPaintList::Measure(size_t From, size_t To, TExtent Extent) const {
+  for (size_t i = From; i < To; ++i) {
     const TRun& run = FRuns[i];
-    low = std::min(low, run.Left);
-    high = std::max(high, run.Right);
+    Extent.Left = std::min(Extent.Left, run.Left);
+    Extent.Right = std::max(Extent.Right, run.Right);
     if (run.Item < 0) continue;
-    const TItem& item = FItems[size_t(run.Item)];
-    if (!under || item.Sides.P2 - item.Sides.P1 > under->Sides.P2 - under->Sides.P1)
-      under = &item;
+    const TParts& sides = FItems[size_t(run.Item)].Sides;
+    if (Extent.Under < 0) {
+      Extent.Under = run.Item;
+      continue;
+    }
+    const TParts& widest = FItems[size_t(Extent.Under)].Sides;
+    if (sides.P2 - sides.P1 > widest.P2 - widest.P1) Extent.Under = run.Item;
   }
-  FPlanExact = under && low >= under->Sides.P1 && high <= under->Sides.P2;
-  FPlanLeft = low;
-  FPlanRight = high;
+  return Extent;
 }
 
 // A row over a picture whose plan writes exactly the middle of that picture (its pieces, and
