@@ -202,6 +202,19 @@ class TPaintList {
   bool FRunsExact = false;
   int32_t FRunsLeft = 0;
   int32_t FRunsRight = 0;
+  // The columns a stretch of the plan's runs writes, and the widest picture among them.
+  struct TExtent {
+    int32_t Left = INT32_MAX;
+    int32_t Right = INT32_MIN;
+    int32_t Under = -1;  // an item, or -1
+  };
+  TExtent Measure(size_t From, size_t To, TExtent Extent) const;
+  TExtent FBaseExtent;  // of the runs of the figures below FBaseLimit
+  // FRunsExact and the rest for the plan last made, found when it is made rather than on
+  // every row it writes.
+  bool FPlanExact = false;
+  int32_t FPlanLeft = 0;
+  int32_t FPlanRight = 0;
 };
 
 }  // namespace Raster

@@ -441,6 +441,7 @@ void TPaintList::Plan(int32_t Y, uint32_t Lowest) {
     FRunCount = 0;
     FBase = PlanRange(Y, 0, split);
     FBaseRunCount = FRunCount;
+    FBaseExtent = Measure(0, FRunCount, TExtent{});
     FBaseValid = true;
   }
   FRunCount = FBaseRunCount;
@@ -452,6 +453,33 @@ void TPaintList::Plan(int32_t Y, uint32_t Lowest) {
   FCoveredLeft = baseEmpty ? upper.Left : upperEmpty ? base.Left : std::min(base.Left, upper.Left);
   FCoveredRight =
       baseEmpty ? upper.Right : upperEmpty ? base.Right : std::max(base.Right, upper.Right);
+
+  // What the plan writes, for Run to copy from the row above when only that is the same;
+  // that of the lower figures is kept with their runs.
+  const TExtent extent = Measure(FBaseRunCount, FRunCount, FBaseExtent);
+  const TItem* under = extent.Under < 0 ? nullptr : &FItems[size_t(extent.Under)];
+  FPlanExact = under && extent.Left >= under->Sides.P1 && extent.Right <= under->Sides.P2;
+  FPlanLeft = extent.Left;
+  FPlanRight = extent.Right;
+}
+
+// The columns runs [From, To) of the plan write, joined to Extent, and the widest picture
+// among them.
+TPaintList::TExtent TPaintList::Measure(size_t From, size_t To, TExtent Extent) const {
+  for (size_t i = From; i < To; ++i) {
+    const TRun& run = FRuns[i];
+    Extent.Left = std::min(Extent.Left, run.Left);
+    Extent.Right = std::max(Extent.Right, run.Right);
+    if (run.Item < 0) continue;
+    const TParts& sides = FItems[size_t(run.Item)].Sides;
+    if (Extent.Under < 0) {
+      Extent.Under = run.Item;
+      continue;
+    }
+    const TParts& widest = FItems[size_t(Extent.Under)].Sides;
+    if (sides.P2 - sides.P1 > widest.P2 - widest.P1) Extent.Under = run.Item;
+  }
+  return Extent;
 }
 
 // A row over a picture whose plan writes exactly the middle of that picture (its pieces, and
@@ -465,27 +493,21 @@ void TPaintList::Run(TPixel* Row, int32_t Y, const TPixel* Above) {
     return;
   }
   const TRun* const runs = FRuns.data();
-  int32_t low = INT32_MAX, high = INT32_MIN;
-  const TItem* under = nullptr;
-  for (size_t i = 0; i < FRunCount; ++i) {
+  const size_t runCount = FRunCount;
+  for (size_t i = 0; i < runCount; ++i) {
     const TRun& run = runs[i];
     const size_t count = size_t(run.Right - run.Left);
-    low = std::min(low, run.Left);
-    high = std::max(high, run.Right);
-    if (count == 1 && run.Item < 0) {
+    if (run.Item >= 0) {
+      PictureInto(Row + run.Left, FItems[size_t(run.Item)], Y, run.Left, run.Right);
+    } else if (count == 1) {
       Row[run.Left] = run.Color;  // the side of a frame or outline, the commonest run
-    } else if (run.Item < 0) {
-      FillRun(Row + run.Left, count, run.Color);
     } else {
-      const TItem& item = FItems[size_t(run.Item)];
-      PictureInto(Row + run.Left, item, Y, run.Left, run.Right);
-      if (!under || item.Sides.P2 - item.Sides.P1 > under->Sides.P2 - under->Sides.P1)
-        under = &item;
+      FillRun(Row + run.Left, count, run.Color);
     }
   }
-  FRunsExact = under && low >= under->Sides.P1 && high <= under->Sides.P2;
-  FRunsLeft = low;
-  FRunsRight = high;
+  FRunsExact = FPlanExact;
+  FRunsLeft = FPlanLeft;
+  FRunsRight = FPlanRight;
 }
 
 void TPaintList::Write(TSurface& Surface) {
