@@ -233,6 +233,37 @@ template <typename TSolid>
 inline const auto& BoxPartsAt(const TSolid& Item, int32_t Y) {
   return Y >= Item.InnerTop && Y < Item.InnerBottom ? Item.Sides : Item.Ring;
 }
+
+// Puts a figure's pen under the pens [First, Count) of the figures above it, whose outermost
+// span is [Left, Right), and widens that span to the figure's. False when the figure's span
+// does not hold theirs, or its pen reaches across the span above it.
+template <typename TFigureParts>
+inline __attribute__((always_inline)) bool AddNestedPen(TNestedPen* Pens, size_t& First,
+                                                        size_t Count, const TFigureParts& Parts,
+                                                        bool HasPen, TPixel PenColor,
+                                                        int32_t& Left, int32_t& Right) {
+  const int32_t spanLeft = HasPen ? Parts.P0 : Parts.P1;
+  const int32_t spanRight = HasPen ? Parts.P3 : Parts.P2;
+  if (spanLeft >= spanRight) return true;  // writes nothing
+  if (spanLeft > Left || spanRight < Right) return false;
+  TNestedPen& pen = Pens[--First];
+  pen.Left = spanLeft;
+  pen.Right = spanRight;
+  pen.Color = PenColor;
+  if (!HasPen) {
+    pen.LeftCount = pen.RightCount = 0;
+  } else if (First + 1 == Count) {
+    pen.LeftCount = Parts.P1 - Parts.P0;
+    pen.RightCount = Parts.P3 - Parts.P2;
+  } else {
+    if (Parts.P1 > Right || Parts.P2 < Left) return false;
+    pen.LeftCount = std::min(Parts.P1, Left) - Parts.P0;
+    pen.RightCount = Parts.P3 - std::max(Parts.P2, Right);
+  }
+  Left = spanLeft;
+  Right = spanRight;
+  return true;
+}
 }  // namespace
 
 void TPaintList::GatherSolidTables() {
@@ -264,26 +295,8 @@ bool TPaintList::WriteSolidTables(TPixel* Row, int32_t Y) {
     const TSolidTable& item = tables[k];
     const TParts parts = item.Table ? table[item.Rows + std::min<int64_t>(Y, item.Mirror - Y)]
                                     : BoxPartsAt(FSolidItems[item.Item], Y);
-    const int32_t spanLeft = item.Pen ? parts.P0 : parts.P1;
-    const int32_t spanRight = item.Pen ? parts.P3 : parts.P2;
-    if (spanLeft >= spanRight) continue;
-    if (spanLeft > left || spanRight < right) return false;
-    TNestedPen& pen = pens[--first];
-    pen.Left = spanLeft;
-    pen.Right = spanRight;
-    pen.Color = item.PenColor;
-    if (!item.Pen) {
-      pen.LeftCount = pen.RightCount = 0;
-    } else if (first + 1 == count) {
-      pen.LeftCount = parts.P1 - parts.P0;
-      pen.RightCount = parts.P3 - parts.P2;
-    } else {
-      if (parts.P1 > right || parts.P2 < left) return false;
-      pen.LeftCount = std::min(parts.P1, left) - parts.P0;
-      pen.RightCount = parts.P3 - std::max(parts.P2, right);
-    }
-    left = spanLeft;
-    right = spanRight;
+    if (!AddNestedPen(pens, first, count, parts, item.Pen, item.PenColor, left, right))
+      return false;
     if (left <= areaLeft && right >= areaRight) break;
   }
   return FinishSolidNested(Row, first, count, left, right,
@@ -306,28 +319,9 @@ bool TPaintList::WriteSolidNested(TPixel* Row, int32_t Y) {
     const TSolidItem& item = FSolidItems[FActive[k]];
     if (!item.Solid || item.BrushColor != brush) return false;
     const TParts parts = item.Table ? table[item.Rows + std::min<int64_t>(Y, item.Mirror - Y)]
-                         : Y >= item.InnerTop && Y < item.InnerBottom ? item.Sides
-                                                                       : item.Ring;
-    const int32_t spanLeft = item.Pen ? parts.P0 : parts.P1;
-    const int32_t spanRight = item.Pen ? parts.P3 : parts.P2;
-    if (spanLeft >= spanRight) continue;  // writes nothing
-    if (spanLeft > left || spanRight < right) return false;
-    TNestedPen& pen = pens[--first];
-    pen.Left = spanLeft;
-    pen.Right = spanRight;
-    pen.Color = item.PenColor;
-    if (!item.Pen) {
-      pen.LeftCount = pen.RightCount = 0;
-    } else if (first + 1 == count) {
-      pen.LeftCount = parts.P1 - parts.P0;
-      pen.RightCount = parts.P3 - parts.P2;
-    } else {
-      if (parts.P1 > right || parts.P2 < left) return false;
-      pen.LeftCount = std::min(parts.P1, left) - parts.P0;
-      pen.RightCount = parts.P3 - std::max(parts.P2, right);
-    }
-    left = spanLeft;
-    right = spanRight;
+                                    : BoxPartsAt(item, Y);
+    if (!AddNestedPen(pens, first, count, parts, item.Pen, item.PenColor, left, right))
+      return false;
     if (left <= areaLeft && right >= areaRight) break;  // the figures below are hidden
   }
   return FinishSolidNested(Row, first, count, left, right, brush);
