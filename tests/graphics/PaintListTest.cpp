@@ -154,10 +154,12 @@ class TFigures {
   TPixel FSharedBrush = 0;
 };
 
-TEST(PaintList, RandomFiguresWrittenRowByRowLookAsDrawnAtOnce) {
-  for (unsigned seed = 1; seed <= 400; ++seed) {
-    // Every fourth surface is large enough that a picture stretched over it is kept in the
-    // list rather than drawn at once.
+// Seeds 1 to Seeds of random figures, written through the list and drawn at once, on surfaces
+// small and (every fourth) large enough that a picture stretched over it is kept in the list
+// rather than drawn at once; with SharedBrush set, every figure's brush is that colour.
+void ExpectRandomFiguresLookAsDrawnAtOnce(unsigned Seeds, const TPixel* SharedBrush,
+                                          const std::string& Name) {
+  for (unsigned seed = 1; seed <= Seeds; ++seed) {
     std::mt19937 sizes(seed);
     const bool large = seed % 4 == 0;
     const int width = large ? 380 + int(sizes() % 60) : 20 + int(sizes() % 140);
@@ -169,37 +171,25 @@ TEST(PaintList, RandomFiguresWrittenRowByRowLookAsDrawnAtOnce) {
                                      : TRect{-100, -100, 10000, 10000};
     Raster::TPaintList list;
     TFigures figures(seed, width, height);
+    if (SharedBrush) figures.ShareBrush(*SharedBrush);
     const int calls = large ? 1 + int(seed % 40) : 1 + int(seed % 150);
     for (int i = 0; i < calls; ++i) figures.Step(direct, listed, list, clip, picture);
     list.Write(listed);
-    ASSERT_TRUE(SurfacesEqual(direct, listed, "paint-list-" + std::to_string(seed)))
+    ASSERT_TRUE(SurfacesEqual(direct, listed, Name + "-" + std::to_string(seed)))
         << "seed " << seed << ", " << calls << " calls on " << width << "x" << height;
   }
+}
+
+TEST(PaintList, RandomFiguresWrittenRowByRowLookAsDrawnAtOnce) {
+  ExpectRandomFiguresLookAsDrawnAtOnce(400, nullptr, "paint-list");
 }
 
 // Nested figures sharing a brush, as the drawing windows paint them, are written by a path of
 // their own: with pens of every width, figures off centre, pictures and other figures among
 // and beneath them, clipped or not.
 TEST(PaintList, NestedFiguresSharingABrushLookAsDrawnAtOnce) {
-  for (unsigned seed = 1; seed <= 300; ++seed) {
-    std::mt19937 sizes(seed);
-    const bool large = seed % 4 == 0;
-    const int width = large ? 380 + int(sizes() % 60) : 20 + int(sizes() % 140);
-    const int height = large ? 350 + int(sizes() % 40) : 10 + int(sizes() % 90);
-    const TSurface picture = Pattern(3 + int(sizes() % 60), 2 + int(sizes() % 50), seed);
-    TSurface direct = Pattern(width, height, seed + 1), listed = Pattern(width, height, seed + 1);
-    const TRect clip = seed % 3 == 0 ? TRect{int(seed % 7), int(seed % 5), width - int(seed % 11),
-                                              height - int(seed % 4)}
-                                     : TRect{-100, -100, 10000, 10000};
-    Raster::TPaintList list;
-    TFigures figures(seed, width, height);
-    figures.ShareBrush(0xFFF0F0F0u);
-    const int calls = large ? 1 + int(seed % 40) : 1 + int(seed % 150);
-    for (int i = 0; i < calls; ++i) figures.Step(direct, listed, list, clip, picture);
-    list.Write(listed);
-    ASSERT_TRUE(SurfacesEqual(direct, listed, "paint-list-shared-" + std::to_string(seed)))
-        << "seed " << seed << ", " << calls << " calls on " << width << "x" << height;
-  }
+  const TPixel brush = 0xFFF0F0F0u;
+  ExpectRandomFiguresLookAsDrawnAtOnce(300, &brush, "paint-list-shared");
 }
 
 // A picture under frames one inside the other, as drawing window C paints it, at sizes that
