@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <vector>
 
 #include "platform/sdl/NativeDesktop.h"
+#include "platform/x11/X11Properties.h"
 
 namespace {
 
@@ -243,16 +245,9 @@ bool NativeWindowIconic(SDL_Window* Window) {
   Display* connection = info.info.x11.display;
   Atom state = XInternAtom(connection, "WM_STATE", True);
   if (state == None) return false;
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  bool iconic = XGetWindowProperty(connection, info.info.x11.window, state, 0, 1, False, state,
-                                   &type, &format, &count, &after, &data) == Success &&
-                type == state && format == 32 && count == 1 &&
-                *reinterpret_cast<long*>(data) == IconicState;
-  if (data) XFree(data);
-  return iconic;
+  const std::vector<unsigned long> items =
+      ReadProperty32(connection, info.info.x11.window, state, state, 1);
+  return items.size() == 1 && long(items[0]) == IconicState;
 }
 
 bool NativeWindowPosition(SDL_Window* Window, TPoint& TopLeft) {
@@ -274,23 +269,12 @@ bool NativeWindowMaximized(SDL_Window* Window) {
   Display* connection = info.info.x11.display;
   Atom state = XInternAtom(connection, "_NET_WM_STATE", True);
   if (state == None) return false;
-  Atom vertical = XInternAtom(connection, "_NET_WM_STATE_MAXIMIZED_VERT", False);
-  Atom horizontal = XInternAtom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  bool both = false;
-  if (XGetWindowProperty(connection, info.info.x11.window, state, 0, 64, False, XA_ATOM, &type,
-                         &format, &count, &after, &data) == Success &&
-      type == XA_ATOM && format == 32) {
-    auto* atoms = reinterpret_cast<Atom*>(data);
-    bool hasVertical = std::find(atoms, atoms + count, vertical) != atoms + count;
-    bool hasHorizontal = std::find(atoms, atoms + count, horizontal) != atoms + count;
-    both = hasVertical && hasHorizontal;
-  }
-  if (data) XFree(data);
-  return both;
+  const unsigned long vertical = XInternAtom(connection, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+  const unsigned long horizontal = XInternAtom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+  const std::vector<unsigned long> atoms =
+      ReadProperty32(connection, info.info.x11.window, state, XA_ATOM, 64);
+  return std::find(atoms.begin(), atoms.end(), vertical) != atoms.end() &&
+         std::find(atoms.begin(), atoms.end(), horizontal) != atoms.end();
 }
 
 void RequestNoNativeFrame(SDL_Window* Window) {

@@ -3,24 +3,18 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 
+#include <vector>
+
 #include "platform/sdl/NativeDesktop.h"
+#include "platform/x11/X11Properties.h"
 
 namespace {
 
 int XErrorIgnored(Display*, XErrorEvent*) { return 0; }
 
 Window NamedWindow(Display* Connection, Atom Check, Window Of) {
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  Window result = None;
-  if (XGetWindowProperty(Connection, Of, Check, 0, 1, False, XA_WINDOW, &type, &format, &count,
-                         &after, &data) == Success &&
-      type == XA_WINDOW && format == 32 && count == 1)
-    result = *reinterpret_cast<Window*>(data);
-  if (data) XFree(data);
-  return result;
+  const std::vector<unsigned long> named = ReadProperty32(Connection, Of, Check, XA_WINDOW, 1);
+  return named.size() == 1 ? Window(named[0]) : None;
 }
 
 // Adds Mask to what this client hears from Target, keeping what it selected before.
