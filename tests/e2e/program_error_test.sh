@@ -105,13 +105,7 @@ box_dismissed_by Escape
 
 read -r LEFT TOP WIDTH _ < <(window_geometry '^Probe$')
 read -r CLOSE_X CLOSE_Y < <(close_box_centre "$LEFT" "$TOP" "$WIDTH")
-xdotool mousemove "$CLOSE_X" "$CLOSE_Y" click 1
-if wait_for_exit "$PROGRAM_PID" 2; then
-  PROGRAM_PID=""
-  [ "$EXIT_STATUS" -eq 0 ] || fail "closing the probe ended it with $EXIT_STATUS"
-else
-  fail "the probe still runs 2 s after its close box was clicked"
-fi
+click_and_expect_exit "$CLOSE_X" "$CLOSE_Y" 2 "closing the probe"
 
 if [ "$E2E_FAILURES" -ne 0 ]; then
   note "$E2E_FAILURES checks failed; screenshots, headless picture and log are in $OUT"

@@ -118,14 +118,7 @@ region_equal "$OUT/restored.png" "$OUT/headless-A.png" \
 
 # The launcher's strip moved to the first place; its close box ends the program.
 read -r X Y < <(close_box_centre 0 741 160)
-xdotool mousemove "$X" "$Y" click 1
-if wait_for_exit "$PROGRAM_PID" 2; then
-  PROGRAM_PID=""
-  [ "$EXIT_STATUS" -eq 0 ] || fail "closing the launcher's strip ended the program with $EXIT_STATUS"
-else
-  fail "the program still runs 2 s after its launcher's strip was closed"
-  stop_program
-fi
+click_and_expect_exit "$X" "$Y" 2 "closing the launcher's strip"
 
 # --- under openbox ----------------------------------------------------------------------------
 start_window_manager || exit 1
@@ -159,12 +152,7 @@ wait_for_visible_windows '^TfrmFuncA$' 1
 
 read -r LEFT TOP WIDTH _ < <(window_geometry '^frmMain$')
 read -r X Y < <(close_box_centre "$LEFT" "$TOP" "$WIDTH")
-xdotool mousemove "$X" "$Y" click 1
-if wait_for_exit "$PROGRAM_PID" 2; then
-  PROGRAM_PID=""
-else
-  fail "under openbox the program still runs 2 s after its launcher was closed"
-fi
+click_and_expect_exit "$X" "$Y" 2 "closing the launcher under openbox"
 
 if [ "$E2E_FAILURES" -ne 0 ]; then
   note "$E2E_FAILURES checks failed; screenshots and headless pictures are in $OUT"

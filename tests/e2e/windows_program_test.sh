@@ -255,14 +255,7 @@ wait_for_visible_windows '^TfrmFuncC$' 0 || fail "Alt+F4 did not close the activ
 # --- the launcher's close box ends the program ----------------------------------------------
 read -r LEFT TOP WIDTH HEIGHT < <(window_geometry '^frmMain$')
 read -r X Y < <(close_box_centre "$LEFT" "$TOP" "$WIDTH")
-xdotool mousemove "$X" "$Y" click 1
-if wait_for_exit "$PROGRAM_PID" 5; then
-  PROGRAM_PID=""
-  [ "$EXIT_STATUS" -eq 0 ] || fail "closing the launcher ended the program with $EXIT_STATUS"
-else
-  settle_screen "$OUT/still-running.png" 2
-  fail "the program still runs 5 s after its launcher was closed"
-fi
+click_and_expect_exit "$X" "$Y" 5 "closing the launcher"
 [ -s "$OUT/program.err" ] && fail "the program wrote to stderr: $(cat "$OUT/program.err")"
 # Of the session's input, the library heard of one move only: the caption drag's. Windows
 # reports every window moved to 0,0 as SDL makes it, and the library set every other place.

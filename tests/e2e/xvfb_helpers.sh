@@ -452,18 +452,26 @@ headless_launcher_and_a() {
     { fail "tessera-snapshot did not run"; return 1; }
 }
 
+# click_and_expect_exit X Y SECONDS WHAT: a click at (X, Y) must end the program with status 0
+# within SECONDS; WHAT names the click in the failures ("closing the launcher"). A program
+# that goes on is shown in still-running.png and stopped.
+click_and_expect_exit() {
+  xdotool mousemove "$1" "$2" click 1
+  if ! wait_for_exit "$PROGRAM_PID" "$3"; then
+    settle_screen "$OUT/still-running.png" 2
+    fail "the program still runs $3 s after $4"
+    stop_program
+    return 1
+  fi
+  PROGRAM_PID=""
+  [ "$EXIT_STATUS" -eq 0 ] || fail "$4 ended the program with $EXIT_STATUS"
+}
+
 # close_launcher_and_expect_exit: the launcher's close box must end the program with
 # status 0 within 2 seconds, whatever windows are still open.
 close_launcher_and_expect_exit() {
   local left top width height x y
   read -r left top width height < <(window_geometry '^frmMain$')
   read -r x y < <(close_box_centre "$left" "$top" "$width")
-  xdotool mousemove "$x" "$y" click 1
-  if ! wait_for_exit "$PROGRAM_PID" 2; then
-    fail "the program still runs 2 s after its launcher was closed"
-    stop_program
-    return 1
-  fi
-  PROGRAM_PID=""
-  [ "$EXIT_STATUS" -eq 0 ] || fail "closing the launcher ended the program with $EXIT_STATUS"
+  click_and_expect_exit "$x" "$y" 2 "closing the launcher"
 }
