@@ -64,6 +64,10 @@ __attribute__((target("avx2"))) void TriplesAvx2(const uint8_t* Source, size_t C
     EightTriplesAvx2(Source + 3 * x + 24, spread, opaque, Target + x + 8);
   }
   for (; x + 10 <= Count; x += 8) EightTriplesAvx2(Source + 3 * x, spread, opaque, Target + x);
+  // The tail runs SSE code in its legacy encoding, which waits on the vector registers' upper
+  // halves while they hold anything: clear them first (the compiler leaves them set before a
+  // tail call), or the rest of the decode runs a third slower.
+  _mm256_zeroupper();
   TriplesSsse3(Source + 3 * x, Count - x, Target + x);
 }
 
@@ -156,6 +160,7 @@ __attribute__((target("avx2"))) void IndicesAvx2(const uint8_t* Source, size_t C
                                             FourIndices(uint32_t(indices), Palette));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(Target + x), pixels);
   }
+  _mm256_zeroupper();  // before legacy SSE code, as in TriplesAvx2
   IndicesSse2(Source + x, Count - x, Palette, Target + x);
 }
 
