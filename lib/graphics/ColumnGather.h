@@ -152,6 +152,79 @@ inline void ExpandColumns(TPixel* Dest, const TPixel* Source, const int32_t* Col
     ExpandColumnsScalar(Dest, Source, Columns, Count);
 }
 
+// An enlarged row planned once for a stretch whose every row goes through the same columns:
+// enlarged two times or more, eight source pixels make two groups of eight destination pixels
+// or more, so one load serves several groups and each group is a permute of it. Loads are
+// what limits ExpandColumnsAvx2; this takes a third of them at three times. The plan is of
+// whole groups of the column list (whose length must then be a multiple of eight).
+struct TExpandPlan {
+  struct TLoad {
+    int32_t Base;        // the first of the eight source pixels loaded
+    uint32_t EndGroup;   // the groups from the previous load's end to this take them
+  };
+  std::vector<TLoad> Loads;
+  std::vector<uint32_t> LoadOf;  // per group, its load
+  std::vector<int32_t> Index;    // per column, its source pixel less its load's base
+  bool Usable = false;           // a load serves two groups or more on average
+};
+
+inline TExpandPlan PlanExpand(const int32_t* Columns, size_t Count) {
+  TExpandPlan plan;
+  if (Count == 0 || Count % 8) return plan;
+  const size_t groups = Count / 8;
+  plan.LoadOf.resize(groups);
+  plan.Index.resize(Count);
+  for (size_t g = 0; g < groups; ++g) {
+    const int32_t first = Columns[8 * g], last = Columns[8 * g + 7];
+    if (last < first || last - first > 7) return TExpandPlan{};
+    if (plan.Loads.empty() || first < plan.Loads.back().Base ||
+        last > plan.Loads.back().Base + 7)
+      plan.Loads.push_back(TExpandPlan::TLoad{first, 0});
+    plan.Loads.back().EndGroup = uint32_t(g + 1);
+    plan.LoadOf[g] = uint32_t(plan.Loads.size() - 1);
+    for (size_t k = 0; k < 8; ++k) {
+      const int32_t index = Columns[8 * g + k] - plan.Loads.back().Base;
+      if (index < 0 || index > 7) return TExpandPlan{};
+      plan.Index[8 * g + k] = index;
+    }
+  }
+  plan.Usable = plan.Loads.size() * 2 <= groups;
+  return plan;
+}
+
+// ExpandColumns of the columns [From, From + Count) of a usable plan's list (Columns), the
+// groups wholly inside through the plan. Source has room for seven pixels past each load's
+// base, as for ExpandColumnsAvx2.
+__attribute__((target("avx2"))) inline void ExpandPlanned(TPixel* Dest, const TPixel* Source,
+                                                           const TExpandPlan& Plan,
+                                                           const int32_t* Columns, size_t From,
+                                                           size_t Count) {
+  const size_t end = From + Count;
+  size_t i = std::min(end, (From + 7) / 8 * 8);
+  ExpandColumnsScalar(Dest, Source, Columns + From, i - From);
+  const size_t groupEnd = end / 8;
+  if (i / 8 < groupEnd) {
+    size_t g = i / 8;
+    const int32_t* index = Plan.Index.data() + 8 * g;
+    TPixel* to = Dest + (i - From);
+    for (size_t l = Plan.LoadOf[g]; g < groupEnd; ++l) {
+      const TExpandPlan::TLoad& load = Plan.Loads[l];
+      const __m256i pixels =
+          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Source + load.Base));
+      for (const size_t stop = std::min<size_t>(load.EndGroup, groupEnd); g < stop; ++g) {
+        _mm256_storeu_si256(
+            reinterpret_cast<__m256i*>(to),
+            _mm256_permutevar8x32_epi32(
+                pixels, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(index))));
+        to += 8;
+        index += 8;
+      }
+    }
+    i = groupEnd * 8;
+  }
+  ExpandColumnsScalar(Dest + (i - From), Source, Columns + i, end - i);
+}
+
 // A row of 24-bit pixels as a file stores them (blue, green, red), sampled through Columns
 // straight into opaque pixels, without decoding the columns no one shows. Each pixel is one
 // four-byte load when the row has a byte to spare after its last sampled pixel (Available:

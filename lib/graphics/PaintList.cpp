@@ -335,12 +335,16 @@ void TPaintList::Stretch(TSurface& Surface, const TRect& Clip, const TRect& Dest
     // Whole groups of eight for the expanding loop, the last column repeated.
     while (picture.Columns.size() % 8) picture.Columns.push_back(picture.Columns.back());
     picture.Expanded.resize(picture.Columns.size());
+    if (SpanFillDetail::HasAvx2())
+      picture.Plan = PlanExpand(picture.Columns.data(), picture.Columns.size());
   }
   size_t rowCount = 1;
   for (size_t i = firstRow + 1; i < lastRow; ++i) rowCount += map.Rows[i] != map.Rows[i - 1];
   picture.Stride = sampled.size() + 8;
   const size_t bytes = rowCount * picture.Stride * sizeof(TPixel) +
-                       picture.Expanded.size() * sizeof(TPixel) + (lastRow - firstRow) * 4;
+                       picture.Expanded.size() * sizeof(TPixel) + (lastRow - firstRow) * 4 +
+                       picture.Plan.Index.size() * 4 + picture.Plan.Loads.size() * 8 +
+                       picture.Plan.LoadOf.size() * 4;
   Admit(Surface, item, bytes);
 
   // Not cleared first: every sampled row is written whole below.

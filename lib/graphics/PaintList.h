@@ -24,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+#include "graphics/ColumnGather.h"
 #include "graphics/NestedPens.h"
 #include "graphics/Raster.h"
 #include "graphics/RasterGeometry.h"
@@ -85,6 +86,7 @@ class TPaintList {
     size_t Stride = 0;
     std::vector<int32_t> Rows;     // per row of the figure, the sampled row it takes
     std::vector<int32_t> Columns;  // per column of the middle, the sampled column; empty: all
+    TExpandPlan Plan;              // for Columns, where enlarged two times or more
     std::vector<TPixel> Expanded;  // sampled row ExpandedRow laid out as the middle shows it
     int32_t ExpandedRow = -1;
   };
@@ -133,6 +135,8 @@ class TPaintList {
   bool WriteSolidNested(TPixel* Row, int32_t Y);
   void Run(TPixel* Row, int32_t Y, const TPixel* Above);
   const TPixel* PictureRow(const TItem& Item, int32_t Y);
+  static void ExpandPictureColumns(TPixel* Dest, const TPicture& Picture, const TPixel* Sampled,
+                                   size_t From, size_t Count);
   void PictureInto(TPixel* Dest, const TItem& Item, int32_t Y, int32_t Left, int32_t Right);
 
   Geometry::TBox FArea;  // surface coordinates, the same for every figure held

@@ -95,13 +95,22 @@ inline __attribute__((always_inline)) const TPaintList::TParts& TPaintList::Part
   return Item.Sides;
 }
 
+// Columns [From, From + Count) of an enlarged picture's sampled row.
+void TPaintList::ExpandPictureColumns(TPixel* Dest, const TPicture& Picture, const TPixel* Sampled,
+                                      size_t From, size_t Count) {
+  if (Picture.Plan.Usable)
+    ExpandPlanned(Dest, Sampled, Picture.Plan, Picture.Columns.data(), From, Count);
+  else
+    ExpandColumns(Dest, Sampled, Picture.Columns.data() + From, Count);
+}
+
 const TPixel* TPaintList::PictureRow(const TItem& Item, int32_t Y) {
   TPicture& picture = FPictures[Item.Index];
   const int32_t row = picture.Rows[size_t(Y - Item.Top)];
   const TPixel* sampled = picture.Pixels.get() + size_t(row) * picture.Stride;
   if (picture.Columns.empty()) return sampled;
   if (picture.ExpandedRow != row) {
-    ExpandColumns(picture.Expanded.data(), sampled, picture.Columns.data(), picture.Columns.size());
+    ExpandPictureColumns(picture.Expanded.data(), picture, sampled, 0, picture.Columns.size());
     picture.ExpandedRow = row;
   }
   return picture.Expanded.data();
@@ -118,7 +127,7 @@ void TPaintList::PictureInto(TPixel* Dest, const TItem& Item, int32_t Y, int32_t
   if (picture.Columns.empty())
     std::memcpy(Dest, sampled + from, count * sizeof(TPixel));
   else
-    ExpandColumns(Dest, sampled, picture.Columns.data() + from, count);
+    ExpandPictureColumns(Dest, picture, sampled, from, count);
 }
 
 // The row of nested figures: every span a figure writes meets the columns the figures above

@@ -51,6 +51,35 @@ TEST(ExpandColumns, VectorAndScalarAgreeAtEveryStartAndLength) {
   }
 }
 
+// The planned expansion of rows enlarged two to five times, exactly or not, from every start
+// within the column list and for every length: what the scalar twin gives, and nothing
+// written outside the pixels asked for. A list that shrinks anywhere gets no plan.
+TEST(ExpandPlanned, PlannedAndScalarAgreeAtEveryStartAndLength) {
+  if (!Raster::SpanFillDetail::HasAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
+  for (const double scale : {2.0, 2.25, 3.0, 3.7, 5.0}) {
+    std::vector<int32_t> columns(96);
+    for (size_t i = 0; i < columns.size(); ++i) columns[i] = int32_t(double(i) / scale);
+    const Raster::TExpandPlan plan = Raster::PlanExpand(columns.data(), columns.size());
+    ASSERT_TRUE(plan.Usable) << "scale " << scale;
+    std::vector<TPixel> source(size_t(columns.back()) + 8);
+    for (size_t i = 0; i < source.size(); ++i) source[i] = TPixel(0x9E3779B9u * (i + 1));
+    for (size_t start = 0; start < 20; ++start) {
+      for (size_t count = 0; start + count <= columns.size(); ++count) {
+        std::vector<TPixel> scalar(count + 2, 0x12345678u), planned(count + 2, 0x12345678u);
+        Raster::ExpandColumnsScalar(scalar.data() + 1, source.data(), columns.data() + start,
+                                    count);
+        Raster::ExpandPlanned(planned.data() + 1, source.data(), plan, columns.data(), start,
+                              count);
+        ASSERT_EQ(scalar, planned) << "scale " << scale << ", start " << start << ", count "
+                                   << count;
+      }
+    }
+  }
+  std::vector<int32_t> shrinking(16);
+  for (size_t i = 0; i < shrinking.size(); ++i) shrinking[i] = int32_t(i * 2);
+  EXPECT_FALSE(Raster::PlanExpand(shrinking.data(), shrinking.size()).Usable);
+}
+
 // Stored triples sampled through columns, shrinking and mirrored: the four-byte loads give
 // what the three one-byte loads give, and a row that ends with the buffer is read within it.
 TEST(GatherTriples, TakesEachSampledPixelsThreeBytesAndNothingPastTheBuffer) {
