@@ -234,36 +234,6 @@ inline const auto& BoxPartsAt(const TSolid& Item, int32_t Y) {
   return Y >= Item.InnerTop && Y < Item.InnerBottom ? Item.Sides : Item.Ring;
 }
 
-// Puts a figure's pen under the pens [First, Count) of the figures above it, whose outermost
-// span is [Left, Right), and widens that span to the figure's. False when the figure's span
-// does not hold theirs, or its pen reaches across the span above it.
-template <typename TFigureParts>
-inline __attribute__((always_inline)) bool AddNestedPen(TNestedPen* Pens, size_t& First,
-                                                        size_t Count, const TFigureParts& Parts,
-                                                        bool HasPen, TPixel PenColor,
-                                                        int32_t& Left, int32_t& Right) {
-  const int32_t spanLeft = HasPen ? Parts.P0 : Parts.P1;
-  const int32_t spanRight = HasPen ? Parts.P3 : Parts.P2;
-  if (spanLeft >= spanRight) return true;  // writes nothing
-  if (spanLeft > Left || spanRight < Right) return false;
-  TNestedPen& pen = Pens[--First];
-  pen.Left = spanLeft;
-  pen.Right = spanRight;
-  pen.Color = PenColor;
-  if (!HasPen) {
-    pen.LeftCount = pen.RightCount = 0;
-  } else if (First + 1 == Count) {
-    pen.LeftCount = Parts.P1 - Parts.P0;
-    pen.RightCount = Parts.P3 - Parts.P2;
-  } else {
-    if (Parts.P1 > Right || Parts.P2 < Left) return false;
-    pen.LeftCount = std::min(Parts.P1, Left) - Parts.P0;
-    pen.RightCount = Parts.P3 - std::max(Parts.P2, Right);
-  }
-  Left = spanLeft;
-  Right = spanRight;
-  return true;
-}
 }  // namespace
 
 void TPaintList::GatherSolidTables() {
@@ -278,28 +248,34 @@ void TPaintList::GatherSolidTables() {
     FSolidTables.push_back(TSolidTable{item.Rows, item.Mirror, item.PenColor, item.Pen, item.Table, i});
   }
   FAllTables = true;
+  const size_t count = FSolidTables.size(), padded = NestedPadding(count);
+  FSolidHasPen.assign(padded, 0);
+  FSolidPenColors.assign(padded, 0);
+  FSolidParts.assign(padded, NestedSentinel);
+  for (size_t k = 0; k < count; ++k) {
+    FSolidHasPen[k] = FSolidTables[k].Pen ? -1 : 0;
+    FSolidPenColors[k] = FSolidTables[k].PenColor;
+  }
+  if (FSolidPens.size() < padded) FSolidPens.resize(padded);
 }
 
-// WriteSolidNested where every figure crossing the row is solid in the same brush: the same
-// steps, reading each ellipse's row straight from its table.
+// WriteSolidNested where every figure crossing the row is solid in the same brush: each
+// figure's parts of the row are read into one array (straight from an ellipse's table) and
+// the pens are cut from them eight figures at a time.
 bool TPaintList::WriteSolidTables(TPixel* Row, int32_t Y) {
   const size_t count = FSolidTables.size();
-  if (FSolidPens.size() < count) FSolidPens.resize(count);
-  TNestedPen* const pens = FSolidPens.data();
-  const int32_t areaLeft = int32_t(FArea.Left), areaRight = int32_t(FArea.Right);
   const TParts* const table = FTable.get();
   const TSolidTable* const tables = FSolidTables.data();
-  int32_t left = INT32_MAX, right = INT32_MIN;
-  size_t first = count;
-  for (size_t k = count; k-- > 0;) {
+  TParts* const parts = FSolidParts.data();
+  for (size_t k = 0; k < count; ++k) {
     const TSolidTable& item = tables[k];
-    const TParts parts = item.Table ? table[item.Rows + std::min<int64_t>(Y, item.Mirror - Y)]
-                                    : BoxPartsAt(FSolidItems[item.Item], Y);
-    if (!AddNestedPen(pens, first, count, parts, item.Pen, item.PenColor, left, right))
-      return false;
-    if (left <= areaLeft && right >= areaRight) break;
+    parts[k] = item.Table ? table[item.Rows + std::min<int64_t>(Y, item.Mirror - Y)]
+                          : BoxPartsAt(FSolidItems[item.Item], Y);
   }
-  return FinishSolidNested(Row, first, count, left, right,
+  const size_t first = NestPens(parts, FSolidHasPen.data(), FSolidPenColors.data(), count,
+                                int32_t(FArea.Left), int32_t(FArea.Right), FSolidPens.data());
+  if (first == NotNested || first == count) return false;
+  return FinishSolidNested(Row, first, count, FSolidPens[first].Left, FSolidPens[first].Right,
                            FSolidItems[FActive.back()].BrushColor);
 }
 
