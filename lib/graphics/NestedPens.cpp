@@ -174,7 +174,7 @@ size_t NestPensExact(const TNestedParts* Parts, const int32_t* HasPen, const TPi
 bool NestPensVector(const TNestedParts* Parts, const int32_t* HasPen, const TPixel* Colors,
                     size_t Count, int32_t AreaLeft, int32_t AreaRight, TNestedPen* Pens,
                     size_t& First) {
-  return Count > 0 && SpanFillDetail::HasAvx2() &&
+  return Count >= MinVectorFigures && SpanFillDetail::HasAvx2() &&
          NestPensAvx2(Parts, HasPen, Colors, Count, AreaLeft, AreaRight, Pens, First);
 }
 

@@ -63,6 +63,8 @@ size_t NestPensExact(const TNestedParts* Parts, const int32_t* HasPen, const TPi
                      size_t Count, int32_t AreaLeft, int32_t AreaRight, TNestedPen* Pens);
 size_t NestPens(const TNestedParts* Parts, const int32_t* HasPen, const TPixel* Colors,
                 size_t Count, int32_t AreaLeft, int32_t AreaRight, TNestedPen* Pens);
+// Fewer figures than this are left to NestPensExact, which costs less for them.
+constexpr size_t MinVectorFigures = 8;
 // The vector part of NestPens alone: false, with First untouched, where it leaves the row to
 // NestPensExact (a figure that shows writes nothing or is amiss, or no AVX2).
 bool NestPensVector(const TNestedParts* Parts, const int32_t* HasPen, const TPixel* Colors,

@@ -249,14 +249,18 @@ void TPaintList::GatherSolidTables() {
   }
   FAllTables = true;
   const size_t count = FSolidTables.size(), padded = NestedPadding(count);
-  FSolidHasPen.assign(padded, 0);
-  FSolidPenColors.assign(padded, 0);
-  FSolidParts.assign(padded, NestedSentinel);
+  if (FSolidParts.size() < padded) {
+    FSolidHasPen.resize(padded);
+    FSolidPenColors.resize(padded);
+    FSolidParts.resize(padded);
+  }
+  if (FSolidPens.size() < padded) FSolidPens.resize(padded);
   for (size_t k = 0; k < count; ++k) {
     FSolidHasPen[k] = FSolidTables[k].Pen ? -1 : 0;
     FSolidPenColors[k] = FSolidTables[k].PenColor;
   }
-  if (FSolidPens.size() < padded) FSolidPens.resize(padded);
+  std::fill(FSolidParts.begin() + ptrdiff_t(count), FSolidParts.begin() + ptrdiff_t(padded),
+            NestedSentinel);
 }
 
 // WriteSolidNested where every figure crossing the row is solid in the same brush: each
