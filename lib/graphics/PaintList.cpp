@@ -121,6 +121,9 @@ bool TPaintList::CoversArea(const TItem& Item) const {
 }
 
 void TPaintList::Forget() {
+  // Nothing is held once the items are gone: every table row, picture and marked row belongs
+  // to an item (a paint's first figure, which covers the window, often gets here).
+  if (FItems.empty()) return;
   FItems.clear();
   FTableSize = 0;
   FPictures.clear();
