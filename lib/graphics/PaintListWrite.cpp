@@ -238,13 +238,28 @@ inline const auto& BoxPartsAt(const TSolid& Item, int32_t Y) {
 
 void TPaintList::GatherSolidTables() {
   FSolidTablesStale = false;
-  FSolidTables.clear();
+  // Nested figures start and end at the top of the list, so the figures at its bottom are
+  // mostly those gathered last time, all solid in the brush they share: they are kept.
+  size_t kept = 0;
+  if (FAllTables) {
+    const size_t limit = std::min(FSolidTables.size(), FActive.size());
+    while (kept < limit && FSolidTables[kept].Item == FActive[kept]) ++kept;
+  }
+  FSolidTables.resize(kept);
   FAllTables = false;
   if (FActive.empty()) return;
   const TPixel brush = FSolidItems[FActive.back()].BrushColor;
-  for (uint32_t i : FActive) {
+  if (kept > 0 && FSolidItems[FActive.front()].BrushColor != brush) {
+    FSolidTables.clear();
+    return;
+  }
+  for (size_t k = kept; k < FActive.size(); ++k) {
+    const uint32_t i = FActive[k];
     const TSolidItem& item = FSolidItems[i];
-    if (!item.Solid || item.BrushColor != brush) return;
+    if (!item.Solid || item.BrushColor != brush) {
+      FSolidTables.clear();
+      return;
+    }
     FSolidTables.push_back(TSolidTable{item.Rows, item.Mirror, item.PenColor, item.Pen, item.Table, i});
   }
   FAllTables = true;
@@ -255,7 +270,7 @@ void TPaintList::GatherSolidTables() {
     FSolidParts.resize(padded);
   }
   if (FSolidPens.size() < padded) FSolidPens.resize(padded);
-  for (size_t k = 0; k < count; ++k) {
+  for (size_t k = kept; k < count; ++k) {
     FSolidHasPen[k] = FSolidTables[k].Pen ? -1 : 0;
     FSolidPenColors[k] = FSolidTables[k].PenColor;
   }
@@ -526,6 +541,8 @@ void TPaintList::Write(TSurface& Surface) {
   }
   FBaseValid = false;
   FSolidTablesStale = true;
+  FSolidTables.clear();  // of the figures written last time
+  FAllTables = false;
   size_t next = 0;
   int32_t nextEnd = INT32_MAX;  // the first row past a figure crossing the row
   bool planned = false;
