@@ -55,6 +55,34 @@ inline void Cover(int32_t& Left, int32_t& Right, int32_t L, int32_t R) {
   }
 }
 
+// Pixels copied from the row above. Most such copies are about a whole row of a window, where
+// the library's copy spends a fair part of its time choosing how to copy; this one takes
+// 32-byte loads and stores, the last ending at the end. The rows do not overlap.
+__attribute__((target("avx2"))) inline void CopyEight(TPixel* Dest, const TPixel* Source) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(Dest),
+                      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Source)));
+}
+
+__attribute__((target("avx2"))) void CopyAboveAvx2(TPixel* Dest, const TPixel* Source,
+                                                   size_t Count) {
+  size_t i = 0;
+  for (; i + 32 <= Count; i += 32) {
+    CopyEight(Dest + i, Source + i);
+    CopyEight(Dest + i + 8, Source + i + 8);
+    CopyEight(Dest + i + 16, Source + i + 16);
+    CopyEight(Dest + i + 24, Source + i + 24);
+  }
+  for (; i + 8 <= Count; i += 8) CopyEight(Dest + i, Source + i);
+  if (i < Count) CopyEight(Dest + Count - 8, Source + Count - 8);
+}
+
+inline void CopyAbove(TPixel* Dest, const TPixel* Source, size_t Count) {
+  if (Count >= 8 && SpanFillDetail::HasAvx2())
+    CopyAboveAvx2(Dest, Source, Count);
+  else
+    std::memcpy(Dest, Source, Count * sizeof(TPixel));
+}
+
 // Most runs of a plan are a pen's pixel or two and the brush between two outlines.
 inline __attribute__((always_inline)) void FillRun(TPixel* At, size_t Count, TPixel Color) {
   if (Count <= 8) {
@@ -150,7 +178,7 @@ bool TPaintList::PlanNested(TPixel* Row, const TPixel* Above, int32_t Y, uint32_
     if (reuse && k >= FKeptFrom && index < Lowest && record.CoveredLeft == left &&
         record.CoveredRight == right) {
       auto copy = [&](int32_t L, int32_t R) {
-        if (L < R) std::memcpy(Row + L, Above + L, size_t(R - L) * sizeof(TPixel));
+        if (L < R) CopyAbove(Row + L, Above + L, size_t(R - L));
       };
       if (left < right) {
         copy(FCoveredLeft, left);
@@ -556,8 +584,8 @@ void TPaintList::Write(TSurface& Surface) {
       // The same figures with the same parts as the row above.
       if (!change.Pixels && FCopyable) {
         if (FCoveredLeft < FCoveredRight)
-          std::memcpy(row + FCoveredLeft, previous + FCoveredLeft,
-                      size_t(FCoveredRight - FCoveredLeft) * sizeof(TPixel));
+          CopyAbove(row + FCoveredLeft, previous + FCoveredLeft,
+                    size_t(FCoveredRight - FCoveredLeft));
         previous = row;
         continue;
       }
