@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "graphics/ColumnGather.h"
 
@@ -121,6 +122,9 @@ bool TPaintList::CoversArea(const TItem& Item) const {
 }
 
 void TPaintList::Forget() {
+  // Nothing is held once the items are gone: every table row, picture and marked row belongs
+  // to an item (a paint's first figure, which covers the window, often gets here).
+  if (FItems.empty()) return;
   FItems.clear();
   FTableSize = 0;
   FPictures.clear();
@@ -254,22 +258,33 @@ void TPaintList::Ellipse(TSurface& Surface, const TRect& Clip, TRect R, const TS
   item.Index = uint32_t(FTableSize);
   TParts* table = GrowTable(rows);
   const int64_t areaLeft = FArea.Left, areaRight = FArea.Right;
-  auto x = [&](int64_t X) { return int32_t(std::clamp(X, areaLeft, areaRight)); };
-  EllipseRows<false>(figure, top, bottom, [&](int64_t Y, const TSpan& Outer, const TSpan& Inner)
-                                              __attribute__((always_inline)) {
-    TParts& parts = table[Y - item.First];
-    if (Inner.IsEmpty()) {
-      // The whole row is outline; without a pen, Inner is Outer and nothing is written.
-      const int32_t left = x(Outer.Left);
-      const int32_t right = pen ? std::max(left, x(Outer.Right)) : left;
-      parts = TParts{left, right, right, right};
-    } else if (pen) {
-      parts = TParts{x(Outer.Left), x(Inner.Left), x(Inner.Right), x(Outer.Right)};
-    } else {
-      const int32_t left = x(Inner.Left), right = x(Inner.Right);
-      parts = TParts{left, left, right, right};
-    }
-  });
+  // Every span of a row lies within the columns of the outer box: where those are within the
+  // area, as for all but the outermost of nested figures, the columns need no clamping.
+  auto write = [&](auto Clamp) __attribute__((always_inline)) {
+    auto x = [&](int64_t X) {
+      return int32_t(decltype(Clamp)::value ? std::clamp(X, areaLeft, areaRight) : X);
+    };
+    EllipseRows<false>(
+        figure, top, bottom,
+        [&](int64_t Y, const TSpan& Outer, const TSpan& Inner) __attribute__((always_inline)) {
+          TParts& parts = table[Y - item.First];
+          if (Inner.IsEmpty()) {
+            // The whole row is outline; without a pen, Inner is Outer and nothing is written.
+            const int32_t left = x(Outer.Left);
+            const int32_t right = pen ? std::max(left, x(Outer.Right)) : left;
+            parts = TParts{left, right, right, right};
+          } else if (pen) {
+            parts = TParts{x(Outer.Left), x(Inner.Left), x(Inner.Right), x(Outer.Right)};
+          } else {
+            const int32_t left = x(Inner.Left), right = x(Inner.Right);
+            parts = TParts{left, left, right, right};
+          }
+        });
+  };
+  if (figure.Outer.Left >= areaLeft && figure.Outer.Right <= areaRight)
+    write(std::false_type{});
+  else
+    write(std::true_type{});
   // Row u of the upper half differs from the row above it exactly where row Mirror+1-u of
   // the lower half differs from the row above that (across the centre too: the row below
   // the centre row is its mirror, or the mirror of the row above it). Marking a row that is

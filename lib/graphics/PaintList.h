@@ -52,12 +52,7 @@ class TPaintList {
  private:
   // The columns of a figure's row: the pen's [P0, P1) and [P2, P3), the middle [P1, P2),
   // all within the list's area and in order.
-  struct TParts {
-    int32_t P0 = 0;
-    int32_t P1 = 0;
-    int32_t P2 = 0;
-    int32_t P3 = 0;
-  };
+  using TParts = TNestedParts;
   enum class TKind : uint8_t {
     Box,      // rows [InnerTop, InnerBottom) are Sides, the others Ring
     Table,    // row y is FTable[Index + min(y, Mirror - y) - First]: mirrored halves
@@ -182,6 +177,11 @@ class TPaintList {
     uint32_t Item;
   };
   std::vector<TSolidTable> FSolidTables;
+  // Per figure of FSolidTables, for NestPens: whether it has a pen, its colour, and its parts
+  // in the row being written (padded as NestPens reads them).
+  std::vector<int32_t> FSolidHasPen;
+  std::vector<TPixel> FSolidPenColors;
+  std::vector<TParts> FSolidParts;
   bool FAllTables = false;
   bool FSolidTablesStale = true;
   void GatherSolidTables();

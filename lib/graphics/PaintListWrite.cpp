@@ -55,6 +55,34 @@ inline void Cover(int32_t& Left, int32_t& Right, int32_t L, int32_t R) {
   }
 }
 
+// Pixels copied from the row above. Most such copies are about a whole row of a window, where
+// the library's copy spends a fair part of its time choosing how to copy; this one takes
+// 32-byte loads and stores, the last ending at the end. The rows do not overlap.
+__attribute__((target("avx2"))) inline void CopyEight(TPixel* Dest, const TPixel* Source) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(Dest),
+                      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Source)));
+}
+
+__attribute__((target("avx2"))) void CopyAboveAvx2(TPixel* Dest, const TPixel* Source,
+                                                   size_t Count) {
+  size_t i = 0;
+  for (; i + 32 <= Count; i += 32) {
+    CopyEight(Dest + i, Source + i);
+    CopyEight(Dest + i + 8, Source + i + 8);
+    CopyEight(Dest + i + 16, Source + i + 16);
+    CopyEight(Dest + i + 24, Source + i + 24);
+  }
+  for (; i + 8 <= Count; i += 8) CopyEight(Dest + i, Source + i);
+  if (i < Count) CopyEight(Dest + Count - 8, Source + Count - 8);
+}
+
+inline void CopyAbove(TPixel* Dest, const TPixel* Source, size_t Count) {
+  if (Count >= 8 && SpanFillDetail::HasAvx2())
+    CopyAboveAvx2(Dest, Source, Count);
+  else
+    std::memcpy(Dest, Source, Count * sizeof(TPixel));
+}
+
 // Most runs of a plan are a pen's pixel or two and the brush between two outlines.
 inline __attribute__((always_inline)) void FillRun(TPixel* At, size_t Count, TPixel Color) {
   if (Count <= 8) {
@@ -159,7 +187,7 @@ bool TPaintList::PlanNested(TPixel* Row, const TPixel* Above, int32_t Y, uint32_
     if (reuse && k >= FKeptFrom && index < Lowest && record.CoveredLeft == left &&
         record.CoveredRight == right) {
       auto copy = [&](int32_t L, int32_t R) {
-        if (L < R) std::memcpy(Row + L, Above + L, size_t(R - L) * sizeof(TPixel));
+        if (L < R) CopyAbove(Row + L, Above + L, size_t(R - L));
       };
       if (left < right) {
         copy(FCoveredLeft, left);
@@ -243,72 +271,67 @@ inline const auto& BoxPartsAt(const TSolid& Item, int32_t Y) {
   return Y >= Item.InnerTop && Y < Item.InnerBottom ? Item.Sides : Item.Ring;
 }
 
-// Puts a figure's pen under the pens [First, Count) of the figures above it, whose outermost
-// span is [Left, Right), and widens that span to the figure's. False when the figure's span
-// does not hold theirs, or its pen reaches across the span above it.
-template <typename TFigureParts>
-inline __attribute__((always_inline)) bool AddNestedPen(TNestedPen* Pens, size_t& First,
-                                                        size_t Count, const TFigureParts& Parts,
-                                                        bool HasPen, TPixel PenColor,
-                                                        int32_t& Left, int32_t& Right) {
-  const int32_t spanLeft = HasPen ? Parts.P0 : Parts.P1;
-  const int32_t spanRight = HasPen ? Parts.P3 : Parts.P2;
-  if (spanLeft >= spanRight) return true;  // writes nothing
-  if (spanLeft > Left || spanRight < Right) return false;
-  TNestedPen& pen = Pens[--First];
-  pen.Left = spanLeft;
-  pen.Right = spanRight;
-  pen.Color = PenColor;
-  if (!HasPen) {
-    pen.LeftCount = pen.RightCount = 0;
-  } else if (First + 1 == Count) {
-    pen.LeftCount = Parts.P1 - Parts.P0;
-    pen.RightCount = Parts.P3 - Parts.P2;
-  } else {
-    if (Parts.P1 > Right || Parts.P2 < Left) return false;
-    pen.LeftCount = std::min(Parts.P1, Left) - Parts.P0;
-    pen.RightCount = Parts.P3 - std::max(Parts.P2, Right);
-  }
-  Left = spanLeft;
-  Right = spanRight;
-  return true;
-}
 }  // namespace
 
 void TPaintList::GatherSolidTables() {
   FSolidTablesStale = false;
-  FSolidTables.clear();
+  // Nested figures start and end at the top of the list, so the figures at its bottom are
+  // mostly those gathered last time, all solid in the brush they share: they are kept.
+  size_t kept = 0;
+  if (FAllTables) {
+    const size_t limit = std::min(FSolidTables.size(), FActive.size());
+    while (kept < limit && FSolidTables[kept].Item == FActive[kept]) ++kept;
+  }
+  FSolidTables.resize(kept);
   FAllTables = false;
   if (FActive.empty()) return;
   const TPixel brush = FSolidItems[FActive.back()].BrushColor;
-  for (uint32_t i : FActive) {
+  if (kept > 0 && FSolidItems[FActive.front()].BrushColor != brush) {
+    FSolidTables.clear();
+    return;
+  }
+  for (size_t k = kept; k < FActive.size(); ++k) {
+    const uint32_t i = FActive[k];
     const TSolidItem& item = FSolidItems[i];
-    if (!item.Solid || item.BrushColor != brush) return;
+    if (!item.Solid || item.BrushColor != brush) {
+      FSolidTables.clear();
+      return;
+    }
     FSolidTables.push_back(TSolidTable{item.Rows, item.Mirror, item.PenColor, item.Pen, item.Table, i});
   }
   FAllTables = true;
+  const size_t count = FSolidTables.size(), padded = NestedPadding(count);
+  if (FSolidParts.size() < padded) {
+    FSolidHasPen.resize(padded);
+    FSolidPenColors.resize(padded);
+    FSolidParts.resize(padded);
+  }
+  if (FSolidPens.size() < padded) FSolidPens.resize(padded);
+  for (size_t k = kept; k < count; ++k) {
+    FSolidHasPen[k] = FSolidTables[k].Pen ? -1 : 0;
+    FSolidPenColors[k] = FSolidTables[k].PenColor;
+  }
+  std::fill(FSolidParts.begin() + ptrdiff_t(count), FSolidParts.begin() + ptrdiff_t(padded),
+            NestedSentinel);
 }
 
-// WriteSolidNested where every figure crossing the row is solid in the same brush: the same
-// steps, reading each ellipse's row straight from its table.
+// WriteSolidNested where every figure crossing the row is solid in the same brush: each
+// figure's parts of the row are read into one array (straight from an ellipse's table) and
+// the pens are cut from them eight figures at a time.
 bool TPaintList::WriteSolidTables(TPixel* Row, int32_t Y) {
   const size_t count = FSolidTables.size();
-  if (FSolidPens.size() < count) FSolidPens.resize(count);
-  TNestedPen* const pens = FSolidPens.data();
-  const int32_t areaLeft = int32_t(FArea.Left), areaRight = int32_t(FArea.Right);
   const TParts* const table = FTable.get();
   const TSolidTable* const tables = FSolidTables.data();
-  int32_t left = INT32_MAX, right = INT32_MIN;
-  size_t first = count;
-  for (size_t k = count; k-- > 0;) {
+  TParts* const parts = FSolidParts.data();
+  for (size_t k = 0; k < count; ++k) {
     const TSolidTable& item = tables[k];
-    const TParts parts = item.Table ? table[item.Rows + std::min<int64_t>(Y, item.Mirror - Y)]
-                                    : BoxPartsAt(FSolidItems[item.Item], Y);
-    if (!AddNestedPen(pens, first, count, parts, item.Pen, item.PenColor, left, right))
-      return false;
-    if (left <= areaLeft && right >= areaRight) break;
+    parts[k] = item.Table ? table[item.Rows + std::min<int64_t>(Y, item.Mirror - Y)]
+                          : BoxPartsAt(FSolidItems[item.Item], Y);
   }
-  return FinishSolidNested(Row, first, count, left, right,
+  const size_t first = NestPens(parts, FSolidHasPen.data(), FSolidPenColors.data(), count,
+                                int32_t(FArea.Left), int32_t(FArea.Right), FSolidPens.data());
+  if (first == NotNested || first == count) return false;
+  return FinishSolidNested(Row, first, count, FSolidPens[first].Left, FSolidPens[first].Right,
                            FSolidItems[FActive.back()].BrushColor);
 }
 
@@ -555,6 +578,8 @@ void TPaintList::Write(TSurface& Surface) {
   }
   FBaseValid = false;
   FSolidTablesStale = true;
+  FSolidTables.clear();  // of the figures written last time
+  FAllTables = false;
   size_t next = 0;
   int32_t nextEnd = INT32_MAX;  // the first row past a figure crossing the row
   bool planned = false;
@@ -568,8 +593,8 @@ void TPaintList::Write(TSurface& Surface) {
       // The same figures with the same parts as the row above.
       if (!change.Pixels && FCopyable) {
         if (FCoveredLeft < FCoveredRight)
-          std::memcpy(row + FCoveredLeft, previous + FCoveredLeft,
-                      size_t(FCoveredRight - FCoveredLeft) * sizeof(TPixel));
+          CopyAbove(row + FCoveredLeft, previous + FCoveredLeft,
+                    size_t(FCoveredRight - FCoveredLeft));
         previous = row;
         continue;
       }
