@@ -66,8 +66,40 @@ void WriteSteps(TPixel* Data, int64_t Address, TPixel Color, int64_t MajorStep, 
   }
 }
 
+// Steps are exact below this: see WriteStepsByReciprocal.
+constexpr int ReciprocalShift = 44;
+
+// WriteSteps without the branch on Error, which a line of a slope between 1/2 and 2 takes as
+// good as at random: the minor offset of step i is floor(N_i / Denominator), N_i = Error +
+// Denominator + i Rise, and that quotient is N_i times the reciprocal of Denominator rounded
+// up, shifted down. With F = ceil(2^S / D), F D = 2^S + E, E < D, so N F / 2^S = N / D plus
+// less than N D / (D 2^S), under 1 / D while N D <= 2^S: the floor does not change. Each step
+// is then an addition to the product, and no step waits on the move of the one before.
+// Returns false, writing nothing, for a line too long for that bound.
+[[gnu::always_inline]] inline bool WriteStepsByReciprocal(TPixel* Data, int64_t Address,
+                                                          TPixel Color, int64_t MajorStep,
+                                                          int64_t MinorStep, int64_t Count,
+                                                          int64_t Error, int64_t Rise,
+                                                          int64_t Denominator) {
+  const uint64_t first = uint64_t(Error + Denominator);
+  const uint64_t last = first + uint64_t(Count - 1) * uint64_t(Rise);
+  // N < 2^24 and D < 2^20 keep N D below 2^ReciprocalShift.
+  if (Denominator >= (int64_t(1) << 20) || last >= (uint64_t(1) << 24)) return false;
+  const uint64_t reciprocal =
+      ((uint64_t(1) << ReciprocalShift) + uint64_t(Denominator) - 1) / uint64_t(Denominator);
+  uint64_t product = first * reciprocal;
+  const uint64_t step = uint64_t(Rise) * reciprocal;
+  TPixel* pixel = Data + Address;
+  for (int64_t i = 0; i < Count; ++i) {
+    pixel[int64_t(product >> ReciprocalShift) * MinorStep] = Color;
+    product += step;
+    pixel += MajorStep;
+  }
+  return true;
+}
+
 // WriteSteps for a line that moves along its rows (MajorStep is 1 or -1) at least twice
-// before each move to the next row: each row's pixels are written as one span. Error is
+// (WriteLine asks for 16 times) before each move to the next row: each row's pixels are written as one span. Error is
 // negative at the start of every row, and the steps a row takes are the fewest that bring it
 // to 0: after the first row either Whole = Denominator / Rise of them or one more.
 [[gnu::always_inline]] inline void WriteRuns(TPixel* Data, int64_t Address, TPixel Color, int64_t MajorStep, int64_t MinorStep,
@@ -86,13 +118,15 @@ void WriteSteps(TPixel* Data, int64_t Address, TPixel Color, int64_t MajorStep, 
 }
 
 // The steps of a solid line from Data[Address]: as runs when it moves along its rows at least
-// twice per row, else pixel by pixel.
+// 16 times per row, else pixel by pixel, which measured faster for shorter runs than a span
+// each.
 [[gnu::always_inline]] inline void WriteLine(TPixel* Data, int64_t Address, TPixel Color, bool XMajor, int64_t MajorStep,
                int64_t MinorStep, int64_t Count, int64_t Error, int64_t Rise,
                int64_t Denominator) {
-  if (XMajor && Rise > 0 && 2 * Rise <= Denominator)
+  if (XMajor && Rise > 0 && 32 * Rise <= Denominator)
     WriteRuns(Data, Address, Color, MajorStep, MinorStep, Count, Error, Rise, Denominator);
-  else
+  else if (!WriteStepsByReciprocal(Data, Address, Color, MajorStep, MinorStep, Count, Error, Rise,
+                                   Denominator))
     WriteSteps(Data, Address, Color, MajorStep, MinorStep, Count, Error, Rise, Denominator);
 }
 
@@ -290,5 +324,21 @@ void TCosmeticLine::SolidIn(const TLine& Line, const TRect& Clip) {
   WriteLine(FSurface.Data(), y * stride + x, FColor, Line.XMajor, majorStep, minorStep,
             end - first, remainder - denominator, rise, denominator);
 }
+
+namespace LineSteps {
+
+void ByBranch(TPixel* Data, int64_t Address, TPixel Color, int64_t MajorStep, int64_t MinorStep,
+              int64_t Count, int64_t Error, int64_t Rise, int64_t Denominator) {
+  WriteSteps(Data, Address, Color, MajorStep, MinorStep, Count, Error, Rise, Denominator);
+}
+
+bool ByReciprocal(TPixel* Data, int64_t Address, TPixel Color, int64_t MajorStep,
+                  int64_t MinorStep, int64_t Count, int64_t Error, int64_t Rise,
+                  int64_t Denominator) {
+  return WriteStepsByReciprocal(Data, Address, Color, MajorStep, MinorStep, Count, Error, Rise,
+                                Denominator);
+}
+
+}  // namespace LineSteps
 
 }  // namespace Raster

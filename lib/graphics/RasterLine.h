@@ -68,4 +68,16 @@ struct TPixelPoint {
 void SolidPolylineInside(TSurface& Surface, TPixel Color, std::span<const TPixelPoint> Points,
                          bool Closed);
 
+// The two ways the lines above step from pixel to pixel, open to tests: Count pixels from
+// Data[Address], each MajorStep on, and MinorStep further whenever Error, growing by Rise from
+// its start in [-Denominator, 0), reaches 0 (it then drops by Denominator); 0 <= Rise <=
+// Denominator. ByReciprocal writes nothing and returns false for a line too long for it.
+namespace LineSteps {
+void ByBranch(TPixel* Data, int64_t Address, TPixel Color, int64_t MajorStep, int64_t MinorStep,
+              int64_t Count, int64_t Error, int64_t Rise, int64_t Denominator);
+bool ByReciprocal(TPixel* Data, int64_t Address, TPixel Color, int64_t MajorStep,
+                  int64_t MinorStep, int64_t Count, int64_t Error, int64_t Rise,
+                  int64_t Denominator);
+}  // namespace LineSteps
+
 }  // namespace Raster

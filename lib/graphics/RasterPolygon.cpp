@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <emmintrin.h>
+
 #include "graphics/RasterSpans.h"
 #include "pixels/SpanFill.h"
 
@@ -23,6 +25,20 @@ int64_t ToFixed(double V) {
   const double scaled = std::clamp(V, -FarthestPixel, FarthestPixel) * Steps + 0.5;
   const int64_t whole = int64_t(scaled);
   return whole - (double(whole) > scaled);
+}
+
+// ToFixed of both coordinates of P at once, into Out[0] and Out[1], with the same operations
+// two lanes wide: the clamped values, in sixteenths, fit 32 bits, so SSE2's conversions serve.
+inline void ToFixedPair(TPointF P, int64_t* Out) {
+  __m128d v = _mm_set_pd(P.Y, P.X);
+  v = _mm_and_pd(v, _mm_cmpord_pd(v, v));  // NaN to 0
+  v = _mm_min_pd(_mm_max_pd(v, _mm_set1_pd(-FarthestPixel)), _mm_set1_pd(FarthestPixel));
+  v = _mm_add_pd(_mm_mul_pd(v, _mm_set1_pd(double(Steps))), _mm_set1_pd(0.5));
+  __m128i whole = _mm_cvttpd_epi32(v);
+  const __m128i above = _mm_castpd_si128(_mm_cmpgt_pd(_mm_cvtepi32_pd(whole), v));
+  whole = _mm_add_epi32(whole, _mm_shuffle_epi32(above, _MM_SHUFFLE(3, 3, 2, 0)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(Out),
+                   _mm_unpacklo_epi32(whole, _mm_srai_epi32(whole, 31)));
 }
 
 // The first row whose centre lies at or below Y (sixteenths).
@@ -133,8 +149,7 @@ void TPolygonFill::AddEdges(std::span<const TPointF> Points, std::span<const uin
   // Each vertex rounded once, as the end of one edge and the start of the next, all of them
   // first in a loop of their own, which overlaps their conversions.
   TFixedPoint* const fixed = FFixed.data();
-  for (size_t i = 0; i < Points.size(); ++i)
-    fixed[i] = TFixedPoint{ToFixed(Points[i].X), ToFixed(Points[i].Y)};
+  for (size_t i = 0; i < Points.size(); ++i) ToFixedPair(Points[i], &fixed[i].X);
   TEdge* const edges = FEdges.data();
   size_t count = 0;
   TEdgeTotals totals{INT64_MAX, INT64_MIN, 0};
@@ -248,5 +263,10 @@ void TPolygonFill::Fill(TSurface& Surface, std::span<const TRect> Clip,
     FillWith(painter, top, bottom, Rule);
   }
 }
+
+namespace FixedRounding {
+int64_t OneByOne(double V) { return ToFixed(V); }
+void BothAtOnce(TPointF P, int64_t* Out) { ToFixedPair(P, Out); }
+}  // namespace FixedRounding
 
 }  // namespace Raster

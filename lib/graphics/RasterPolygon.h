@@ -152,4 +152,12 @@ class TPolygonFill {
   std::vector<int32_t> FColumnWindings;  // a row's directions of crossings, added per column
 };
 
+// How the fill rounds a vertex to sixteenths of a pixel (halves upwards, not-a-number to 0,
+// within 2^26 pixels of the origin), open to tests: one coordinate at a time, and both at once
+// as the fill does it, into Out[0] and Out[1].
+namespace FixedRounding {
+int64_t OneByOne(double V);
+void BothAtOnce(TPointF P, int64_t* Out);
+}  // namespace FixedRounding
+
 }  // namespace Raster

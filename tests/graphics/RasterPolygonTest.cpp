@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <random>
 
 #include "graphics/ClipRegion.h"
@@ -188,6 +189,35 @@ TEST(RasterPolygon, TilesPatternsFromTheirOriginAndSkipsTransparentPixels) {
                               std::span<const uint32_t>(&count, 1), TFillRule::Alternate,
                               Raster::TPaint{Red, &tile, 1, 0});
   EXPECT_EQ(PictureOf(s, Palette), ".B.B.\n");
+}
+
+// Both coordinates rounded at once give what each rounded alone gives: at halves and just
+// beside them, at and past the limit vertices are pulled in to, for infinities and
+// not-a-number, and for random values of every size.
+TEST(RasterPolygon, RoundsBothCoordinatesAtOnceAsEachAlone) {
+  const double limit = double(int64_t(1) << 26), inf = std::numeric_limits<double>::infinity();
+  std::vector<double> values = {0.0, -0.0, 1.0 / 32, -1.0 / 32, 3.0 / 32, -3.0 / 32,
+                                std::nextafter(1.0 / 32, 0.0), std::nextafter(-1.0 / 32, -1.0),
+                                limit, -limit, limit + 0.75, -limit - 0.75, 1e300, -1e300,
+                                inf, -inf, std::numeric_limits<double>::quiet_NaN(),
+                                std::numeric_limits<double>::denorm_min(), 12345.03125};
+  std::mt19937 random(5);
+  for (int i = 0; i < 4000; ++i) {
+    const double scale = std::ldexp(1.0, int(random() % 60) - 20);
+    values.push_back(std::uniform_real_distribution<double>(-scale, scale)(random));
+    values.push_back(std::round(values.back() * 32) / 32);  // a half or a whole sixteenth
+  }
+  for (size_t i = 0; i < values.size(); ++i) {
+    const double x = values[i], y = values[(i * 7 + 3) % values.size()];
+    int64_t both[2] = {-1, -1};
+    Raster::FixedRounding::BothAtOnce(TPointF{x, y}, both);
+    ASSERT_EQ(both[0], Raster::FixedRounding::OneByOne(x)) << x;
+    ASSERT_EQ(both[1], Raster::FixedRounding::OneByOne(y)) << y;
+  }
+  // Halves go upwards, and the limit holds.
+  EXPECT_EQ(Raster::FixedRounding::OneByOne(1.0 / 32), 1);
+  EXPECT_EQ(Raster::FixedRounding::OneByOne(-1.0 / 32), 0);
+  EXPECT_EQ(Raster::FixedRounding::OneByOne(-inf), -16 * (int64_t(1) << 26));
 }
 
 TEST(RasterLine, ClippingChangesNoPixelOfTheLine) {

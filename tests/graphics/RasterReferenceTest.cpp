@@ -183,7 +183,8 @@ void ReferenceSegment(TSurface& S, const std::vector<TRect>& Clip, const TPoint6
     const int64_t offset = twice >= 0 ? (twice + over - 1) / over : -(-twice / over);
     const int64_t x = From.X + sx * (xMajor ? i : offset);
     const int64_t y = From.Y + sy * (xMajor ? offset : i);
-    if (x < 0 || y < 0 || x >= Width || y >= Height || !InClip(Clip, int(x), int(y))) continue;
+    if (x < 0 || y < 0 || x >= S.Width() || y >= S.Height() || !InClip(Clip, int(x), int(y)))
+      continue;
     const bool on = Pattern.empty() || Pattern[(Position + uint64_t(i)) % Pattern.size()];
     if (on) S.At(int(x), int(y)) = Black;
   }
@@ -258,6 +259,93 @@ TEST(RasterLineReference, PaintsTheSameStepsWithoutChecksInside) {
     Raster::SolidPolylineInside(polyline, Black, pixels, true);
     ASSERT_TRUE(SurfacesEqual(expected, polyline, "closed polyline inside")) << "round " << round;
   }
+}
+
+// Lines of 16,000 to 40,000 pixels, steep and shallow, either way, on a surface just wide or
+// tall enough for them: the rounding of their steps holds however far they run.
+TEST(RasterLineReference, PaintsTheStepsOfVeryLongLinesInside) {
+  struct TCase {
+    int Length, Across;  // along the major axis, and the minor axis's pixels
+  };
+  for (const TCase c : {TCase{40000, 5}, TCase{40000, 2}, TCase{16000, 3}, TCase{16500, 7}}) {
+    for (bool steep : {true, false}) {
+      TSurface expected(steep ? c.Across : c.Length, steep ? c.Length : c.Across, Back);
+      TSurface actual(expected.Width(), expected.Height(), Back);
+      const std::vector<TRect> whole{expected.BoundsRect()};
+      const int64_t right = expected.Width() - 1, bottom = expected.Height() - 1;
+      const std::vector<std::pair<TPoint64, TPoint64>> lines = {
+          {{0, 0}, {right, bottom}}, {{right, bottom}, {0, 0}}, {{right, 0}, {0, bottom}},
+          {{0, bottom / 3}, {right, bottom}}};
+      uint64_t position = 0;
+      for (const auto& [from, to] : lines) {
+        ReferenceSegment(expected, whole, from, to, {}, position);
+        Raster::SolidSegmentInside(actual, Black, from.X, from.Y, to.X, to.Y);
+      }
+      ASSERT_TRUE(SurfacesEqual(expected, actual, "long line"))
+          << c.Length << (steep ? " steep" : " shallow");
+    }
+  }
+}
+
+// The stepping without a branch writes the pixels of the one with a branch, for the lines the
+// player draws (Denominator twice the length, Rise twice the minor extent, Error starting at
+// -length - 1) and for any start a clipped line takes, out to where the reciprocal's rounding
+// would no longer hold and it must decline. The first rounds are the worst cases for that
+// rounding: a move on every step with Error one short of it, so that each quotient is a
+// whole number less 1 / Denominator, for denominators just under the bound whose reciprocal
+// is rounded up by nearly a whole unit.
+TEST(RasterLineSteps, TheStepsByReciprocalAreTheBranchingOnes) {
+  // Each a denominator and how far its last quotient reaches: up to the bound, and past it on
+  // either count, which must be declined.
+  struct TWorst {
+    int64_t Denominator, Reach;
+  };
+  constexpr int64_t D = int64_t(1) << 20, N = int64_t(1) << 24;
+  const TWorst worst[] = {{D - 1, N}, {D - 2, N}, {D - 3, N}, {D / 2 - 1, N},
+                          {2 * D - 1, N}, {D - 1, 2 * N}};
+  std::mt19937 random(31);
+  int stepped = 0, declined = 0;
+  for (int round = 0; round < 3000; ++round) {
+    int64_t count = 1 + int64_t(random() % 300), denominator, rise, error;
+    if (size_t(round) < std::size(worst)) {
+      denominator = rise = worst[round].Denominator;
+      error = -1;
+      count = (worst[round].Reach - denominator) / rise;
+    } else if (round % 3 == 0) {
+      // Steep lines of large numbers, their last steps' products near the bound.
+      denominator = (int64_t(1) << 19) + int64_t(random() % (uint64_t(1) << 19));
+      rise = denominator - int64_t(random() % 1000);
+      error = -1 - int64_t(random() % uint64_t(denominator));
+      count = ((int64_t(1) << 24) - 1 - (error + denominator)) / rise - int64_t(random() % 3);
+    } else if (round % 3 == 1) {
+      const int64_t major = 1 + int64_t(random() % 20000);
+      denominator = 2 * major;
+      rise = 2 * int64_t(random() % uint64_t(major + 1));
+      error = round % 2 == 0 ? -major - 1 : -1 - int64_t(random() % uint64_t(denominator));
+    } else {
+      denominator = 1 + int64_t(random() % (uint64_t(1) << 21));
+      rise = int64_t(random() % uint64_t(denominator + 1));
+      error = -1 - int64_t(random() % uint64_t(denominator));
+    }
+    // A grid wide and tall enough for every step, walked either way on both axes.
+    const int64_t width = count + 1;
+    const int majorSign = random() % 2 ? 1 : -1, minorSign = random() % 2 ? 1 : -1;
+    const int64_t start = (majorSign < 0 ? count - 1 : 0) + (minorSign < 0 ? count * width : 0);
+    std::vector<TPixel> branching(size_t(width * (count + 1)), Back), reciprocal = branching;
+    Raster::LineSteps::ByBranch(branching.data(), start, Black, majorSign, minorSign * width,
+                                count, error, rise, denominator);
+    if (Raster::LineSteps::ByReciprocal(reciprocal.data(), start, Black, majorSign,
+                                        minorSign * width, count, error, rise, denominator)) {
+      ++stepped;
+      ASSERT_EQ(branching, reciprocal) << "round " << round;
+    } else {
+      ++declined;
+      ASSERT_EQ(std::count(reciprocal.begin(), reciprocal.end(), Back), int64_t(reciprocal.size()))
+          << "round " << round;
+    }
+  }
+  EXPECT_GT(stepped, 1000);
+  EXPECT_GT(declined, 100);
 }
 
 }  // namespace
