@@ -225,6 +225,88 @@ __attribute__((target("avx2"))) inline void ExpandPlanned(TPixel* Dest, const TP
   ExpandColumnsScalar(Dest + (i - From), Source, Columns + i, end - i);
 }
 
+// A whole-number enlargement (pixel doubling, tripling, up to eight times) shows source pixel
+// (i + Phase) / Factor at destination column i. Eight source pixels then make Factor groups of
+// eight destination pixels, each the same permute of one load, so the index vectors are fixed
+// and held in registers: no index is read from memory, less than half the work of the planned
+// loop.
+struct TWholeEnlargement {
+  int32_t Factor = 0;  // 0: the columns are not a whole-number enlargement
+  int32_t Phase = 0;
+  size_t Length = 0;  // the columns of the list that follow the rule; those past are padding
+};
+
+inline TWholeEnlargement FindWholeEnlargement(const int32_t* Columns, size_t Count) {
+  // Column 0 is shown Factor - Phase times and every later column but the last Factor times.
+  size_t zeros = 0;
+  while (zeros < Count && Columns[zeros] == 0) ++zeros;
+  size_t ones = 0;
+  while (zeros + ones < Count && Columns[zeros + ones] == 1) ++ones;
+  if (zeros == 0 || zeros + ones == Count || ones < 2 || ones > 8 || zeros > ones) return {};
+  const TWholeEnlargement whole{int32_t(ones), int32_t(ones - zeros), Count};
+  for (size_t i = 0; i < Count; ++i)
+    if (Columns[i] != (int32_t(i) + whole.Phase) / whole.Factor) return {};
+  return whole;
+}
+
+namespace ColumnGatherDetail {
+
+template <int Factor>
+__attribute__((target("avx2"))) inline void ExpandWholeBlocks(TPixel* Dest, const TPixel* Source,
+                                                               size_t Blocks) {
+  // Group g's pixel k is source pixel (8g + k) / Factor of the block.
+  struct TIndices {
+    int32_t Of[8 * Factor];
+  };
+  static constexpr TIndices table = [] {
+    TIndices t{};
+    for (int i = 0; i < 8 * Factor; ++i) t.Of[i] = i / Factor;
+    return t;
+  }();
+  __m256i indices[Factor];
+  for (int g = 0; g < Factor; ++g)
+    indices[g] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(table.Of + 8 * g));
+  for (size_t b = 0; b < Blocks; ++b) {
+    const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Source + 8 * b));
+    TPixel* to = Dest + size_t(8 * Factor) * b;
+    for (int g = 0; g < Factor; ++g)
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 8 * g),
+                          _mm256_permutevar8x32_epi32(pixels, indices[g]));
+  }
+}
+
+}  // namespace ColumnGatherDetail
+
+// ExpandColumns of the columns [From, From + Count) of a whole-number enlargement's list
+// (Columns): the whole blocks of eight source pixels within its first Length columns through
+// fixed permutes, the rest through ExpandColumnsAvx2. Source has room for seven pixels past
+// the last column.
+__attribute__((target("avx2"))) inline void ExpandWhole(TPixel* Dest, const TPixel* Source,
+                                                         const TWholeEnlargement& Whole,
+                                                         const int32_t* Columns, size_t From,
+                                                         size_t Count) {
+  using namespace ColumnGatherDetail;
+  const size_t block = size_t(8 * Whole.Factor), phase = size_t(Whole.Phase);
+  const size_t end = From + Count;
+  // Destination column i starts a block when i + Phase is a multiple of the block's length.
+  const size_t first = std::min(end, (From + phase + block - 1) / block * block - phase);
+  const size_t blocks = (std::max(first, std::min(end, Whole.Length)) - first) / block;
+  ExpandColumnsAvx2(Dest, Source, Columns + From, first - From);
+  TPixel* to = Dest + (first - From);
+  const TPixel* from = Source + (first + phase) / size_t(Whole.Factor);
+  switch (Whole.Factor) {
+    case 2: ExpandWholeBlocks<2>(to, from, blocks); break;
+    case 3: ExpandWholeBlocks<3>(to, from, blocks); break;
+    case 4: ExpandWholeBlocks<4>(to, from, blocks); break;
+    case 5: ExpandWholeBlocks<5>(to, from, blocks); break;
+    case 6: ExpandWholeBlocks<6>(to, from, blocks); break;
+    case 7: ExpandWholeBlocks<7>(to, from, blocks); break;
+    case 8: ExpandWholeBlocks<8>(to, from, blocks); break;
+  }
+  const size_t rest = first + blocks * block;
+  ExpandColumnsAvx2(Dest + (rest - From), Source, Columns + rest, end - rest);
+}
+
 // A row of 24-bit pixels as a file stores them (blue, green, red), sampled through Columns
 // straight into opaque pixels, without decoding the columns no one shows. Each pixel is one
 // four-byte load when the row has a byte to spare after its last sampled pixel (Available:

@@ -347,10 +347,12 @@ void TPaintList::Stretch(TSurface& Surface, const TRect& Clip, const TRect& Dest
   if (sampled.size() == picture.Columns.size()) {
     picture.Columns.clear();
   } else {
+    if (SpanFillDetail::HasAvx2())
+      picture.Whole = FindWholeEnlargement(picture.Columns.data(), picture.Columns.size());
     // Whole groups of eight for the expanding loop, the last column repeated.
     while (picture.Columns.size() % 8) picture.Columns.push_back(picture.Columns.back());
     picture.Expanded.resize(picture.Columns.size());
-    if (SpanFillDetail::HasAvx2())
+    if (SpanFillDetail::HasAvx2() && !picture.Whole.Factor)
       picture.Plan = PlanExpand(picture.Columns.data(), picture.Columns.size());
   }
   size_t rowCount = 1;

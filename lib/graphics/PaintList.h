@@ -81,7 +81,8 @@ class TPaintList {
     size_t Stride = 0;
     std::vector<int32_t> Rows;     // per row of the figure, the sampled row it takes
     std::vector<int32_t> Columns;  // per column of the middle, the sampled column; empty: all
-    TExpandPlan Plan;              // for Columns, where enlarged two times or more
+    TWholeEnlargement Whole;       // for Columns, where enlarged a whole number of times
+    TExpandPlan Plan;              // for Columns, where enlarged two times or more otherwise
     std::vector<TPixel> Expanded;  // sampled row ExpandedRow laid out as the middle shows it
     int32_t ExpandedRow = -1;
   };

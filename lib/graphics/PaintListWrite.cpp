@@ -126,7 +126,9 @@ inline __attribute__((always_inline)) const TPaintList::TParts& TPaintList::Part
 // Columns [From, From + Count) of an enlarged picture's sampled row.
 void TPaintList::ExpandPictureColumns(TPixel* Dest, const TPicture& Picture, const TPixel* Sampled,
                                       size_t From, size_t Count) {
-  if (Picture.Plan.Usable)
+  if (Picture.Whole.Factor)
+    ExpandWhole(Dest, Sampled, Picture.Whole, Picture.Columns.data(), From, Count);
+  else if (Picture.Plan.Usable)
     ExpandPlanned(Dest, Sampled, Picture.Plan, Picture.Columns.data(), From, Count);
   else
     ExpandColumns(Dest, Sampled, Picture.Columns.data() + From, Count);

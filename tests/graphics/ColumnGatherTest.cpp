@@ -80,6 +80,53 @@ TEST(ExpandPlanned, PlannedAndScalarAgreeAtEveryStartAndLength) {
   EXPECT_FALSE(Raster::PlanExpand(shrinking.data(), shrinking.size()).Usable);
 }
 
+// A whole-number enlargement, as a stretch's columns make it from any starting column of the
+// destination (the phase) and padded at the end by repeating the last column, is found with its
+// factor and phase, and its fixed-permute expansion gives what the scalar twin gives at every
+// start and length, writing nothing outside the pixels asked for. Columns that are not such an
+// enlargement are not taken for one.
+TEST(ExpandWhole, FixedPermutesAndScalarAgreeAtEveryStartAndLength) {
+  if (!Raster::SpanFillDetail::HasAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
+  for (int32_t factor = 2; factor <= 8; ++factor) {
+    for (int32_t phase = 0; phase < factor; ++phase) {
+      const size_t length = size_t(20 * factor + 3);
+      std::vector<int32_t> columns(length);
+      for (size_t i = 0; i < length; ++i) columns[i] = (int32_t(i) + phase) / factor;
+      while (columns.size() % 8) columns.push_back(columns.back());
+      const Raster::TWholeEnlargement whole =
+          Raster::FindWholeEnlargement(columns.data(), length);
+      ASSERT_EQ(whole.Factor, factor) << "phase " << phase;
+      ASSERT_EQ(whole.Phase, phase) << "factor " << factor;
+      std::vector<TPixel> source(size_t(columns.back()) + 8);
+      for (size_t i = 0; i < source.size(); ++i) source[i] = TPixel(0x9E3779B9u * (i + 1));
+      for (size_t start = 0; start < size_t(8 * factor + 2); ++start) {
+        for (size_t count = 0; start + count <= columns.size(); ++count) {
+          std::vector<TPixel> scalar(count + 2, 0x12345678u), vector(count + 2, 0x12345678u);
+          Raster::ExpandColumnsScalar(scalar.data() + 1, source.data(), columns.data() + start,
+                                      count);
+          Raster::ExpandWhole(vector.data() + 1, source.data(), whole, columns.data(), start,
+                              count);
+          ASSERT_EQ(scalar, vector) << "factor " << factor << ", phase " << phase << ", start "
+                                    << start << ", count " << count;
+        }
+      }
+    }
+  }
+  const auto scaled = [](double Scale, int32_t From) {
+    std::vector<int32_t> columns(64);
+    for (size_t i = 0; i < columns.size(); ++i)
+      columns[i] = int32_t(double(int32_t(i) + From) / Scale) - int32_t(double(From) / Scale);
+    return columns;
+  };
+  for (const std::vector<int32_t>& columns :
+       {scaled(2.25, 0), scaled(2.25, 5), scaled(3.5, 1), scaled(1.0, 0)}) {
+    EXPECT_EQ(Raster::FindWholeEnlargement(columns.data(), columns.size()).Factor, 0);
+  }
+  std::vector<int32_t> nineTimes(40);
+  for (size_t i = 0; i < nineTimes.size(); ++i) nineTimes[i] = int32_t(i / 9);
+  EXPECT_EQ(Raster::FindWholeEnlargement(nineTimes.data(), nineTimes.size()).Factor, 0);
+}
+
 // Stored triples sampled through columns, shrinking and mirrored: the four-byte loads give
 // what the three one-byte loads give, and a row that ends with the buffer is read within it.
 TEST(GatherTriples, TakesEachSampledPixelsThreeBytesAndNothingPastTheBuffer) {

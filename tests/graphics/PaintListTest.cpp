@@ -193,18 +193,23 @@ TEST(PaintList, NestedFiguresSharingABrushLookAsDrawnAtOnce) {
 }
 
 // A picture under frames one inside the other, as drawing window C paints it, at sizes that
-// enlarge and shrink it in either direction, small ones drawn at once and large ones kept.
+// enlarge and shrink it in either direction (some a whole number of times across, some cut by
+// the surface's left edge), small ones drawn at once and large ones kept.
 TEST(PaintList, FramesOverAStretchedPictureLookAsDrawnAtOnce) {
   const TSurface picture = Pattern(64, 48, 3);
   const TPoint sizes[] = {{192, 108}, {29, 27}, {64, 48}, {130, 40}, {40, 130},
-                          {700, 260}, {260, 700}, {1000, 140}, {500, 300}};
+                          {700, 260}, {260, 700}, {1000, 140}, {500, 300},
+                          {384, 480}, {512, 288}};
   for (TPoint size : sizes) {
-    for (bool mirrored : {false, true}) {
+    for (int variant = 0; variant < 3; ++variant) {
+      const bool mirrored = variant == 1, shifted = variant == 2;
       TSurface direct(size.X, size.Y, PixelRGB(240, 240, 240));
       TSurface listed(size.X, size.Y, PixelRGB(240, 240, 240));
       Raster::TPaintList list;
       const TRect clip = direct.BoundsRect();
-      const TRect dest = mirrored ? TRect{size.X, size.Y, 0, 0} : clip;
+      const TRect dest = mirrored  ? TRect{size.X, size.Y, 0, 0}
+                         : shifted ? TRect{-5, 0, size.X - 5, size.Y}
+                                   : clip;
       Raster::FillRect(direct, clip, clip, PixelRGB(240, 240, 240));
       list.FillRect(listed, clip, clip, PixelRGB(240, 240, 240));
       Raster::StretchCopy(direct, clip, dest, picture);
@@ -215,7 +220,7 @@ TEST(PaintList, FramesOverAStretchedPictureLookAsDrawnAtOnce) {
       }
       list.Write(listed);
       EXPECT_TRUE(SurfacesEqual(direct, listed, "paint-list-frames"))
-          << size.X << "x" << size.Y << (mirrored ? " mirrored" : "");
+          << size.X << "x" << size.Y << (mirrored ? " mirrored" : shifted ? " shifted" : "");
     }
   }
 }
