@@ -286,12 +286,12 @@ std::vector<TRleCase> RleCases() {
   std::copy(std::begin(bottom), std::end(bottom), docRows.begin() + 40);
   std::vector<int16_t> sparseRow(600, U);
   std::fill_n(sparseRow.begin(), 3, 7);
-  // Rows wide enough for the runs of every length up to 40 that a decoder writes as a fixed
+  // Rows wide enough for the runs of every length up to 50 that a decoder writes as a fixed
   // number of wide stores, and absolute runs of odd and even lengths between them; the
   // bottom row ends with a run cut at the row end, the top one with a delta and a gap.
   std::vector<uint8_t> wideData;
   std::vector<int16_t> wideBottom, wideTop;
-  for (int length = 1; length <= 40; ++length) {
+  for (int length = 1; length <= 50; ++length) {
     wideData.insert(wideData.end(), {uint8_t(length), uint8_t(length)});
     wideBottom.insert(wideBottom.end(), size_t(length), int16_t(length));
     if (length % 7 == 3) {
