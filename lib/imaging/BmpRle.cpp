@@ -74,9 +74,9 @@ class TRlePen {
   // Follows 8-bit encoded and absolute runs from the start of Data, while the pen writes with
   // ZeroSkipped, up to the first other code or a code the data cuts off; returns the bytes
   // taken. The position lives in locals: the pixel stores may alias the pen's members.
-  // A run of up to 24 pixels that starts 24 pixels or more before the row's end is three
-  // 32-byte stores of 24 pixels (the pixels after a shorter one are written by later codes),
-  // instead of a loop whose length is the run's; one of up to 48 is three more. Nearly all
+  // A run of up to 48 pixels that starts 48 pixels or more before the row's end is three
+  // 32-byte stores of 24 pixels, and three more when it is longer (the pixels after a shorter
+  // one are written by later codes), instead of a loop whose length is the run's. Nearly all
   // runs of a natural picture take the first three alone: the stores, not the rare
   // mispredicted branch to the next three, are what a run costs.
   __attribute__((target("avx2"))) size_t PutRuns8(std::span<const uint8_t> Data) {

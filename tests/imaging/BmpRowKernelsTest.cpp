@@ -1,7 +1,8 @@
 // The vector row loops against their portable versions, on every width from 1 to 40 (the
 // bulk loop, the tails and rows too short for either) and at source and target addresses
-// off their natural alignment, the target at every pixel's distance from a 32-byte boundary. The source buffer ends exactly where the row's pixel bytes
-// end, so a loop that read past them would be caught by the sanitizer build.
+// off their natural alignment, the target at every pixel's distance from a 32-byte boundary. The
+// source buffer ends exactly where the row's pixel bytes end, so a loop that read past them would
+// be caught by the sanitizer build.
 #include <gtest/gtest.h>
 
 #include <algorithm>
