@@ -82,6 +82,10 @@ __attribute__((target("avx2,bmi"))) inline void EightAvx2(const uint8_t* Source,
 __attribute__((target("avx2,bmi"))) void PairsAvx2(const uint8_t* Source, size_t Count,
                                                    const uint64_t* Pairs, TPixel* Target) {
   size_t x = 0;
+  if (Count >= 8) {
+    EightAvx2(Source, Pairs, Target);
+    x = PixelsToAlign32(Target);
+  }
   for (; x + 16 <= Count; x += 16) {
     EightAvx2(Source + x, Pairs, Target + x);
     EightAvx2(Source + x + 8, Pairs, Target + x + 8);

@@ -19,6 +19,8 @@ constexpr uint32_t StandardRed = 0xFF0000, StandardGreen = 0xFF00, StandardBlue 
 constexpr uint32_t StandardAlpha = 0xFF000000u;
 // A picture of this many pixels or more writes 8 times the bytes of the index pairs' table.
 constexpr uint64_t PairsFrom = 1 << 20;
+// How much of the next stored row is prefetched: more than a few lines measured slower.
+constexpr size_t NextRowPrefetchBytes = 512;
 
 // The byte of a 32-bit value that Mask selects whole, or 0x80 for no mask; -1 for a mask that
 // is not one whole byte.
@@ -175,8 +177,16 @@ void DecodeBmpRows(std::span<const uint8_t> Pixels, const TDibHeader& Header,
   const size_t stride = size_t(Header.Stride());
   // The picture is written top row first whatever the file's order: the stream of stores,
   // the larger one, then runs forward through memory, as the processor's prefetching expects.
+  // The rows of a bottom-up file are then read backwards, each one forward: the processor's
+  // prefetcher has to find every row's stream anew, so the first lines of the next row are
+  // asked for before this one is decoded.
+  const size_t ahead = std::min<size_t>(stride, NextRowPrefetchBytes);
   for (int y = 0; y < Header.Height; ++y) {
     const int row = Header.TopDown ? y : Header.Height - 1 - y;
+    if (y + 1 < Header.Height) {
+      const uint8_t* next = Pixels.data() + size_t(Header.TopDown ? row + 1 : row - 1) * stride;
+      for (size_t i = 0; i < ahead; i += 64) __builtin_prefetch(next + i);
+    }
     decoder.Decode(Pixels.data() + size_t(row) * stride, Target.Row(y));
   }
 }

@@ -74,9 +74,11 @@ class TRlePen {
   // Follows 8-bit encoded and absolute runs from the start of Data, while the pen writes with
   // ZeroSkipped, up to the first other code or a code the data cuts off; returns the bytes
   // taken. The position lives in locals: the pixel stores may alias the pen's members.
-  // A run of up to 32 pixels that starts 32 pixels or more before the row's end is four
-  // 32-byte stores of 32 pixels (the pixels after a shorter one are written by later codes),
-  // instead of a loop whose length is the run's.
+  // A run of up to 48 pixels that starts 48 pixels or more before the row's end is three
+  // 32-byte stores of 24 pixels, and three more when it is longer (the pixels after a shorter
+  // one are written by later codes), instead of a loop whose length is the run's. Nearly all
+  // runs of a natural picture take the first three alone: the stores, not the rare
+  // mispredicted branch to the next three, are what a run costs.
   __attribute__((target("avx2"))) size_t PutRuns8(std::span<const uint8_t> Data) {
     const uint8_t* p = Data.data();
     const uint8_t* const end = p + Data.size();
@@ -90,23 +92,31 @@ class TRlePen {
       if (count == 0) {
         const uint32_t length = p[1];
         if (length < 3 || uint64_t(end - p) < 2 + uint64_t(length)) break;
+        // Whole groups of eight where the data and the row have room for them: the pixels
+        // past the run are written again later, and no tail loop runs.
+        const uint64_t whole = (length + 7) & ~uint64_t(7);
+        const bool roomy = x + whole <= width && uint64_t(end - p) >= 2 + whole;
         const uint64_t visible = std::min<uint64_t>(length, width - x);
-        BmpRows::IndicesAvx2(p + 2, size_t(visible), palette, row + x);
+        BmpRows::IndicesAvx2(p + 2, size_t(roomy ? whole : visible), palette, row + x);
         x += visible;
         p = std::min(p + 2 + length + (length & 1), end);
         continue;
       }
       const TPixel color = palette[p[1]];
       p += 2;
-      if (count <= 32 && x + 32 <= width) {
+      if (count <= 48 && x + 48 <= width) {
         // The pixels past a shorter run are written again by the codes after it, so the
-        // same four stores serve every length: no branch on it to mispredict.
+        // same stores serve every length up to 24: no branch on it to mispredict.
         const __m256i eight = _mm256_set1_epi32(int(color));
         TPixel* at = row + x;
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), eight);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + 8), eight);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + 16), eight);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + 24), eight);
+        if (count > 24) {
+          _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + 24), eight);
+          _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + 32), eight);
+          _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + 40), eight);
+        }
         x += count;
       } else {
         const uint64_t visible = std::min<uint64_t>(count, width - x);

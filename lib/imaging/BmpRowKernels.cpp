@@ -23,6 +23,10 @@ const __m128i* TripleSpread() {
 
 }  // namespace
 
+size_t PixelsToAlign32(const TPixel* Target) {
+  return (0 - reinterpret_cast<uintptr_t>(Target) / sizeof(TPixel)) & 7;
+}
+
 void TriplesPortable(const uint8_t* Source, size_t Count, TPixel* Target) {
   for (size_t x = 0; x < Count; ++x, Source += 3)
     Target[x] = PixelRGB(Source[2], Source[1], Source[0]);
@@ -59,6 +63,10 @@ __attribute__((target("avx2"))) void TriplesAvx2(const uint8_t* Source, size_t C
   const __m256i spread = _mm256_broadcastsi128_si256(_mm_load_si128(TripleSpread()));
   const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
   size_t x = 0;
+  if (Count >= 10) {
+    EightTriplesAvx2(Source, spread, opaque, Target);
+    x = PixelsToAlign32(Target);
+  }
   for (; x + 18 <= Count; x += 16) {
     EightTriplesAvx2(Source + 3 * x, spread, opaque, Target + x);
     EightTriplesAvx2(Source + 3 * x + 24, spread, opaque, Target + x + 8);

@@ -46,6 +46,12 @@ void IndicesSse2(const uint8_t* Source, size_t Count, const TPixel* Palette, TPi
 void IndicesAvx2(const uint8_t* Source, size_t Count, const TPixel* Palette, TPixel* Target);
 TIndexRow BestIndices();
 
+// A 32-byte store that straddles two cache lines costs two, and the rows of a picture from
+// the heap often start 16 bytes off a 32-byte boundary, so every other one would: the 32-byte
+// loops store their first eight pixels where they fall, then go on from the first pixel on a
+// boundary (this many pixels on from Target, 0 to 7), writing a few pixels twice.
+size_t PixelsToAlign32(const TPixel* Target);
+
 bool HasSsse3();
 bool HasAvx2();
 // BMI1, whose bit-field extract takes a field out of a register in one instruction.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "imaging/BmpReader.h"
@@ -286,12 +288,12 @@ std::vector<TRleCase> RleCases() {
   std::copy(std::begin(bottom), std::end(bottom), docRows.begin() + 40);
   std::vector<int16_t> sparseRow(600, U);
   std::fill_n(sparseRow.begin(), 3, 7);
-  // Rows wide enough for the runs of every length up to 40 that a decoder writes as a fixed
+  // Rows wide enough for the runs of every length up to 50 that a decoder writes as a fixed
   // number of wide stores, and absolute runs of odd and even lengths between them; the
   // bottom row ends with a run cut at the row end, the top one with a delta and a gap.
   std::vector<uint8_t> wideData;
   std::vector<int16_t> wideBottom, wideTop;
-  for (int length = 1; length <= 40; ++length) {
+  for (int length = 1; length <= 50; ++length) {
     wideData.insert(wideData.end(), {uint8_t(length), uint8_t(length)});
     wideBottom.insert(wideBottom.end(), size_t(length), int16_t(length));
     if (length % 7 == 3) {
@@ -339,6 +341,13 @@ std::vector<TRleCase> RleCases() {
        3,
        {0x0A, 0x07, 0x00, 0x00, 0x00, 0x06, 1, 2, 3, 4, 5, 6, 0x00, 0x00, 0x02, 0x03, 0x00, 0x01},
        {3, 3, U, U, 1, 2, 3, 4, 7, 7, 7, 7}},
+      // An end of line before the row's end passes over the rest of the row.
+      {"EndOfLineBeforeTheRowEnd",
+       8,
+       6,
+       2,
+       {0x02, 0x05, 0x00, 0x00, 0x03, 0x06, 0x00, 0x01},
+       {6, 6, 6, U, U, U, 5, 5, U, U, U, U}},
       {"FourBitRunClippedAtOddWidth", 4, 3, 1, {0x05, 0x12, 0x00, 0x01}, {1, 2, 1}},
       // A clipped run leaves the pen at the right edge, from where a delta may go up.
       {"DeltaFromTheRightEdge",
@@ -390,7 +399,14 @@ TEST_P(BmpRle, DecodesRuns) {
   std::vector<TPixel> expected;
   for (int16_t index : c.Indices)
     expected.push_back(index == U ? 0 : 0xFF000000u | IndexColour(index));
-  const TBmpImage image = DecodeBmp(MakeBmp(layout));
+  const std::vector<uint8_t> file = MakeBmp(layout);
+  // The heap hands the block of a picture's size just freed out again: it is left dirty, so
+  // that a pixel the decoder passes over without clearing shows.
+  const size_t pictureBytes = size_t(c.Width) * size_t(c.Height) * sizeof(TPixel);
+  void* dirty = std::malloc(pictureBytes);
+  std::memset(dirty, 0xA5, pictureBytes);
+  std::free(dirty);
+  const TBmpImage image = DecodeBmp(file);
   EXPECT_TRUE(SurfacesEqual(SurfaceOf(c.Width, c.Height, expected), image.Pixels,
                             std::string("bmp-rle-") + c.Name));
   const bool undefined = std::find(c.Indices.begin(), c.Indices.end(), U) != c.Indices.end();

@@ -1,7 +1,8 @@
 // The vector row loops against their portable versions, on every width from 1 to 40 (the
 // bulk loop, the tails and rows too short for either) and at source and target addresses
-// off their natural alignment. The source buffer ends exactly where the row's pixel bytes
-// end, so a loop that read past them would be caught by the sanitizer build.
+// off their natural alignment, the target at every pixel's distance from a 32-byte boundary. The
+// source buffer ends exactly where the row's pixel bytes end, so a loop that read past them would
+// be caught by the sanitizer build.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -113,12 +114,12 @@ TEST_P(BmpRowKernel, MatchesThePortableLoop) {
   if (!c.Available) GTEST_SKIP() << "the processor lacks the instructions";
   for (size_t width = 1; width <= 40; ++width) {
     for (size_t sourceOffset = 0; sourceOffset < 4; ++sourceOffset) {
-      for (size_t targetOffset = 0; targetOffset < 2; ++targetOffset) {
+      for (size_t targetOffset = 0; targetOffset < 8; ++targetOffset) {
         const size_t bytes = width * c.BytesPerPixel;
         std::vector<uint8_t> source(sourceOffset + bytes);
         for (size_t i = 0; i < source.size(); ++i) source[i] = uint8_t(i * 37 + 11);
         // Untouched target pixels keep this mark; both loops must leave the same ones.
-        std::vector<TPixel> expected(width + 2, 0x12345678u), actual = expected;
+        std::vector<TPixel> expected(width + 8, 0x12345678u), actual = expected;
         c.Reference(source.data() + sourceOffset, width, expected.data() + targetOffset);
         c.Vector(source.data() + sourceOffset, width, actual.data() + targetOffset);
         ASSERT_EQ(expected, actual) << "width " << width << ", source offset " << sourceOffset
