@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "graphics/ColumnGather.h"
+#include "graphics/EllipseTableRows.h"
 
 namespace Raster {
 
@@ -93,7 +94,7 @@ bool TPaintList::Prepare(TSurface& Surface, const TRect& Clip) {
 }
 
 void TPaintList::MarkRow(int64_t Y, uint32_t Item) {
-  if (Y < FArea.Top || Y >= FArea.Bottom) return;
+  if (uint64_t(Y - FArea.Top) >= uint64_t(FArea.Bottom - FArea.Top)) return;
   uint32_t& lowest = FChanges[size_t(Y - FArea.Top)].Lowest;
   lowest = std::min(lowest, Item);
 }
@@ -257,44 +258,33 @@ void TPaintList::Ellipse(TSurface& Surface, const TRect& Clip, TRect R, const TS
   Admit(Surface, item, rows * sizeof(TParts));
   item.Index = uint32_t(FTableSize);
   TParts* table = GrowTable(rows);
-  const int64_t areaLeft = FArea.Left, areaRight = FArea.Right;
+  TEllipseTableStyle style;
+  style.SumX = figure.Outer.Left + figure.Outer.Right;
+  style.Pen = pen;
   // Every span of a row lies within the columns of the outer box: where those are within the
   // area, as for all but the outermost of nested figures, the columns need no clamping.
-  auto write = [&](auto Clamp) __attribute__((always_inline)) {
-    auto x = [&](int64_t X) {
-      return int32_t(decltype(Clamp)::value ? std::clamp(X, areaLeft, areaRight) : X);
-    };
-    EllipseRows<false>(
-        figure, top, bottom,
-        [&](int64_t Y, const TSpan& Outer, const TSpan& Inner) __attribute__((always_inline)) {
-          TParts& parts = table[Y - item.First];
-          if (Inner.IsEmpty()) {
-            // The whole row is outline; without a pen, Inner is Outer and nothing is written.
-            const int32_t left = x(Outer.Left);
-            const int32_t right = pen ? std::max(left, x(Outer.Right)) : left;
-            parts = TParts{left, right, right, right};
-          } else if (pen) {
-            parts = TParts{x(Outer.Left), x(Inner.Left), x(Inner.Right), x(Outer.Right)};
-          } else {
-            const int32_t left = x(Inner.Left), right = x(Inner.Right);
-            parts = TParts{left, left, right, right};
-          }
-        });
-  };
-  if (figure.Outer.Left >= areaLeft && figure.Outer.Right <= areaRight)
-    write(std::false_type{});
-  else
-    write(std::true_type{});
+  style.Clamp = figure.Outer.Left < FArea.Left || figure.Outer.Right > FArea.Right;
+  style.AreaLeft = FArea.Left;
+  style.AreaRight = FArea.Right;
+  const bool small = figure.Outer.Right - figure.Outer.Left <= 0xFFFF &&
+                     figure.Outer.Bottom - figure.Outer.Top <= 0xFFFF;
+  EllipseHalfWidthBlocks(
+      figure, upper, [&](int64_t Y, int64_t Count, const int64_t* Outer, const int64_t* Interior) {
+        EllipseTableRows(style, small, Outer, Interior, size_t(Count), table + (Y - item.First));
+      });
   // Row u of the upper half differs from the row above it exactly where row Mirror+1-u of
   // the lower half differs from the row above that (across the centre too: the row below
   // the centre row is its mirror, or the mirror of the row above it). Marking a row that is
   // not visible costs a plan at most.
+  // Every row is marked, with NoChange where it is as the row above, which leaves the mark
+  // as it is: no branch to foresee on which rows change.
   const uint32_t index = uint32_t(FItems.size());
   for (size_t j = 1; j < rows; ++j) {
-    if (std::memcmp(&table[j], &table[j - 1], sizeof(TParts)) == 0) continue;
+    const uint32_t mark =
+        std::memcmp(&table[j], &table[j - 1], sizeof(TParts)) == 0 ? NoChange : index;
     const int64_t u = item.First + int64_t(j);
-    MarkRow(u, index);
-    MarkRow(item.Mirror + 1 - u, index);
+    MarkRow(u, mark);
+    MarkRow(item.Mirror + 1 - u, mark);
   }
   Add(item);
 }

@@ -114,77 +114,79 @@ inline TUpperRows UpperRows(int64_t Sum, int64_t Top, int64_t Bottom) {
   return rows;
 }
 
-// Calls Row(Y, Outer, Inner) for the rows Y in [Top, Bottom) of the ellipse figure, Outer
-// the row of the outline's outer ellipse and Inner that of the interior (empty where the
-// whole row is outline; the same span as Outer without a pen). [Top, Bottom) must lie within
-// the rows of Figure.Outer. Rows come in pairs mirrored about the centre, not in order.
+// The half widths of the upper rows [Rows.First, Rows.Last] of the ellipse figure, a block at
+// a time: Block(Y, Count, Outer, Interior), Outer[j] the half width of row Y + j in the
+// outline's outer ellipse and Interior[j] that of its interior (CentredSpan about the sum of
+// Figure.Outer's left and right edges gives their spans; without a pen both are the same
+// array). Rows lie in the upper half (UpperRows), from the top down; the lower half mirrors them.
 //
 // The stroke's outer and inner boxes share their centre, so row y and row sum-1-y have the
 // same spans in both, and the interior rule below is symmetric too: each pair of rows is
 // worked out once, from the top down to the centre.
-//
-// With Mirrored false, Row is called once for each row of the upper half that is visible or
-// whose mirror is, the rows UpperRows gives, from the top down.
-template <bool Mirrored = true, typename TRow>
-void EllipseRows(const TFigure& Figure, int64_t Top, int64_t Bottom, TRow&& Row) {
+constexpr int64_t EllipseBlockRows = 64;
+template <typename TBlock>
+void EllipseHalfWidthBlocks(const TFigure& Figure, const TUpperRows& Rows, TBlock&& Block) {
   const int64_t sum = Figure.Outer.Top + Figure.Outer.Bottom;
-  const TUpperRows rows = UpperRows(sum, Top, Bottom);
-  auto paint = [&](int64_t Y, const TSpan& Outer, const TSpan& Inner)
-                   __attribute__((always_inline)) {
-    if (!Mirrored) {
-      Row(Y, Outer, Inner);
-      return;
-    }
-    if (Y >= Top && Y < Bottom) Row(Y, Outer, Inner);
-    const int64_t mirrored = sum - 1 - Y;
-    if (mirrored != Y && mirrored >= Top && mirrored < Bottom) Row(mirrored, Outer, Inner);
-  };
-  // Both boxes share their horizontal centre too, so every span is a CentredSpan about the
-  // same sum, and the intersection of such spans is the span of the smallest half width.
-  const int64_t sumX = Figure.Outer.Left + Figure.Outer.Right;
   TEllipseHalfWidths outer(Figure.Outer.Right - Figure.Outer.Left,
                            Figure.Outer.Bottom - Figure.Outer.Top);
   // The half widths are worked out a block of rows at a time (TEllipseHalfWidths::Descending).
-  constexpr int64_t Block = 64;
-  int64_t halfWidths[Block];
+  // Offsets of the upper rows shrink by two per row.
+  int64_t outerWidths[EllipseBlockRows + 2];
   if (!Figure.HasPen) {
-    for (int64_t y = rows.First; y <= rows.Last; y += Block) {
-      const int64_t count = std::min(Block, rows.Last - y + 1);
-      outer.Descending(uint64_t(sum - 1 - 2 * y), size_t(count), halfWidths);
-      for (int64_t j = 0; j < count; ++j) {
-        const TSpan span = CentredSpan(sumX, halfWidths[j]);
-        paint(y + j, span, span);
-      }
+    for (int64_t y = Rows.First; y <= Rows.Last; y += EllipseBlockRows) {
+      const int64_t count = std::min(EllipseBlockRows, Rows.Last - y + 1);
+      outer.Descending(uint64_t(sum - 1 - 2 * y), size_t(count), outerWidths);
+      Block(y, count, static_cast<const int64_t*>(outerWidths),
+            static_cast<const int64_t*>(outerWidths));
     }
     return;
   }
   TEllipseHalfWidths inner(Figure.Inner.Right - Figure.Inner.Left,
                            Figure.Inner.Bottom - Figure.Inner.Top);
-  // Offsets of the upper rows shrink by two per row; the row nearer the centre than the
-  // centre row itself is its mirror (offset 0 or 1 has 2 or 1 beside it).
-  const uint64_t first = uint64_t(sum - 1 - 2 * rows.First);
-  int64_t farther = outer.At(first + 2);
-  int64_t here = outer.At(first);
-  int64_t innerWidths[Block];
-  for (int64_t y = rows.First; y <= rows.Last;) {
-    const int64_t count = std::min(Block, rows.Last - y + 1);
-    const uint64_t start = uint64_t(sum - 1 - 2 * y);
-    inner.Descending(start, size_t(count), innerWidths);
-    // The outer rows two offsets nearer the centre, for the rows at offset 2 or more.
-    const int64_t nearerCount =
-        start >= 2 ? std::min<int64_t>(count, int64_t(start - 2) / 2 + 1) : 0;
-    if (nearerCount > 0) outer.Descending(start - 2, size_t(nearerCount), halfWidths);
-    for (int64_t j = 0; j < count; ++j, ++y) {
-      const uint64_t offset = start - 2 * uint64_t(j);
-      const int64_t nearer = j < nearerCount ? halfWidths[j] : offset == 1 ? here : farther;
-      // An interior pixel lies in the inner ellipse, not at either end of its own row of the
-      // outer one, and within the outer rows above and below.
-      const int64_t interior = std::min({innerWidths[j], here - 2, farther, nearer});
-      paint(y, CentredSpan(sumX, here), CentredSpan(sumX, interior));
-      farther = here;
-      here = nearer;
-    }
+  int64_t interior[EllipseBlockRows];
+  for (int64_t y = Rows.First; y <= Rows.Last; y += EllipseBlockRows) {
+    const int64_t count = std::min(EllipseBlockRows, Rows.Last - y + 1);
+    const int64_t start = sum - 1 - 2 * y;  // row y's offset, at least 0
+    inner.Descending(uint64_t(start), size_t(count), interior);
+    // outerWidths[k] is the outer row at offset |start + 2 - 2k|: for row j, the row farther
+    // from the centre at k = j, the row itself at j + 1 and the row nearer at j + 2. Past
+    // the centre the nearer rows are the mirrors of rows already there (offset 0 or 1 has
+    // 2 or 1 beside it).
+    const int64_t total = count + 2;
+    const int64_t ahead = std::min(total, (start + 2) / 2 + 1);  // offsets of 0 or more
+    outer.Descending(uint64_t(start + 2), size_t(ahead), outerWidths);
+    for (int64_t k = ahead; k < total; ++k) outerWidths[k] = outerWidths[start + 2 - k];
+    // An interior pixel lies in the inner ellipse, not at either end of its own row of the
+    // outer one, and within the outer rows above and below.
+    for (int64_t j = 0; j < count; ++j)
+      interior[j] = std::min({interior[j], outerWidths[j + 1] - 2, outerWidths[j],
+                              outerWidths[j + 2]});
+    Block(y, count, static_cast<const int64_t*>(outerWidths + 1),
+          static_cast<const int64_t*>(interior));
   }
+}
+
+// Calls Row(Y, Outer, Inner) for the rows Y in [Top, Bottom) of the ellipse figure, Outer
+// the row of the outline's outer ellipse and Inner that of the interior (empty where the
+// whole row is outline; the same span as Outer without a pen). [Top, Bottom) must lie within
+// the rows of Figure.Outer. Rows come in pairs mirrored about the centre, not in order.
+template <typename TRow>
+void EllipseRows(const TFigure& Figure, int64_t Top, int64_t Bottom, TRow&& Row) {
+  const int64_t sum = Figure.Outer.Top + Figure.Outer.Bottom;
+  // Both boxes share their horizontal centre too, so every span is a CentredSpan about the
+  // same sum, and the intersection of such spans is the span of the smallest half width.
+  const int64_t sumX = Figure.Outer.Left + Figure.Outer.Right;
+  EllipseHalfWidthBlocks(
+      Figure, UpperRows(sum, Top, Bottom),
+      [&](int64_t Y, int64_t Count, const int64_t* Outer, const int64_t* Interior) {
+        for (int64_t j = 0; j < Count; ++j) {
+          const TSpan outer = CentredSpan(sumX, Outer[j]);
+          const TSpan inner = CentredSpan(sumX, Interior[j]);
+          const int64_t y = Y + j, mirrored = sum - 1 - y;
+          if (y >= Top && y < Bottom) Row(y, outer, inner);
+          if (mirrored != y && mirrored >= Top && mirrored < Bottom) Row(mirrored, outer, inner);
+        }
+      });
 }
 
 // Source index for each destination position in [First, Last): position p lies at offset
