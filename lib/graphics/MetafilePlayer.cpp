@@ -128,12 +128,6 @@ void TMetafilePlayer::UpdateTransform() {
   if (!FToDevice.IsFinite()) FToDevice = TAffine{0, 0, 0, 0, -1e9, -1e9};
 }
 
-TPointF TMetafilePlayer::ToDevice(TPointF Logical) const { return FToDevice.Apply(Logical); }
-
-TPointF TMetafilePlayer::ToDevice(TMetaPoint Logical) const {
-  return FToDevice.Apply(TPointF{double(Logical.X), double(Logical.Y)});
-}
-
 // The pixels a logical rectangle covers, right and bottom outside; under a rotation, the box
 // around its corners.
 TRect TMetafilePlayer::ToDeviceRect(const TMetaRect& Logical) const {

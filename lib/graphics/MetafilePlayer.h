@@ -78,8 +78,12 @@ class TMetafilePlayer {
  private:
   // Mapping.
   void UpdateTransform();
-  TPointF ToDevice(TPointF Logical) const;
-  TPointF ToDevice(TMetaPoint Logical) const;
+  // In line: every point of every record passes through here, and a call costs as much as
+  // the mapping.
+  TPointF ToDevice(TPointF Logical) const { return FToDevice.Apply(Logical); }
+  TPointF ToDevice(TMetaPoint Logical) const {
+    return FToDevice.Apply(TPointF{double(Logical.X), double(Logical.Y)});
+  }
   TRect ToDeviceRect(const TMetaRect& Logical) const;
 
   // Figures in pixels, painted with the state's brush and pen.

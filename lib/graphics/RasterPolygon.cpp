@@ -207,24 +207,29 @@ void TPolygonFill::CrossingsByRows(int64_t Top, int64_t Bottom) {
 template <typename TPainter>
 void TPolygonFill::PaintByRows(TPainter& Painter, int64_t Top, int64_t Bottom, TFillRule Rule) {
   CrossingsByRows(Top, Bottom);
+  // The painter and the lists' addresses in locals, which the pixel stores cannot reach: a
+  // vector store may write any memory, so what lives behind a reference or a member would be
+  // read again after every span.
+  TPainter painter = Painter;
+  const uint32_t* const rowEnd = FRowEnd.data();
+  int64_t* const allKeys = FKeys.data();
   uint32_t begin = 0;
   for (int64_t y = Top; y < Bottom; ++y) {
-    const uint32_t end = FRowEnd[size_t(y - Top)];
-    const int64_t* keys = FKeys.data() + begin;
+    const uint32_t end = rowEnd[size_t(y - Top)];
+    int64_t* const keys = allKeys + begin;
     if (end - begin == 2) {
       // The common row, one span, painted here rather than through a call.
-      Painter.Row(y);
-      Painter.Span(std::min(keys[0], keys[1]) >> 1, std::max(keys[0], keys[1]) >> 1);
+      painter.Row(y);
+      painter.Span(std::min(keys[0], keys[1]) >> 1, std::max(keys[0], keys[1]) >> 1);
     } else if (end - begin == 4 && Rule == TFillRule::Alternate) {
       // The next most common, two spans, likewise.
-      Painter.Row(y);
-      int64_t* row = FKeys.data() + begin;
-      SortFourCrossings(row);
-      Painter.Span(row[0] >> 1, row[1] >> 1);
-      Painter.Span(row[2] >> 1, row[3] >> 1);
+      painter.Row(y);
+      SortFourCrossings(keys);
+      painter.Span(keys[0] >> 1, keys[1] >> 1);
+      painter.Span(keys[2] >> 1, keys[3] >> 1);
     } else if (end - begin > 2) {
-      Painter.Row(y);
-      PaintCrossings(Painter, FKeys.data() + begin, end - begin, Rule);
+      painter.Row(y);
+      PaintCrossings(painter, keys, end - begin, Rule);
     }
     begin = end;
   }
