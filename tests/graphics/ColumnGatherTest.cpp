@@ -6,14 +6,35 @@
 
 #include <algorithm>
 #include <memory>
-#include <string>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "graphics/ColumnGather.h"
 #include "pixels/Pixel.h"
 
 namespace {
+
+constexpr TPixel Guard = 0x12345678u;
+
+// Expand(Dest, Start, Count) against the scalar twin over the columns [Start, Start + Count),
+// for every start below Starts and every length that fits, with a guard pixel either side of
+// Dest that must stay as it was.
+template <typename TExpand>
+::testing::AssertionResult AgreesWithScalar(const std::vector<int32_t>& Columns,
+                                            const std::vector<TPixel>& Source, size_t Starts,
+                                            TExpand&& Expand) {
+  for (size_t start = 0; start < Starts; ++start) {
+    for (size_t count = 0; start + count <= Columns.size(); ++count) {
+      std::vector<TPixel> scalar(count + 2, Guard), vector(count + 2, Guard);
+      Raster::ExpandColumnsScalar(scalar.data() + 1, Source.data(), Columns.data() + start, count);
+      Expand(vector.data() + 1, start, count);
+      if (vector != scalar || vector.front() != Guard || vector.back() != Guard)
+        return ::testing::AssertionFailure() << "start " << start << ", count " << count;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
 
 TEST(ExpandColumns, VectorAndScalarAgreeAtEveryStartAndLength) {
   if (!Raster::SpanFillDetail::HasAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
@@ -30,19 +51,12 @@ TEST(ExpandColumns, VectorAndScalarAgreeAtEveryStartAndLength) {
     // Room for seven pixels past the last column, as the kernel reads.
     std::vector<TPixel> source(size_t(column) + 8);
     for (TPixel& pixel : source) pixel = TPixel(random());
-    for (size_t start = 0; start < 16; ++start) {
-      for (size_t count = 0; start + count <= columns.size(); ++count) {
-        std::vector<TPixel> scalar(count + 2, 0x12345678u), vector(count + 2, 0x12345678u);
-        Raster::ExpandColumnsScalar(scalar.data() + 1, source.data(), columns.data() + start,
-                                    count);
-        Raster::ExpandColumnsAvx2(vector.data() + 1, source.data(), columns.data() + start,
-                                  count);
-        ASSERT_EQ(scalar, vector) << "start " << start << ", count " << count;
-        // Only the pixels asked for are written.
-        EXPECT_EQ(vector.front(), 0x12345678u);
-        EXPECT_EQ(vector.back(), 0x12345678u);
-      }
-    }
+    ASSERT_TRUE(AgreesWithScalar(columns, source, 16,
+                                 [&](TPixel* Dest, size_t Start, size_t Count) {
+                                   Raster::ExpandColumnsAvx2(Dest, source.data(),
+                                                             columns.data() + Start, Count);
+                                 }))
+        << "round " << round;
     for (size_t i = 0; i < columns.size(); ++i) {
       TPixel one = 0;
       Raster::ExpandColumnsScalar(&one, source.data(), columns.data() + i, 1);
@@ -63,17 +77,12 @@ TEST(ExpandPlanned, PlannedAndScalarAgreeAtEveryStartAndLength) {
     ASSERT_TRUE(plan.Usable) << "scale " << scale;
     std::vector<TPixel> source(size_t(columns.back()) + 8);
     for (size_t i = 0; i < source.size(); ++i) source[i] = TPixel(0x9E3779B9u * (i + 1));
-    for (size_t start = 0; start < 20; ++start) {
-      for (size_t count = 0; start + count <= columns.size(); ++count) {
-        std::vector<TPixel> scalar(count + 2, 0x12345678u), planned(count + 2, 0x12345678u);
-        Raster::ExpandColumnsScalar(scalar.data() + 1, source.data(), columns.data() + start,
-                                    count);
-        Raster::ExpandPlanned(planned.data() + 1, source.data(), plan, columns.data(), start,
-                              count);
-        ASSERT_EQ(scalar, planned) << "scale " << scale << ", start " << start << ", count "
-                                   << count;
-      }
-    }
+    ASSERT_TRUE(AgreesWithScalar(columns, source, 20,
+                                 [&](TPixel* Dest, size_t Start, size_t Count) {
+                                   Raster::ExpandPlanned(Dest, source.data(), plan, columns.data(),
+                                                         Start, Count);
+                                 }))
+        << "scale " << scale;
   }
   std::vector<int32_t> shrinking(16);
   for (size_t i = 0; i < shrinking.size(); ++i) shrinking[i] = int32_t(i * 2);
@@ -93,23 +102,17 @@ TEST(ExpandWhole, FixedPermutesAndScalarAgreeAtEveryStartAndLength) {
       std::vector<int32_t> columns(length);
       for (size_t i = 0; i < length; ++i) columns[i] = (int32_t(i) + phase) / factor;
       while (columns.size() % 8) columns.push_back(columns.back());
-      const Raster::TWholeEnlargement whole =
-          Raster::FindWholeEnlargement(columns.data(), length);
+      const Raster::TWholeEnlargement whole = Raster::FindWholeEnlargement(columns.data(), length);
       ASSERT_EQ(whole.Factor, factor) << "phase " << phase;
       ASSERT_EQ(whole.Phase, phase) << "factor " << factor;
       std::vector<TPixel> source(size_t(columns.back()) + 8);
       for (size_t i = 0; i < source.size(); ++i) source[i] = TPixel(0x9E3779B9u * (i + 1));
-      for (size_t start = 0; start < size_t(8 * factor + 2); ++start) {
-        for (size_t count = 0; start + count <= columns.size(); ++count) {
-          std::vector<TPixel> scalar(count + 2, 0x12345678u), vector(count + 2, 0x12345678u);
-          Raster::ExpandColumnsScalar(scalar.data() + 1, source.data(), columns.data() + start,
-                                      count);
-          Raster::ExpandWhole(vector.data() + 1, source.data(), whole, columns.data(), start,
-                              count);
-          ASSERT_EQ(scalar, vector) << "factor " << factor << ", phase " << phase << ", start "
-                                    << start << ", count " << count;
-        }
-      }
+      ASSERT_TRUE(AgreesWithScalar(columns, source, size_t(8 * factor + 2),
+                                   [&](TPixel* Dest, size_t Start, size_t Count) {
+                                     Raster::ExpandWhole(Dest, source.data(), whole, columns.data(),
+                                                         Start, Count);
+                                   }))
+          << "factor " << factor << ", phase " << phase;
     }
   }
   const auto scaled = [](double Scale, int32_t From) {
@@ -138,9 +141,9 @@ TEST(GatherTriples, TakesEachSampledPixelsThreeBytesAndNothingPastTheBuffer) {
     return PixelRGB(triple[2], triple[1], triple[0]);
   };
   const std::vector<int32_t> cases[] = {
-      {0, 2, 4, 7, 9, 11, 14, 16, 18, 21, 23, 25, 28, 30, 32, 35},  // shrunk, to the end
+      {0, 2, 4, 7, 9, 11, 14, 16, 18, 21, 23, 25, 28, 30, 32, 35},   // shrunk, to the end
       {36, 33, 31, 29, 26, 24, 22, 19, 17, 15, 12, 10, 8, 5, 3, 1},  // mirrored
-      {0, 1, 2, 3, 4, 5, 6},                                          // every column
+      {0, 1, 2, 3, 4, 5, 6},                                         // every column
       {36},
       {}};
   for (const std::vector<int32_t>& columns : cases) {
@@ -149,11 +152,11 @@ TEST(GatherTriples, TakesEachSampledPixelsThreeBytesAndNothingPastTheBuffer) {
       std::vector<uint8_t> buffer(bytes);
       buffer.resize(bytes.size() + spare, 0xEE);
       std::vector<uint8_t> exact(buffer.begin(), buffer.end());
-      std::vector<TPixel> out(columns.size() + 1, 0x12345678u);
+      std::vector<TPixel> out(columns.size() + 1, Guard);
       Raster::GatherTriples(out.data(), exact.data(), exact.size(), columns.data(), columns.size());
       for (size_t i = 0; i < columns.size(); ++i)
         ASSERT_EQ(out[i], expected(columns[i])) << "pixel " << i << ", spare " << spare;
-      EXPECT_EQ(out.back(), 0x12345678u);
+      EXPECT_EQ(out.back(), Guard);
     }
   }
 }
@@ -181,10 +184,10 @@ TEST(GatherTriples, PairsToALoadGiveWhatOneByOneGives) {
     ASSERT_EQ(pairs.Usable, count >= 2) << "round " << round;
     if (!pairs.Usable) continue;
     ASSERT_LE(pairs.Reach, bytes.size());
-    std::vector<TPixel> expected(count), paired(count + 1, 0x12345678u);
+    std::vector<TPixel> expected(count), paired(count + 1, Guard);
     Raster::GatherTriples(expected.data(), bytes.data(), bytes.size(), columns.data(), count);
     Raster::GatherTriplePairs(paired.data(), bytes.data(), pairs, columns.data(), count);
-    EXPECT_EQ(paired.back(), 0x12345678u);
+    EXPECT_EQ(paired.back(), Guard);
     paired.pop_back();
     ASSERT_EQ(paired, expected) << "round " << round;
   }
@@ -216,11 +219,11 @@ void ExpectGathered(const std::vector<int32_t>& Columns, int Width, const char* 
   std::unique_ptr<TPixel[]> next(new TPixel[size_t(Width)]());
   const TPixel* aheads[] = {nullptr, next.get()};
   for (const TPixel* ahead : aheads) {
-    std::vector<TPixel> dest(Columns.size() + 1, 0x12345678u);
+    std::vector<TPixel> dest(Columns.size() + 1, Guard);
     Raster::GatherColumns(dest.data(), source.get(), Columns.data(), Columns.size(), ahead);
     for (size_t i = 0; i < Columns.size(); ++i)
       ASSERT_EQ(dest[i], source[size_t(Columns[i])]) << What << ", pixel " << i;
-    EXPECT_EQ(dest.back(), 0x12345678u) << What << ": written past the row";
+    EXPECT_EQ(dest.back(), Guard) << What << ": written past the row";
   }
 }
 
@@ -229,10 +232,10 @@ void ExpectGathered(const std::vector<int32_t>& Columns, int Width, const char* 
 // ends inside a group finishes one pixel at a time.
 TEST(GatherColumns, TakesTheSourcePixelEachColumnNames) {
   const TGatherCase cases[] = {
-      {4000, 1920, false}, {4000, 1920, true}, {16, 8, false},   {15, 8, false},
-      {17, 8, false},      {640, 292, false},  {640, 300, false}, {300, 640, false},
+      {4000, 1920, false}, {4000, 1920, true},  {16, 8, false},      {15, 8, false},
+      {17, 8, false},      {640, 292, false},   {640, 300, false},   {300, 640, false},
       {2000, 1000, false}, {2100, 1000, false}, {5000, 1000, false}, {23, 13, false},
-      {1, 9, false},       {9, 1, false},      {33, 31, true},  {7, 8, false},
+      {1, 9, false},       {9, 1, false},       {33, 31, true},      {7, 8, false},
       {14, 8, false},      {8, 8, true},
   };
   for (const TGatherCase& c : cases)
