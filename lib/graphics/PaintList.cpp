@@ -275,9 +275,8 @@ void TPaintList::Ellipse(TSurface& Surface, const TRect& Clip, TRect R, const TS
   // Row u of the upper half differs from the row above it exactly where row Mirror+1-u of
   // the lower half differs from the row above that (across the centre too: the row below
   // the centre row is its mirror, or the mirror of the row above it). Marking a row that is
-  // not visible costs a plan at most.
-  // Every row is marked, with NoChange where it is as the row above, which leaves the mark
-  // as it is: no branch to foresee on which rows change.
+  // not visible costs a plan at most. Every row is marked, with NoChange (which leaves the
+  // mark as it is) where it is as the row above: no branch to foresee on which rows change.
   const uint32_t index = uint32_t(FItems.size());
   for (size_t j = 1; j < rows; ++j) {
     const uint32_t mark =
